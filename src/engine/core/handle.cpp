@@ -1,0 +1,62 @@
+#include "engine/core/handle.h"
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Trackable* target = nullptr;
+    std::uint32_t generation = 0;
+};
+
+struct Table {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default id finds nothing
+    std::vector<std::uint32_t> free;
+    std::size_t live = 0;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+}  // namespace
+
+HandleId HandleTable::add(Trackable* target) {
+    Table& t = table();
+    std::uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    Slot& slot = t.slots[index];
+    slot.target = target;
+    if (++slot.generation == 0) slot.generation = 1;
+    ++t.live;
+    return {index, slot.generation};
+}
+
+void HandleTable::remove(HandleId id) {
+    Table& t = table();
+    if (id.index == 0 || id.index >= t.slots.size()) return;
+    Slot& slot = t.slots[id.index];
+    if (slot.generation != id.generation || !slot.target) return;
+    slot.target = nullptr;
+    t.free.push_back(id.index);
+    --t.live;
+}
+
+Trackable* HandleTable::find(HandleId id) {
+    Table& t = table();
+    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
+    const Slot& slot = t.slots[id.index];
+    return slot.generation == id.generation ? slot.target : nullptr;
+}
+
+std::size_t HandleTable::liveCount() {
+    return table().live;
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/core/handle.h"
+#include "engine/scene/routine.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Object;
+class Transform;
+class Scene;
+class World;
+class Collider;
+struct Collision;
+class Camera;
+
+/// Behaviour attached to a scene object. The engine calls the lifecycle methods below; public
+/// fields of a derived class are the designers' settings.
+///
+/// Order for one component: awake (when its scene or template has been built whole), onEnable,
+/// start (before its first frame, once it is enabled on an active object), then every frame
+/// fixedUpdate for each physics step, update, lateUpdate; onDisable and onDestroy at the end.
+class Component : public Trackable {
+  public:
+    Component() = default;
+    ~Component() override;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* getComponent() const;
+
+    // Routines: run at once to their first wait, then resumed by the world each frame. They end
+    // when the object is deactivated or the component destroyed; disabling does not stop them.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    /// Calls a method of this component after a delay in game time (and then every `repeat`
+    /// seconds when repeat > 0). Never runs once the component is gone.
+    template <typename T>
+    void invoke(void (T::*method)(), float delay, float repeat = 0.0f) {
+        invokeCall(std::bind(method, static_cast<T*>(this)), delay, repeat, methodKey(method));
+    }
+    template <typename T>
+    void cancelInvoke(void (T::*method)()) {
+        cancelInvokeKey(methodKey(method));
+    }
+    template <typename T>
+    bool isInvoking(void (T::*method)()) const {
+        return isInvokingKey(methodKey(method));
+    }
+    void cancelAllInvokes();
+
+    // Lifecycle, called by the engine.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+    /// A renderer of this object became visible to some camera, or invisible to all.
+    virtual void onBecameVisible() {}
+    virtual void onBecameInvisible() {}
+    /// Components on a camera's object hear just before and just after that camera renders.
+    virtual void onPreRender() {}
+    virtual void onPostRender() {}
+    virtual void onApplicationPause(bool paused) { (void)paused; }
+
+  private:
+    friend class Object;
+    friend class World;
+
+    template <typename M>
+    static std::string methodKey(M method) {
+        std::string key(sizeof(M), '\0');
+        std::memcpy(key.data(), &method, sizeof(M));
+        return key;
+    }
+    void invokeCall(std::function<void()> call, float delay, float repeat, std::string key);
+    void cancelInvokeKey(const std::string& key);
+    bool isInvokingKey(const std::string& key) const;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledCalled_ = false;  // onEnable delivered without a matching onDisable
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/core/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+/// A scene object: a name, a tag, a layer (0..31), a transform and its components.
+class Object : public Trackable {
+  public:
+    Object(Scene& scene, std::string name);
+    ~Object() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    /// Activation reaches the components of this object and its children: onEnable/onDisable,
+    /// pending starts, and deactivation ends their routines.
+    void setActive(bool active);
+
+    /// Adds a component. Inside a build (scene or template) it hears awake when the build ends;
+    /// otherwise at once.
+    template <typename T, typename... Args>
+    T& addComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component), std::type_index(typeid(T)));
+        return ref;
+    }
+    template <typename T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// This object first, then its descendants depth first; with includeInactive false only
+    /// active objects are searched.
+    template <typename T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* getComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Kept alive across scene loads (the service singletons).
+    bool persistent() const { return persistent_; }
+
+  private:
+    friend class Scene;
+    friend class World;
+    friend class Component;
+    void attach(std::unique_ptr<Component> component, std::type_index type);
+    void forEachInHierarchy(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool persistent_ = false;
+    bool destroyQueued_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* Object::getComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    forEachInHierarchy(includeInactive, [&](const Object& o) {
+        found = o.getComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <typename T>
+std::vector<T*> Object::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    forEachInHierarchy(includeInactive, [&](const Object& o) {
+        for (T* t : o.getComponents<T>())
+            out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+template <typename T>
+T* Object::getComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (T* c = t->object().getComponent<T>()) return c;
+    return nullptr;
+}
+
+template <typename T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+}  // namespace engine

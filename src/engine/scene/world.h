@@ -1,0 +1,169 @@
+#pragma once
+
+#include "engine/core/random.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// How a scene is made: `prepare` may run on a worker thread and builds plain data (meshes,
+/// images); `build` runs on the main thread and creates the objects from it.
+struct SceneRecipe {
+    std::function<std::shared_ptr<void>(const std::function<void(float)>& progress)> prepare;
+    std::function<void(Scene&, std::shared_ptr<void> prepared)> build;
+};
+
+/// A background scene load. Progress runs to 0.9 while preparing and holds there until
+/// activation is allowed; then the scene is built and replaces the active one.
+class SceneLoad {
+  public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+    const std::string& sceneName() const { return name_; }
+
+  private:
+    friend class World;
+    std::string name_;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+/// Quality levels by index, with the current one; listeners (the renderer, content) apply it.
+struct Quality {
+    std::vector<std::string> names;
+    int level = 0;
+};
+
+/// The screen as the game sees it: the window's pixels and the resolution it renders at.
+struct Screen {
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    int renderWidth = 1280;  // rendering resolution, apart from the window's
+    int renderHeight = 720;
+    float dpi = 96.0f;
+};
+
+/// Stages of a frame at which the host's systems run, in frame order.
+enum class FrameStage {
+    PhysicsSimulate,  // inside each physics step, after components' fixedUpdate
+    PhysicsContacts,  // inside each physics step, trigger and contact calls
+    Input,            // input and pointer events, before updates
+    Render,           // cameras by depth
+    Ui,               // the UI overlay
+    Present,          // after end-of-frame routines
+};
+
+/// The running game: the active scene, persistent objects, clocks and the frame loop. One per
+/// process in the game; tests make their own.
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Quality& quality() { return quality_; }
+    Screen& screen() { return screen_; }
+
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+
+    /// Searches the active scene, then the persistent objects.
+    template <typename T>
+    T* find() const {
+        if (T* t = active_->find<T>()) return t;
+        return persistent_->find<T>();
+    }
+    template <typename T>
+    std::vector<T*> findAll() const {
+        auto out = active_->findAll<T>();
+        auto more = persistent_->findAll<T>();
+        out.insert(out.end(), more.begin(), more.end());
+        return out;
+    }
+    Object* findWithTag(std::string_view tag) const;
+
+    // Scenes by name.
+    void registerScene(std::string name, SceneRecipe recipe);
+    bool hasScene(const std::string& name) const;
+    /// Replaces the active scene at the end of this frame.
+    void loadScene(const std::string& name);
+    /// Prepares the scene on a worker; see SceneLoad. Returns null for an unknown name.
+    std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+
+    /// Builds objects as one batch: components created inside hear awake only when the batch
+    /// ends. Templates are functions that build inside such a batch.
+    template <typename F>
+    decltype(auto) build(F&& builder) {
+        BuildScope scope(*this);
+        return builder();
+    }
+
+    /// Runs one frame of realDeltaSeconds (capped). The host calls this once per displayed frame.
+    void frame(float realDeltaSeconds);
+    void addStageHook(FrameStage stage, std::function<void()> hook);
+
+    /// The app was paused (minimised) or resumed: every component hears onApplicationPause.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return appPaused_; }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Used by Component and Object.
+    struct RoutineScheduler;
+    RoutineScheduler& routines() { return *routines_; }
+    void queueStart(Component& component);
+    void componentCreated(Component& component);
+    bool building() const { return buildDepth_ > 0; }
+
+  private:
+    class BuildScope {
+      public:
+        explicit BuildScope(World& w);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+      private:
+        World& world_;
+    };
+    void runStage(FrameStage stage);
+    void runPendingStarts();
+    void physicsSteps();
+    void removeQueued();
+    void switchScene(const std::string& name, std::shared_ptr<void> prepared);
+    void pollLoads();
+
+    Time time_;
+    Random random_;
+    Quality quality_;
+    Screen screen_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::unordered_map<std::string, SceneRecipe> recipes_;
+    std::vector<std::pair<FrameStage, std::function<void()>>> hooks_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> batch_;  // created inside the current build, awaiting awake
+    int buildDepth_ = 0;
+    std::string pendingScene_;
+    struct AsyncLoad;
+    std::vector<std::unique_ptr<AsyncLoad>> loads_;
+    double physicsAccumulator_ = 0.0;
+    bool appPaused_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine
