@@ -54,6 +54,10 @@ Preferences::Preferences(std::filesystem::path folder, std::string_view fileName
     load();
 }
 
+Preferences::~Preferences() {
+    flush();
+}
+
 namespace {
 
 enum class LoadResult { Loaded, Missing, Bad };
@@ -83,7 +87,8 @@ LoadResult parseFile(const std::filesystem::path& path, Values& values, std::str
             ++skipped;
         }
     }
-    if (skipped > 0) logWarning("preferences {}: skipped {} values of unsupported type", path.string(), skipped);
+    if (skipped > 0)
+        logWarning("preferences {}: skipped {} values of unsupported type", path.string(), skipped);
     values = std::move(parsed);
     bytes = std::move(file.bytes);
     return LoadResult::Loaded;

@@ -30,6 +30,8 @@ class Preferences {
     explicit Preferences(std::filesystem::path folder, std::string_view fileName = "prefs.json");
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
+    /// Flushes, so a host that forgets to flush on quit loses nothing.
+    ~Preferences();
 
     /// A key that is absent, or holds another type, reads as `fallback`.
     int getInt(std::string_view key, int fallback = 0) const;
@@ -73,8 +75,8 @@ class Preferences {
     std::filesystem::path backupPath_;
     Values values_;
     bool dirty_ = false;
-    bool failing_ = false;        // a write has failed and no write has succeeded since
-    double sinceChange_ = 0;      // seconds since the last change
+    bool failing_ = false;         // a write has failed and no write has succeeded since
+    double sinceChange_ = 0;       // seconds since the last change
     double sinceFirstChange_ = 0;  // seconds since the first unsaved change
 };
 
