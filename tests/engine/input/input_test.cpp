@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@ namespace engine {
 namespace {
 
 /// Holds exactly the given keys, releasing any others that were held.
-void holdOnly(Input& input, std::initializer_list<Key> keys) {
+void holdOnly(Input& input, const std::vector<Key>& keys) {
     for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
         Key key = static_cast<Key>(k);
         bool wanted = std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -23,7 +22,7 @@ void holdOnly(Input& input, std::initializer_list<Key> keys) {
 
 struct AxisFrame {
     float dt;
-    std::initializer_list<Key> held;
+    std::vector<Key> held;
     float expected;
 };
 struct AxisCase {
