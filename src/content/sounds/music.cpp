@@ -113,7 +113,8 @@ void kick(Mix& mix, long at, float level) {
         float t = static_cast<float>(n) / static_cast<float>(kSampleRate);
         float hz = 48.0f + 90.0f * std::exp(-t / 0.03f);
         phase += hz / static_cast<float>(kSampleRate);
-        mix.add(at + n, level * std::exp(-t / 0.12f) * std::sin(2.0f * kPi * phase), 0.0f);
+        float attack = std::min(1.0f, t / 0.002f);  // a soft edge: no click at the onset
+        mix.add(at + n, level * attack * std::exp(-t / 0.12f) * std::sin(2.0f * kPi * phase), 0.0f);
     }
 }
 
