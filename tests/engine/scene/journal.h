@@ -9,7 +9,8 @@
 
 namespace engine::testing {
 
-/// Lines written by the components under test, read back as one sequence.
+/// Lines written by the components under test, read back as one sequence. Declare it before the
+/// World: the world's teardown still writes onDisable and onDestroy.
 struct Journal {
     std::vector<std::string> lines;
     void add(std::string line) { lines.push_back(std::move(line)); }

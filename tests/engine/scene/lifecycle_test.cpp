@@ -8,8 +8,8 @@ namespace {
 constexpr float kStep = Time::kFixedDeltaTime;  // one physics step a frame
 
 TEST(Lifecycle, BuildThenStartsUpdatesAndRemovalInFrameOrder) {
-    World world;
     Journal j;
+    World world;
     Scene& scene = world.activeScene();
     Object* carObject = nullptr;
 
@@ -48,8 +48,8 @@ TEST(Lifecycle, BuildThenStartsUpdatesAndRemovalInFrameOrder) {
 }
 
 TEST(Lifecycle, ComponentAddedOutsideABuildAwakesAtOnce) {
-    World world;
     Journal j;
+    World world;
     Object& o = world.activeScene().createObject("O");
     o.addComponent<Recorder>(j, "A");
     EXPECT_EQ(j.take(), (Lines{"A:awake", "A:onEnable"}));
@@ -65,8 +65,8 @@ TEST(Lifecycle, ComponentAddedOutsideABuildAwakesAtOnce) {
 }
 
 TEST(Lifecycle, ActivationReachesDescendantsThatAreActiveThemselves) {
-    World world;
     Journal j;
+    World world;
     Scene& scene = world.activeScene();
     Object& root = scene.createObject("Root");
     Object& child = scene.createObject("Child", &root.transform());
@@ -98,8 +98,8 @@ TEST(Lifecycle, ActivationReachesDescendantsThatAreActiveThemselves) {
 }
 
 TEST(Lifecycle, DisabledComponentsStillHearAwakeButNeitherEnableNorStart) {
-    World world;
     Journal j;
+    World world;
     Recorder* r = nullptr;
     world.build([&] {
         r = &world.activeScene().createObject("O").addComponent<Recorder>(j, "R");
@@ -115,8 +115,8 @@ TEST(Lifecycle, DisabledComponentsStillHearAwakeButNeitherEnableNorStart) {
 }
 
 TEST(Lifecycle, RefsStayValidUntilTheFrameEndsThenReadEmpty) {
-    World world;
     Journal j;
+    World world;
     Scene& scene = world.activeScene();
     Object& parent = scene.createObject("Parent");
     Object& child = scene.createObject("Child", &parent.transform());
@@ -137,8 +137,8 @@ TEST(Lifecycle, RefsStayValidUntilTheFrameEndsThenReadEmpty) {
 }
 
 TEST(Lifecycle, DestroyingOneComponentKeepsItsObject) {
-    World world;
     Journal j;
+    World world;
     Object& o = world.activeScene().createObject("O");
     Ref<Recorder> a = &o.addComponent<Recorder>(j, "A");
     Ref<Recorder> b = &o.addComponent<Recorder>(j, "B");
@@ -153,8 +153,8 @@ TEST(Lifecycle, DestroyingOneComponentKeepsItsObject) {
 }
 
 TEST(Lifecycle, ApplicationPauseReachesEveryComponentOncePerChange) {
-    World world;
     Journal j;
+    World world;
     world.activeScene().createObject("Level").addComponent<Recorder>(j, "L");
     Object& service = world.activeScene().createObject("Service");
     service.addComponent<Recorder>(j, "S");

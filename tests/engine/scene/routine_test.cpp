@@ -62,8 +62,8 @@ class Sequencer : public Component {
 };
 
 struct Fixture {
-    World world;
     Journal j;
+    World world;
     Object& object = world.activeScene().createObject("O");
     Sequencer& s = object.addComponent<Sequencer>(j);
 };
