@@ -2,7 +2,6 @@
 
 #include <GLES3/gl31.h>
 
-#include <algorithm>
 #include <cstddef>
 
 namespace engine {
@@ -18,12 +17,6 @@ bool readDefaultFramebuffer(int width, int height, std::vector<std::uint8_t>& rg
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (glGetError() != GL_NO_ERROR) return false;
-    // GL's rows run bottom to top.
-    for (int y = 0; y < height / 2; ++y) {
-        auto top = rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y;
-        auto bottom = rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes) * (height - 1 - y);
-        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(rowBytes), bottom);
-    }
     return true;
 }
 

@@ -15,10 +15,15 @@ Engine::~Engine() {
     shutdown();
 }
 
+void Engine::attachContext(GraphicsContext& context) {
+    context_ = &context;
+    followWindowSize();
+}
+
 void Engine::attachWindow(Window& window) {
     window_ = &window;
     events_.setWindow(&window);
-    followWindowSize();
+    attachContext(window);
 }
 
 void Engine::addPauseListener(std::function<void(bool paused)> listener) {
@@ -60,10 +65,10 @@ float Engine::measureFrame() {
 }
 
 void Engine::followWindowSize() {
-    if (!window_) return;
-    ivec2 size = window_->drawableSize();
+    if (!context_) return;
+    ivec2 size = context_->drawableSize();
     Screen& screen = world_.screen();
-    screen.fullScreen = window_->fullscreen();
+    if (window_) screen.fullScreen = window_->fullscreen();
     if (size.x <= 0 || size.y <= 0 || (size.x == screen.width && size.y == screen.height)) return;
     // A render resolution set apart from the window's stays; one that followed it goes on following.
     if (screen.renderWidth == screen.width && screen.renderHeight == screen.height) {
@@ -80,7 +85,7 @@ void Engine::tickServices(float realDt) {
 }
 
 void Engine::present() {
-    if (window_) window_->swap();
+    if (context_) context_->swap();
 }
 
 void Engine::onApplicationPause(bool paused) {

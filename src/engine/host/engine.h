@@ -11,6 +11,7 @@
 namespace engine {
 
 class Clock;
+class GraphicsContext;
 class HttpClient;
 class Preferences;
 class Window;
@@ -35,8 +36,10 @@ class Engine final : private AppEvents {
     Input& input() { return input_; }
     EventPump& events() { return events_; }
 
-    /// The window whose events feed the input, whose size the screen follows and which is
-    /// presented after each frame. Without one the loop runs headless.
+    /// The context presented after each frame, whose drawable size the screen follows. Without
+    /// one the loop runs headless.
+    void attachContext(GraphicsContext& context);
+    /// A window is also the context whose events feed the input.
     void attachWindow(Window& window);
     /// Hears true when the app pauses and false when it resumes (the audio device, for one).
     void addPauseListener(std::function<void(bool paused)> listener);
@@ -65,6 +68,7 @@ class Engine final : private AppEvents {
     Input input_;
     EventPump events_;
     FramePacer pacer_;
+    GraphicsContext* context_ = nullptr;
     Window* window_ = nullptr;
     std::vector<std::function<void(bool)>> pauseListeners_;
     double lastFrameStart_;  // seconds on clock_

@@ -10,13 +10,21 @@
 
 namespace engine {
 
-bool writePng(const std::filesystem::path& file, ivec2 size, std::span<const std::uint8_t> rgba) {
+bool writePng(const std::filesystem::path& file, ivec2 size, std::span<const std::uint8_t> rgba,
+              RowOrder order) {
     if (size.x <= 0 || size.y <= 0 ||
         rgba.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4) {
         logWarning("capture: {}x{} does not match {} bytes of pixels", size.x, size.y, rgba.size());
         return false;
     }
-    if (!stbi_write_png(file.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+    int stride = size.x * 4;
+    const std::uint8_t* firstRow = rgba.data();
+    if (order == RowOrder::BottomFirst) {
+        // Start at the last row in memory, the top of the image, and step backwards.
+        firstRow += static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.y - 1);
+        stride = -stride;
+    }
+    if (!stbi_write_png(file.c_str(), size.x, size.y, 4, firstRow, stride)) {
         logWarning("capture: could not write {}", file.string());
         return false;
     }
@@ -29,7 +37,7 @@ bool captureFramebufferPng(const std::filesystem::path& file, ivec2 size) {
         logWarning("capture: the framebuffer could not be read back");
         return false;
     }
-    return writePng(file, size, pixels);
+    return writePng(file, size, pixels, RowOrder::BottomFirst);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/maths.h"
+#include "engine/gpu/graphics_context.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,7 @@ std::optional<ivec2> parseWindowSize(std::string_view text);
 
 /// The game's window with its OpenGL ES 3.1 context, current on the main thread. Resizable; swap
 /// interval 0 (no vsync) so the frame pacer alone sets the rate.
-class Window {
+class Window final : public GraphicsContext {
   public:
     struct Opened;
 
@@ -34,14 +35,15 @@ class Window {
     /// the player is shown: no display, or no OpenGL ES 3.1 with float colour buffers.
     static Opened open(const WindowOptions& options);
 
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void makeCurrent();
-    void swap();
-    /// Pixels the renderer draws into; differs from windowSize() on high-density screens.
-    ivec2 drawableSize() const;
+    void makeCurrent() override;
+    void swap() override;
+    /// Pixels the renderer draws into; differs from windowSize() on high-density screens. Read
+    /// from the platform each call, so it is right straight after a resize.
+    ivec2 drawableSize() const override;
     /// Screen points, the unit of mouse positions.
     ivec2 windowSize() const;
     void setSize(ivec2 points);

@@ -35,16 +35,27 @@ std::filesystem::path tempFile(const char* name) {
     return folder / name;
 }
 
-TEST(WritePng, KeepsPixelsAndTheTopRowFirst) {
-    // 3 x 2: red, green, blue over white, black, half-transparent grey.
-    std::vector<std::uint8_t> pixels = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
-                                        255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};
-    auto file = tempFile("known.png");
-    ASSERT_TRUE(writePng(file, {3, 2}, pixels));
-    DecodedPng png = decode(file);
-    EXPECT_EQ(png.width, 3);
-    EXPECT_EQ(png.height, 2);
-    EXPECT_EQ(png.rgba, pixels);
+TEST(WritePng, KeepsPixelsWithTheTopRowFirstInTheFile) {
+    // 3 x 2: red, green, blue above white, black, half-transparent grey.
+    const std::vector<std::uint8_t> top = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+    const std::vector<std::uint8_t> bottom = {255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 128};
+    std::vector<std::uint8_t> topFirst = top;
+    topFirst.insert(topFirst.end(), bottom.begin(), bottom.end());
+    std::vector<std::uint8_t> bottomFirst = bottom;
+    bottomFirst.insert(bottomFirst.end(), top.begin(), top.end());
+
+    struct Case {
+        RowOrder order;
+        const std::vector<std::uint8_t>& pixels;
+    };
+    for (Case c : {Case{RowOrder::TopFirst, topFirst}, Case{RowOrder::BottomFirst, bottomFirst}}) {
+        auto file = tempFile("known.png");
+        ASSERT_TRUE(writePng(file, {3, 2}, c.pixels, c.order));
+        DecodedPng png = decode(file);
+        EXPECT_EQ(png.width, 3);
+        EXPECT_EQ(png.height, 2);
+        EXPECT_EQ(png.rgba, topFirst) << (c.order == RowOrder::TopFirst ? "top" : "bottom") << " first";
+    }
 }
 
 TEST(WritePng, ReportsFailure) {
