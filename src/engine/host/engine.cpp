@@ -38,7 +38,7 @@ void Engine::runFrame() {
     tickServices(realDt);
     world_.frame(realDt);
     present();
-    pacer_.wait(clock_, world_.time().targetFrameRate);
+    pacer_.wait(clock_, lastFrameStart_, world_.time().targetFrameRate);
 }
 
 void Engine::run() {

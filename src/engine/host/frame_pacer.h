@@ -9,12 +9,13 @@ class Clock;
 /// than a whole period starts the grid again from now instead of racing to catch up.
 class FramePacer {
   public:
-    /// When the frame after one that ends at `now` is due, for `targetFrameRate` frames per second.
-    /// A rate of 0 or less is uncapped: the next frame is due at once and the grid is forgotten.
-    double nextFrameDue(double now, int targetFrameRate);
+    /// When the next frame is due, for `targetFrameRate` frames per second, after the frame that
+    /// started at `frameStart` and ends at `now`. A rate of 0 or less is uncapped: the next frame
+    /// is due at once and the grid is forgotten.
+    double nextFrameDue(double frameStart, double now, int targetFrameRate);
 
-    /// Waits on `clock` until the next frame is due.
-    void wait(Clock& clock, int targetFrameRate);
+    /// Waits on `clock` until the frame after the one that started at `frameStart` is due.
+    void wait(Clock& clock, double frameStart, int targetFrameRate);
 
   private:
     double lastDue_ = 0.0;  // seconds: when the frame now ending was due

@@ -14,12 +14,11 @@ std::vector<double> frameGaps(int targetFrameRate, const std::vector<double>& wo
     ManualClock clock(100.0);
     FramePacer pacer;
     std::vector<double> gaps;
-    double lastStart = clock.now();
     for (double seconds : work) {
+        double start = clock.now();
         clock.advance(seconds);
-        pacer.wait(clock, targetFrameRate);
-        gaps.push_back(clock.now() - lastStart);
-        lastStart = clock.now();
+        pacer.wait(clock, start, targetFrameRate);
+        gaps.push_back(clock.now() - start);
     }
     return gaps;
 }
@@ -39,9 +38,7 @@ TEST(FramePacer, CappedFramesStartOnePeriodApart) {
         SCOPED_TRACE(c.rate);
         // Light and heavy frames alike, as long as they fit in the period.
         std::vector<double> work = {0.001, 0.010, c.period * 0.9, 0.0, 0.005};
-        // The first frame lays the grid from its own end, so it is longer by its work.
-        auto gaps = frameGaps(c.rate, work);
-        expectGaps(gaps, {c.period + 0.001, c.period, c.period, c.period, c.period});
+        expectGaps(frameGaps(c.rate, work), {c.period, c.period, c.period, c.period, c.period});
     }
 }
 
@@ -63,9 +60,10 @@ TEST(FramePacer, ALateFrameKeepsTheGridAndAnOverrunRestartsIt) {
 TEST(FramePacer, ChangingTheRateLaysANewGrid) {
     ManualClock clock;
     FramePacer pacer;
-    pacer.wait(clock, 60);
+    pacer.wait(clock, clock.now(), 60);
     double start = clock.now();
-    pacer.wait(clock, 30);
+    clock.advance(0.01);
+    pacer.wait(clock, start, 30);
     EXPECT_NEAR(clock.now() - start, 1.0 / 30, 1e-9);
 }
 
