@@ -23,6 +23,7 @@ void Engine::attachContext(GraphicsContext& context) {
 void Engine::attachWindow(Window& window) {
     window_ = &window;
     events_.setWindow(&window);
+    world_.screen().dpi = window.dpi();
     attachContext(window);
 }
 

@@ -106,6 +106,14 @@ void Window::setSize(ivec2 points) {
     SDL_SetWindowSize(window_, points.x, points.y);
 }
 
+float Window::dpi() const {
+    float diagonal = 0.0f;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0.0f)
+        return 96.0f;
+    return diagonal;
+}
+
 void Window::setFullscreen(bool fullscreen) {
     SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

@@ -47,6 +47,8 @@ class Window final : public GraphicsContext {
     /// Screen points, the unit of mouse positions.
     ivec2 windowSize() const;
     void setSize(ivec2 points);
+    /// Dots per inch of the display the window is on; 96 when the display does not say.
+    float dpi() const;
     void setFullscreen(bool fullscreen);
     bool fullscreen() const;
 
