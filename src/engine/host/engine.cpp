@@ -9,7 +9,11 @@
 namespace engine {
 
 Engine::Engine(Clock& clock, EngineServices services)
-    : clock_(clock), services_(services), events_(input_, *this), lastFrameStart_(clock.now()) {}
+    : clock_(clock), services_(services), events_(input_, *this), lastFrameStart_(clock.now()) {
+    world_.provide(&input_);
+    if (services_.preferences) world_.provide(services_.preferences);
+    if (services_.http) world_.provide(services_.http);
+}
 
 Engine::~Engine() {
     shutdown();
