@@ -34,7 +34,8 @@ class Scene {
     void destroy(Object& object);
     /// Queues a component for removal at the end of the frame.
     void destroy(Component& component);
-    /// Moves an object to the world's persistent set; it survives scene loads.
+    /// Moves an object and its children to the world's persistent set; they survive scene loads.
+    /// For a child object its root moves, with a warning.
     void makePersistent(Object& object);
 
     /// First component of type T on an active object (disabled components count). Indexed by type.

@@ -15,7 +15,8 @@
 namespace engine {
 
 /// How a scene is made: `prepare` may run on a worker thread and builds plain data (meshes,
-/// images); `build` runs on the main thread and creates the objects from it.
+/// images) and must not create scene objects, whose handles are main-thread only; `build` runs on
+/// the main thread and creates the objects from it. Either may be empty.
 struct SceneRecipe {
     std::function<std::shared_ptr<void>(const std::function<void(float)>& progress)> prepare;
     std::function<void(Scene&, std::shared_ptr<void> prepared)> build;
@@ -27,6 +28,8 @@ class SceneLoad {
   public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    /// Preparation threw; the error was logged and the active scene is unchanged.
+    bool failed() const { return failed_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
 

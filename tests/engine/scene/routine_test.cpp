@@ -54,6 +54,12 @@ class Sequencer : public Component {
         co_await wait;
         journal_->add(line);
     }
+    Routine deactivateSelf() {
+        object().setActive(false);
+        journal_->add("goes on to its wait");
+        co_await nextFrame();
+        journal_->add("resumed");
+    }
     void count() { ++calls; }
     void other() { journal_->add("invoke"); }
 
@@ -72,20 +78,21 @@ TEST(Routine, TimedWaitsFollowTheirClock) {
     struct Case {
         RoutineWait wait;
         float timeScale;
-        long expectedFrame;  // -1: never within the test
+        float frameTime;     // real seconds
+        long expectedFrame;  // frame in which the wait ends; -1 for never within the test
     };
     const Case cases[] = {
-        {seconds(1.0), 1.0f, 4},     {seconds(1.0), 0.5f, 8},      {seconds(1.0), 0.0f, -1},
-        {realSeconds(1.0), 0.0f, 4}, {realSeconds(1.0), 0.5f, 4},  {nextFrame(), 0.0f, 1},
-        {seconds(0.0), 1.0f, 1},     {seconds(0.02 * 3), 1.0f, 3},
+        {seconds(1.0), 1.0f, 0.25f, 4},     {seconds(1.0), 0.5f, 0.25f, 8},
+        {seconds(1.0), 0.0f, 0.25f, -1},    {realSeconds(1.0), 0.0f, 0.25f, 4},
+        {realSeconds(1.0), 0.5f, 0.25f, 4}, {nextFrame(), 0.0f, 0.25f, 1},
+        {seconds(0.0), 1.0f, 0.25f, 1},     {seconds(0.06), 1.0f, 0.02f, 3},  // sums of float frames
     };
     for (const Case& c : cases) {
         Fixture f;
         f.world.time().timeScale = c.timeScale;
-        const float frameTime = c.expectedFrame == 3 ? 0.02f : 0.25f;
         f.s.startRoutine(f.s.waitOnce(c.wait));
         for (int i = 0; i < 12; ++i)
-            f.world.frame(frameTime);
+            f.world.frame(c.frameTime);
         EXPECT_EQ(f.s.endedFrame, c.expectedFrame)
             << "wait kind " << int(c.wait.kind) << " scale " << c.timeScale;
     }
@@ -176,6 +183,15 @@ TEST(Routine, DeactivationEndsRoutinesDisablingDoesNot) {
         f.world.frame(0.25f);
         EXPECT_EQ(f.j.take().size(), c.keepsRunning ? 2u : 0u) << c.action;
     }
+}
+
+TEST(Routine, RoutineDeactivatingItsOwnObjectEndsAtItsWait) {
+    Fixture f;
+    f.s.startRoutine(f.s.deactivateSelf());
+    f.object.setActive(true);
+    f.world.frame(0.02f);
+    f.world.frame(0.02f);
+    EXPECT_EQ(f.j.take(), (Lines{"goes on to its wait"}));
 }
 
 TEST(Routine, StopRoutineEndsOnlyThatOne) {
