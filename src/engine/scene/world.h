@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -80,6 +81,19 @@ class World {
     Random& random() { return random_; }
     Quality& quality() { return quality_; }
     Screen& screen() { return screen_; }
+
+    /// Engine services the host provides (preferences, input, HTTP, audio, renderer). Components
+    /// reach them here rather than through globals; tests provide their own instances.
+    template <typename T>
+    void provide(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    /// The provided service, or null when the host has none (a headless tool, a test).
+    template <typename T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
@@ -171,6 +185,7 @@ class World {
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::unordered_map<std::string, SceneRecipe> recipes_;
+    std::unordered_map<std::type_index, void*> services_;
     // A deque, so a hook may add another while the hooks run.
     std::deque<std::pair<FrameStage, std::function<void()>>> hooks_;
     std::vector<Component*> order_;  // every live component, in creation order

@@ -1,0 +1,129 @@
+#include "engine/host/window.h"
+
+#include "engine/core/log.h"
+#include "engine/gpu/context_info.h"
+
+#include <SDL.h>
+
+#include <charconv>
+
+namespace engine {
+namespace {
+
+std::optional<int> parsePositive(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+    return value;
+}
+
+void requestGlesAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+std::uint32_t windowFlags(const WindowOptions& options) {
+    std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    return flags;
+}
+
+}  // namespace
+
+std::optional<ivec2> parseWindowSize(std::string_view text) {
+    auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto width = parsePositive(text.substr(0, x));
+    auto height = parsePositive(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return ivec2(*width, *height);
+}
+
+Window::Opened Window::open(const WindowOptions& options) {
+    // One kind of context for the window and the offscreen path alike.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    std::unique_ptr<Window> window(new Window());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return {nullptr, std::string(kNoDisplayMessage), SDL_GetError()};
+    }
+    window->videoStarted_ = true;
+    requestGlesAttributes();
+    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, windowFlags(options));
+    if (!window->window_) {
+        return {nullptr, std::string(kNoGlesMessage), SDL_GetError()};
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (!window->context_) {
+        return {nullptr, std::string(kNoGlesMessage), SDL_GetError()};
+    }
+    window->makeCurrent();
+    GpuContextInfo info = queryContextInfo();
+    if (!info.atLeast(3, 1) || !info.floatColourBuffers) {
+        return {nullptr, std::string(kNoGlesMessage), "the context offers " + info.version};
+    }
+    SDL_GL_SetSwapInterval(0);
+    logInfo("window: {}x{} on {} ({})", options.width, options.height, info.renderer, info.version);
+    return {std::move(window), {}, {}};
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+ivec2 Window::drawableSize() const {
+    ivec2 size(0);
+    SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+    return size;
+}
+
+ivec2 Window::windowSize() const {
+    ivec2 size(0);
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
+void Window::setSize(ivec2 points) {
+    SDL_SetWindowSize(window_, points.x, points.y);
+}
+
+float Window::dpi() const {
+    float diagonal = 0.0f;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0.0f)
+        return 96.0f;
+    return diagonal;
+}
+
+void Window::setFullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+std::uint32_t Window::id() const {
+    return SDL_GetWindowID(window_);
+}
+
+}  // namespace engine
