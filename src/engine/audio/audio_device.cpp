@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-AudioDevice* currentDevice = nullptr;
-
 /// Context attributes: the limiter on where the mixer has one, and no head-related filtering so
 /// left and right carry plain panning.
 std::vector<ALCint> contextAttributes(ALCdevice* device, int format, int sampleRate) {
@@ -77,39 +75,9 @@ AudioDevice AudioDevice::loopback(AudioSampleFormat format, int sampleRate) {
     return AudioDevice(Loopback{}, format, sampleRate);
 }
 
-AudioDevice::AudioDevice(AudioDevice&& other) noexcept
-    : context_(std::move(other.context_)),
-      format_(other.format_),
-      volume_(other.volume_),
-      listenerPosition_(other.listenerPosition_),
-      listenerRotation_(other.listenerRotation_),
-      paused_(other.paused_) {
-    if (currentDevice == &other) currentDevice = this;
-}
-
-AudioDevice& AudioDevice::operator=(AudioDevice&& other) noexcept {
-    if (this == &other) return *this;
-    context_ = std::move(other.context_);
-    format_ = other.format_;
-    volume_ = other.volume_;
-    listenerPosition_ = other.listenerPosition_;
-    listenerRotation_ = other.listenerRotation_;
-    paused_ = other.paused_;
-    if (currentDevice == &other) currentDevice = this;
-    return *this;
-}
-
-AudioDevice::~AudioDevice() {
-    if (currentDevice == this) currentDevice = nullptr;
-}
-
-AudioDevice* AudioDevice::current() {
-    return currentDevice;
-}
-
-void AudioDevice::setCurrent(AudioDevice* device) {
-    currentDevice = device;
-}
+AudioDevice::AudioDevice(AudioDevice&&) noexcept = default;
+AudioDevice& AudioDevice::operator=(AudioDevice&&) noexcept = default;
+AudioDevice::~AudioDevice() = default;
 
 bool AudioDevice::isLoopback() const {
     return context_ && context_->loopback();

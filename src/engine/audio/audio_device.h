@@ -38,13 +38,6 @@ class AudioDevice {
     AudioDevice& operator=(AudioDevice&&) noexcept;
     ~AudioDevice();
 
-    /// The device that scene components (AudioSource, AudioListener) play through. The host
-    /// owns one device and makes it current after opening it; with none current, components
-    /// stay silent and try again when asked to play. A current device that is moved stays
-    /// current at its new address; one that is destroyed stops being current. Main thread only.
-    static AudioDevice* current();
-    static void setCurrent(AudioDevice* device);
-
     bool isSilent() const { return context_ == nullptr; }
     bool isLoopback() const;
     /// Output rate in Hz; 0 when silent.

@@ -2,20 +2,21 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
-void AudioListener::setVolume(float volume) {
-    if (AudioDevice* device = AudioDevice::current()) device->setVolume(volume);
+void AudioListener::setVolume(World& world, float volume) {
+    if (auto* device = world.service<AudioDevice>()) device->setVolume(volume);
 }
 
-float AudioListener::volume() {
-    AudioDevice* device = AudioDevice::current();
+float AudioListener::volume(const World& world) {
+    auto* device = world.service<AudioDevice>();
     return device != nullptr ? device->volume() : 1.0f;
 }
 
 void AudioListener::place() const {
-    AudioDevice* device = AudioDevice::current();
+    auto* device = world().service<AudioDevice>();
     if (device == nullptr) return;
     vec3 position = transform().position();
     quat rotation = transform().rotation();

@@ -4,13 +4,14 @@
 
 namespace engine {
 
-/// The ears of the scene, usually on the camera: each frame it puts the current device's
-/// listener at its object's world pose. Keep one enabled at a time; the last to update wins.
+/// The ears of the scene, usually on the camera: each frame it puts the listener of the world's
+/// AudioDevice (World::provide) at its object's world pose. Keep one enabled at a time; the last
+/// to update wins.
 class AudioListener : public Component {
   public:
-    /// Master volume 0..1 of everything heard, on AudioDevice::current(); 1 with no device.
-    static void setVolume(float volume);
-    static float volume();
+    /// Master volume 0..1 of everything the world's device plays; 1 when it has none.
+    static void setVolume(World& world, float volume);
+    static float volume(const World& world);
 
     void onEnable() override;
     void lateUpdate() override;

@@ -2,12 +2,13 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
 bool AudioSource::makeVoice(AudioVoice& voice, bool& made) {
     if (made) return true;
-    AudioDevice* device = AudioDevice::current();
+    AudioDevice* device = world().service<AudioDevice>();
     if (device == nullptr) return false;
     voice = AudioVoice(*device);
     made = true;

@@ -10,11 +10,13 @@ namespace engine {
 
 /// Plays a clip from its object. The settings below are heard from the next late update, or at
 /// once by play(); a 3D source follows its object's world position every frame. The source plays
-/// through AudioDevice::current(); with no device it stays silent.
+/// through the AudioDevice the host provides to the world (World::provide); with none it stays
+/// silent and tries again on the next play().
 ///
 /// A source with playOnAwake starts each time it becomes enabled on an active object, the first
-/// time right after its scene is built. Disabling or destroying it stops it; the app going to the
-/// background pauses what it plays and coming back continues it.
+/// time right after its scene is built. Disabling or destroying it stops it. The app going to the
+/// background pauses what it plays and coming back continues it, whether or not the host also
+/// pauses the whole device.
 class AudioSource : public Component {
   public:
     static constexpr int kMaxOneShots = 4;  ///< Overlapping playOneShot sounds; the oldest is cut.
@@ -56,7 +58,7 @@ class AudioSource : public Component {
         float volumeScale = 1.0f;
         bool resumeAfterAppPause = false;
     };
-    /// Takes a mixer voice from the current device the first time one is needed.
+    /// Takes a mixer voice from the world's device the first time one is needed.
     bool makeVoice(AudioVoice& voice, bool& made);
     void apply(AudioVoice& voice, float volumeScale) const;
     void applyAll();
