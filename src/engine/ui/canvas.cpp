@@ -4,7 +4,14 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 
+#include <algorithm>
+
 namespace engine {
+
+void Canvas::onEnable() {
+    auto& list = object().scene().extension<CanvasRegistry>().canvases;
+    if (std::find(list.begin(), list.end(), Ref<Canvas>(this)) == list.end()) list.emplace_back(this);
+}
 
 float Canvas::scaleFor(vec2 screen, vec2 reference, float match) {
     if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;

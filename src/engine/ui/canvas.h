@@ -3,6 +3,8 @@
 #include "engine/core/maths.h"
 #include "engine/scene/component.h"
 
+#include <vector>
+
 namespace engine {
 
 /// Root of a tree of widgets. A root canvas covers the screen and scales its reference resolution
@@ -31,6 +33,15 @@ class Canvas : public Component {
     float scaleFactor() const;
     /// True when this canvas starts its own draw layer.
     bool sortsOnItsOwn() const { return isRoot() || overrideSorting; }
+
+    void onEnable() override;
+};
+
+/// The canvases of one scene, kept as they are enabled so the UI finds them each frame without
+/// a search that allocates. Entries of removed canvases read empty and are pruned by the reader.
+struct CanvasRegistry {
+    explicit CanvasRegistry(Scene&) {}
+    std::vector<Ref<Canvas>> canvases;
 };
 
 }  // namespace engine

@@ -33,16 +33,31 @@ vec2 UiSystem::screenToWindow(vec2 screen) const {
 
 // ---- Draw order ----
 
-void UiSystem::addRootCanvases(const std::vector<Canvas*>& canvases) {
-    for (Canvas* c : canvases)
-        if (c->enabled() && c->isRoot()) layers_.push_back({&c->object(), c->sortOrder, false, UiBox{}});
+void UiSystem::addRootCanvases(Scene& scene) {
+    CanvasRegistry* registry = scene.findExtension<CanvasRegistry>();
+    if (!registry) return;
+    // Drop removed canvases, and hand over those whose object moved to the persistent scene so
+    // they outlive this scene's registry.
+    std::erase_if(registry->canvases, [&scene](const Ref<Canvas>& ref) {
+        Canvas* c = ref.get();
+        if (!c) return true;
+        Scene& home = c->object().scene();
+        if (&home == &scene) return false;
+        home.extension<CanvasRegistry>().canvases.push_back(ref);
+        return true;
+    });
+    for (const Ref<Canvas>& ref : registry->canvases) {
+        Canvas* c = ref.get();
+        if (c->isActiveAndEnabled() && c->isRoot())
+            layers_.push_back({&c->object(), c->sortOrder, false, UiBox{}});
+    }
 }
 
 void UiSystem::collect() {
     layers_.clear();
     items_.clear();
-    addRootCanvases(world_.activeScene().findAll<Canvas>());
-    addRootCanvases(world_.persistentScene().findAll<Canvas>());
+    addRootCanvases(world_.activeScene());
+    addRootCanvases(world_.persistentScene());
     // Walking a layer may find nested layers; they join the list and are walked in turn.
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         const Layer layer = layers_[i];

@@ -13,6 +13,7 @@
 namespace engine {
 
 class World;
+class Scene;
 class Input;
 class Object;
 
@@ -111,7 +112,7 @@ class UiSystem {
     void collect();
     Object* raycastCollected(vec2 screenPoint) const;
     void walk(Object& object, int layer, bool clipped, UiBox clip, bool layerRoot);
-    void addRootCanvases(const std::vector<class Canvas*>& canvases);
+    void addRootCanvases(Scene& scene);
 
     PointerState& pointer(int id);
     void handleSample(PointerState& p, const PointerSample& sample);

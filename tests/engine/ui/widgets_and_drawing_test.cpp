@@ -78,3 +78,26 @@ TEST_F(Widgets, DrawListFollowsDrawOrderWithTexturesTintsAndClips) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(Widgets, PersistentCanvasesOutliveSceneChanges) {
+    Object& popupCanvas = scene().createObject("Popup Canvas");
+    popupCanvas.addComponent<Canvas>().sortOrder = 10;
+    Object& popup = panel("Info", {0, 0}, {100, 100}, &popupCanvas.transform());
+    scene().makePersistent(popupCanvas);
+    panel("Level Card", {0, 0}, {200, 200});
+    EXPECT_EQ(ui.raycast({50, 50}), &popup);
+    EXPECT_EQ(ui.raycast({150, 150})->name(), "Level Card");
+
+    world.registerScene("Garage", {nullptr, [](Scene&, std::shared_ptr<void>) {}});
+    world.loadScene("Garage");
+    world.frame(0.016f);
+    ASSERT_EQ(world.activeScene().name(), "Garage");
+    EXPECT_EQ(ui.raycast({50, 50}), &popup);
+    EXPECT_EQ(ui.raycast({150, 150}), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::testing
