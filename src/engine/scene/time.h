@@ -15,7 +15,7 @@ struct Time {
     float fixedDeltaTime = kFixedDeltaTime;
     float timeScale = 1.0f;  // 0 runs frames but no physics step
     long frameCount = 0;
-    bool inFixedStep = false;  // true while components hear fixedUpdate
+    bool inFixedStep = false;  // true during a physics step: fixedUpdate, simulation, contact calls
     /// Frame cap in frames per second; 0 or less means uncapped. The host paces to it.
     int targetFrameRate = -1;
 

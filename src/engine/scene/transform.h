@@ -55,7 +55,8 @@ class Transform : public Trackable {
     void lookAt(const vec3& target, const vec3& worldUp = vec3(0, 1, 0));
 
     Transform* parent() const { return parent_; }
-    /// Reparents; with worldPositionStays the world pose is kept, else the local one.
+    /// Reparents; with worldPositionStays the world pose is kept, else the local one. A parent in
+    /// another scene or below this transform is a logged error and changes nothing.
     void setParent(Transform* parent, bool worldPositionStays = true);
     Transform& root();
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -70,8 +71,8 @@ class Transform : public Trackable {
 
   private:
     friend class Object;
+    friend class World;
     void markDirty();
-    void detachChildren();
 
     Object* object_;
     Transform* parent_ = nullptr;
