@@ -12,6 +12,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 
@@ -519,6 +520,7 @@ std::optional<RaycastHit> PhysicsWorld::castRay(const vec3& origin, const vec3& 
     q.triggers = includeTriggers;
     q.skip = skip;
     q.m_collisionFilterGroup = kRayGroup;
+    q.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     bullet_->dynamics.rayTest(from, to, q);
     if (!q.collider) return std::nullopt;

@@ -34,6 +34,7 @@ struct WheelWork {
     btRigidBody* ground = nullptr;
     vec3 impulse{0.0f};                                      // summed over the step, on the body
     float jForward = 0.0f, jSideways = 0.0f, jBrake = 0.0f;  // accumulated in one sub-step
+    float spinBefore = 0.0f;
 };
 
 std::vector<WheelWork>& workspace() {
@@ -107,7 +108,7 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
         float target = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
         vec3 relative = toVec3(rb.getVelocityInLocalPoint(toBt(ww.point) - rb.getCenterOfMassPosition())) -
                         groundVelocity(ww);
-        float rate = dot(relative, -up);  // compression speed, m/s
+        float rate = dot(relative, -ww.normal);  // compression speed, m/s; not the lean's share of the travel
         float preload = sprung * std::max(dot(gravity_, -up), 0.0f);
         float force = preload + k * (w.compression_ - target) + c * rate + k * kBumpStopStiffness * over;
         float support = std::max(dot(ww.normal, up), 0.0f);  // a wall under the ray carries nothing
@@ -151,6 +152,7 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
         av += invInertia * torque * h;
         for (WheelWork& ww : work) {
             WheelCollider& w = *ww.wheel;
+            ww.spinBefore = w.spin_;
             w.spin_ += w.motorTorque * h / ww.inertia;
             ww.jForward = ww.jSideways = ww.jBrake = 0.0f;
             if (!ww.grounded) {
@@ -164,15 +166,6 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
                 if (!ww.grounded) continue;
                 WheelCollider& w = *ww.wheel;
                 float radius = std::max(w.radius, 0.01f);
-
-                // Brakes, rolling drag and bearing damping hold the wheel towards standstill and
-                // never past it.
-                float holdLimit = (std::max(w.brakeTorque, 0.0f) + w.rollingResistance * ww.load * radius +
-                                   w.wheelDampingRate * std::abs(w.spin_)) *
-                                  h;
-                float brake = std::clamp(ww.jBrake - w.spin_ * ww.inertia, -holdLimit, holdLimit);
-                w.spin_ += (brake - ww.jBrake) / ww.inertia;
-                ww.jBrake = brake;
 
                 vec3 contact = v + glm::cross(av, ww.arm) - groundVelocity(ww);
                 float slipF = dot(contact, ww.forward) - w.spin_ * radius;
@@ -200,7 +193,24 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
                 av += invInertia * glm::cross(ww.arm, j);
                 w.spin_ -= df * radius / ww.inertia;
                 ww.impulse += j;
+
+                // Brakes, rolling drag and bearing damping hold the wheel towards standstill; last,
+                // so that a wheel they can hold ends the sub-step held.
+                float holdLimit = (std::max(w.brakeTorque, 0.0f) + w.rollingResistance * ww.load * radius +
+                                   w.wheelDampingRate * std::abs(w.spin_)) *
+                                  h;
+                float wanted = ww.jBrake - w.spin_ * ww.inertia;
+                float brake = std::clamp(wanted, -holdLimit, holdLimit);
+                w.spin_ = brake == wanted ? 0.0f : w.spin_ + (brake - ww.jBrake) / ww.inertia;
+                ww.jBrake = brake;
             }
+        }
+        // A braked wheel stops; it never turns the other way within a sub-step.
+        for (WheelWork& ww : work) {
+            WheelCollider& w = *ww.wheel;
+            if (w.brakeTorque > 0.0f && w.spin_ * ww.spinBefore < 0.0f &&
+                w.motorTorque * ww.spinBefore >= 0.0f)
+                w.spin_ = 0.0f;
         }
     }
 
