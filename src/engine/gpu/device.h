@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/gpu/command_list.h"
+#include "engine/gpu/property_sheet.h"
+#include "engine/gpu/shader_sources.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// What the device can do; queried once at start-up.
+struct DeviceCaps {
+    int maxColourAttachments = 4;
+    int maxTextureSize = 4096;
+    bool colourBufferFloat = false;  // float formats are renderable
+    bool copyTexture = true;         // framebuffer blits between equal formats
+    bool floatLinearFilter = false;
+    std::string renderer;
+    std::string version;
+};
+
+/// Per-frame counters, reset by the caller.
+struct DeviceStats {
+    int drawCalls = 0;
+    int fullScreenDraws = 0;
+    int programSwitches = 0;
+    int shaderCompiles = 0;
+};
+
+/// Executes command lists on the current GL ES context. Owns the program cache (one program per
+/// shader pass and keyword variant), framebuffer objects and the full-screen triangle.
+class Device {
+  public:
+    /// Needs a current GL ES 3.1 context.
+    explicit Device(ShaderSources sources);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    const DeviceCaps& caps() const { return caps_; }
+    DeviceStats& stats() { return stats_; }
+    ShaderSources& sources() { return sources_; }
+
+    /// Runs the commands in order; global commands write into `globals`.
+    void execute(const CommandList& list, ShaderGlobals& globals);
+    /// Size of the default framebuffer, for targets that are the screen.
+    void setScreenSize(ivec2 size) { screenSize_ = size; }
+    ivec2 screenSize() const { return screenSize_; }
+
+    /// Compiles a pass variant ahead of use (loading screens). The variant is the keywords of
+    /// `keywords` that the pass declares. False (and an error logged with file and line) when it
+    /// does not compile or link.
+    bool warm(const Shader& shader, int pass, const KeywordSet& keywords);
+    /// Compile errors of the most recent failed build, mapped to file and line.
+    const std::string& lastError() const { return lastError_; }
+
+    /// Reads pixels of a texture's mip and layer (a cube face or slice), bottom row first.
+    std::vector<std::uint8_t> readPixelsRGBA8(const Texture& texture, int mip = 0, int layer = 0);
+    std::vector<vec4> readPixelsFloat(const Texture& texture, int mip = 0, int layer = 0);
+    /// Reads the default framebuffer, bottom row first.
+    std::vector<std::uint8_t> readScreenRGBA8();
+    /// Waits until the GPU has finished (for timing and readback).
+    void finish();
+
+    struct Impl;
+
+  private:
+    ShaderSources sources_;
+    DeviceCaps caps_;
+    DeviceStats stats_;
+    ivec2 screenSize_{1, 1};
+    std::string lastError_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
