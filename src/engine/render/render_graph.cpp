@@ -32,10 +32,10 @@ const TexturePtr& RenderGraphContext::texture(TextureHandle handle) const {
 
 void RenderGraphContext::drawRendererList(RendererListHandle handle) const {
     const RenderGraphPass& pass = graph_.pass(pass_);
-    const RendererListDesc* desc = graph_.rendererListDesc(handle);
-    bool declared = std::find(pass.rendererLists.begin(), pass.rendererLists.end(), handle) !=
-                    pass.rendererLists.end();
-    if (!desc || !declared) {
+    const GraphRendererList* list = graph_.rendererList(handle);
+    bool declared =
+        std::find(pass.rendererLists.begin(), pass.rendererLists.end(), handle) != pass.rendererLists.end();
+    if (!list || !declared) {
         logError("render graph: pass '{}' draws a renderer list it did not declare", pass.name);
         return;
     }
@@ -43,7 +43,7 @@ void RenderGraphContext::drawRendererList(RendererListHandle handle) const {
         logError("render graph: no renderer to draw the lists of pass '{}'", pass.name);
         return;
     }
-    lists_->recordRendererList(*desc, cmd);
+    lists_->record(*list, cmd);
 }
 
 void RenderGraph::beginFrame() {
@@ -75,12 +75,12 @@ const TextureDesc* RenderGraph::textureDesc(TextureHandle handle) const {
     return &textures_[static_cast<std::size_t>(handle.index)].desc;
 }
 
-RendererListHandle RenderGraph::createRendererList(const RendererListDesc& desc) {
-    rendererLists_.push_back(desc);
+RendererListHandle RenderGraph::createRendererList(const GraphRendererList& list) {
+    rendererLists_.push_back(list);
     return {static_cast<std::int32_t>(rendererLists_.size() - 1), frame_};
 }
 
-const RendererListDesc* RenderGraph::rendererListDesc(RendererListHandle handle) const {
+const GraphRendererList* RenderGraph::rendererList(RendererListHandle handle) const {
     if (!handle.isValid() || handle.frame != frame_ || handle.index >= std::int32_t(rendererLists_.size()))
         return nullptr;
     return &rendererLists_[static_cast<std::size_t>(handle.index)];
@@ -154,7 +154,8 @@ void RenderGraph::computeLifetimes() {
             touch(textures_[static_cast<std::size_t>(u.handle.index)], i);
         for (int c = 0; c < p.colourCount; ++c)
             if (p.colour[static_cast<std::size_t>(c)].handle.isValid())
-                touch(textures_[static_cast<std::size_t>(p.colour[static_cast<std::size_t>(c)].handle.index)], i);
+                touch(textures_[static_cast<std::size_t>(p.colour[static_cast<std::size_t>(c)].handle.index)],
+                      i);
         if (p.depth.handle.isValid()) touch(textures_[static_cast<std::size_t>(p.depth.handle.index)], i);
     }
 }
@@ -185,7 +186,8 @@ void RenderGraph::bindAttachments(const RenderGraphPass& pass, CommandList& cmd)
     RenderTargetSetup setup;
     setup.colourCount = pass.colourCount;
     for (int c = 0; c < pass.colourCount; ++c)
-        setup.colour[static_cast<std::size_t>(c)].texture = resolve(pass.colour[static_cast<std::size_t>(c)].handle);
+        setup.colour[static_cast<std::size_t>(c)].texture =
+            resolve(pass.colour[static_cast<std::size_t>(c)].handle);
     setup.depth.texture = resolve(pass.depth.handle);
     if (pass.colourCount > 0) {
         setup.colourLoad = pass.colour[0].load;
@@ -216,7 +218,8 @@ void RenderGraph::runPass(int index, CommandList& cmd, RendererListRecorder* lis
     pass.run(context);
     for (std::size_t i = first; i < cmd.size(); ++i) {
         const Command& c = cmd.commands()[i];
-        bool global = std::holds_alternative<cmd::SetGlobal>(c) || std::holds_alternative<cmd::SetGlobalKeyword>(c);
+        bool global =
+            std::holds_alternative<cmd::SetGlobal>(c) || std::holds_alternative<cmd::SetGlobalKeyword>(c);
         if (global && !pass.allowGlobalState)
             logError("render graph: pass '{}' changes global state without being allowed to", pass.name);
         if (pass.kind == RenderGraphPassKind::Raster && std::holds_alternative<cmd::SetRenderTarget>(c))
@@ -240,7 +243,8 @@ void RenderGraph::execute(CommandList& cmd, RendererListRecorder* lists) {
 }
 
 void RenderGraph::trimPool() {
-    std::erase_if(pool_, [&](const PoolEntry& e) { return !e.lent && frame_ - e.lastFrame > kPoolIdleFrames; });
+    std::erase_if(pool_,
+                  [&](const PoolEntry& e) { return !e.lent && frame_ - e.lastFrame > kPoolIdleFrames; });
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/gpu/command_list.h"
 #include "engine/gpu/texture.h"
-#include "engine/render/renderer_list.h"
+#include "engine/render/render_graph_lists.h"
 
 #include <array>
 #include <cstdint>
@@ -37,8 +37,8 @@ class RenderGraph;
 /// What a pass's render function works with at execution.
 class RenderGraphContext {
   public:
-    RenderGraphContext(RenderGraph& graph, CommandList& cmd, RendererListRecorder* lists, int pass)
-        : cmd(cmd), graph_(graph), lists_(lists), pass_(pass) {}
+    RenderGraphContext(RenderGraph& graph, CommandList& commands, RendererListRecorder* lists, int pass)
+        : cmd(commands), graph_(graph), lists_(lists), pass_(pass) {}
 
     CommandList& cmd;
 
@@ -154,8 +154,14 @@ class RenderGraph {
     TextureHandle importTexture(TexturePtr texture);
     TextureHandle createTexture(const TextureDesc& desc);
     const TextureDesc* textureDesc(TextureHandle handle) const;
-    RendererListHandle createRendererList(const RendererListDesc& desc);
-    const RendererListDesc* rendererListDesc(RendererListHandle handle) const;
+    RendererListHandle createRendererList(const GraphRendererList& list);
+    RendererListHandle createSkyboxRendererList(const mat4& view, const mat4& projection) {
+        return createRendererList(GraphRendererList::ofSkybox(view, projection));
+    }
+    RendererListHandle createRendererList(const RendererListDesc& desc) {
+        return createRendererList(GraphRendererList::ofRenderers(desc));
+    }
+    const GraphRendererList* rendererList(RendererListHandle handle) const;
 
     /// A pass that draws into declared attachments. `data` points at the pass's data until the
     /// frame executes.
@@ -216,7 +222,7 @@ class RenderGraph {
     std::vector<std::unique_ptr<RenderGraphPass>> passes_;  // slots reused frame to frame
     int passCount_ = 0;
     std::vector<TextureEntry> textures_;
-    std::vector<RendererListDesc> rendererLists_;
+    std::vector<GraphRendererList> rendererLists_;
     std::vector<PoolEntry> pool_;
 };
 
