@@ -88,6 +88,7 @@ class Component : public Trackable {
 
   private:
     friend class Object;
+    friend class Scene;
     friend class World;
 
     template <typename M>
@@ -106,6 +107,12 @@ class Component : public Trackable {
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // onEnable delivered without a matching onDisable
+    bool destroyQueued_ = false;  // removed at the end of this frame; hears no more frame calls
+    bool removing_ = false;       // being freed now: no longer found or called
+
+    /// Hears frame calls (updates, routines, delayed calls): started, enabled, on an active object
+    /// and not queued for removal.
+    bool runsThisFrame() const;
 };
 
 }  // namespace engine

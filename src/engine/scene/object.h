@@ -76,6 +76,10 @@ class Object : public Trackable {
     friend class Scene;
     friend class World;
     friend class Component;
+    friend class Transform;
+    /// Delivers onEnable (and queues starts) or onDisable (and ends routines) to this object and
+    /// every descendant that is active by itself, after this object's activeInHierarchy changed.
+    void propagateActivation(bool active);
     void attach(std::unique_ptr<Component> component, std::type_index type);
     void forEachInHierarchy(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
 
@@ -85,7 +89,8 @@ class Object : public Trackable {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool persistent_ = false;
-    bool destroyQueued_ = false;
+    bool destroyQueued_ = false;  // this object or an ancestor is removed at the end of the frame
+    bool removing_ = false;       // collected for freeing in the current removal
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

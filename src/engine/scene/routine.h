@@ -34,6 +34,11 @@ class [[nodiscard]] Routine {
         WaitKind wait = WaitKind::None;
         double duration = 0.0;  // seconds, for timed waits, until the scheduler fixes wakeAt
         double wakeAt = -1.0;
+        // Set by an awaitable when it records a new wait; the scheduler then stamps the wait with
+        // the frame and order in which it began, so a wait never ends in the stage that began it.
+        bool fresh = false;
+        std::uint64_t waitStamp = 0;
+        long waitFrame = 0;
         std::function<bool()> condition;
         std::coroutine_handle<promise_type> child;
         std::coroutine_handle<promise_type> parent;
@@ -90,6 +95,7 @@ struct RoutineWait {
         p.wait = kind;
         p.duration = duration;
         p.wakeAt = -1.0;
+        p.fresh = true;
     }
     void await_resume() const noexcept {}
 };
@@ -104,6 +110,7 @@ struct ConditionWait {
         auto& p = caller.promise();
         p.wait = WaitKind::Condition;
         p.condition = predicate;
+        p.fresh = true;
     }
     void await_resume() const noexcept {}
 };

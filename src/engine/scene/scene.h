@@ -3,7 +3,9 @@
 #include "engine/scene/object.h"
 
 #include <any>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -39,9 +41,9 @@ class Scene {
     template <typename T>
     T* find() const {
         T* found = nullptr;
-        visitType(typeid(T), [&](Component& c) {
-            if (auto* t = dynamic_cast<T*>(&c)) found = t;
-            return found == nullptr;
+        visitType(typeid(T), &isA<T>, [&](Component& c) {
+            found = dynamic_cast<T*>(&c);
+            return false;
         });
         return found;
     }
@@ -49,8 +51,8 @@ class Scene {
     template <typename T>
     std::vector<T*> findAll() const {
         std::vector<T*> out;
-        visitType(typeid(T), [&](Component& c) {
-            if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+        visitType(typeid(T), &isA<T>, [&](Component& c) {
+            out.push_back(dynamic_cast<T*>(&c));
             return true;
         });
         return out;
@@ -79,10 +81,19 @@ class Scene {
     friend class Object;
     friend class World;
     friend class Component;
-    void visitType(const std::type_info& base, const std::function<bool(Component&)>& visit) const;
+    friend class Transform;
+    template <typename T>
+    static bool isA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    using TypeTest = bool (*)(const Component&);
+    /// Visits the live components on active objects whose concrete type passes `test`, bucket by
+    /// bucket, until visit returns false.
+    void visitType(std::type_index query, TypeTest test, const std::function<bool(Component&)>& visit) const;
     void indexComponent(Component& component, std::type_index type);
     void unindexComponent(Component& component);
     void retag(Object& object, const std::string& oldTag);
+    void untag(Object& object);
     void addRoot(Object& object);
     void removeRoot(Object& object);
 
@@ -96,7 +107,9 @@ class Scene {
         std::vector<Component*> members;
     };
     std::vector<TypeBucket> buckets_;
-    std::unordered_map<std::string, std::vector<Object*>> tagged_;
+    // For each queried type, whether each bucket's concrete type matches it: 0 not yet known.
+    mutable std::unordered_map<std::type_index, std::vector<std::int8_t>> matches_;
+    std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
 };
 

@@ -70,8 +70,8 @@ class Transform : public Trackable {
 
   private:
     friend class Object;
+    friend class World;
     void markDirty();
-    void detachChildren();
 
     Object* object_;
     Transform* parent_ = nullptr;

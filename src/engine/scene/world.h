@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +130,9 @@ class World {
     bool building() const { return buildDepth_ > 0; }
 
   private:
+    friend class Scene;
+    friend class Object;
+    friend class Component;
     class BuildScope {
       public:
         explicit BuildScope(World& w);
@@ -140,6 +144,17 @@ class World {
         World& world_;
     };
     void runStage(FrameStage stage);
+    /// Calls a frame method on every component that runs this frame, in creation order.
+    void callComponents(void (Component::*method)());
+    /// awake, then onEnable (and a queued start) when it is enabled on an active object.
+    void awaken(Component& component);
+    void enable(Component& component);
+    void disable(Component& component);
+    void queueDestroy(Object& object);
+    void queueDestroy(Component& component);
+    /// onDisable and onDestroy for the components of these objects (with their descendants) and of
+    /// these loose components, then frees them.
+    void removeNow(const std::vector<Object*>& objects, const std::vector<Component*>& components);
     void runPendingStarts();
     void physicsSteps();
     void removeQueued();
@@ -153,9 +168,16 @@ class World {
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::unordered_map<std::string, SceneRecipe> recipes_;
-    std::vector<std::pair<FrameStage, std::function<void()>>> hooks_;
+    // A deque, so a hook may add another while the hooks run.
+    std::deque<std::pair<FrameStage, std::function<void()>>> hooks_;
+    std::vector<Component*> order_;  // every live component, in creation order
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startsRunning_;
+    std::vector<Ref<Object>> doomedObjects_;
+    std::vector<Ref<Component>> doomedComponents_;
+    std::vector<Object*> removingObjects_;
+    std::vector<Component*> removingComponents_;
     std::vector<Ref<Component>> batch_;  // created inside the current build, awaiting awake
     int buildDepth_ = 0;
     std::string pendingScene_;

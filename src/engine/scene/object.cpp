@@ -1,0 +1,75 @@
+#include "engine/scene/object.h"
+
+#include "engine/scene/routine_scheduler.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() = default;
+
+void Object::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::exchange(tag_, std::move(tag));
+    scene_->retag(*this, old);
+}
+
+bool Object::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->object().activeSelf_) return false;
+    return true;
+}
+
+void Object::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    const bool now = activeInHierarchy();
+    if (was != now) propagateActivation(now);
+}
+
+void Object::propagateActivation(bool active) {
+    World& world = scene_->world();
+    // By index: a callback may add components or children.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (active) {
+            if (c.awoken_ && c.enabled_ && !c.enabledCalled_) world.enable(c);
+        } else {
+            world.disable(c);
+            world.routines().stopAll(c);
+        }
+    }
+    for (std::size_t i = 0; i < transform_.children().size(); ++i) {
+        Object& child = transform_.children()[i]->object();
+        if (child.activeSelf_) child.propagateActivation(active);
+    }
+}
+
+void Object::attach(std::unique_ptr<Component> component, std::type_index type) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    scene_->indexComponent(c, type);
+    scene_->world().componentCreated(c);
+}
+
+namespace {
+
+bool walk(const Object& o, bool includeInactive, const std::function<bool(const Object&)>& visit) {
+    if (!includeInactive && !o.activeInHierarchy()) return true;
+    if (!visit(o)) return false;
+    for (const Transform* child : o.transform().children())
+        if (!walk(child->object(), includeInactive, visit)) return false;
+    return true;
+}
+
+}  // namespace
+
+void Object::forEachInHierarchy(bool includeInactive, const std::function<bool(const Object&)>& visit) const {
+    walk(*this, includeInactive, visit);
+}
+
+}  // namespace engine

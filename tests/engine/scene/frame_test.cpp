@@ -1,0 +1,85 @@
+#include "journal.h"
+
+#include <gtest/gtest.h>
+
+namespace engine::testing {
+namespace {
+
+/// Counts physics steps and checks the step's clock.
+class StepCounter : public Component {
+  public:
+    int steps = 0;
+    float stepDelta = 0.0f;
+    bool flaggedInStep = false;
+    void fixedUpdate() override {
+        ++steps;
+        stepDelta = world().time().deltaTime;
+        flaggedInStep = world().time().inFixedStep;
+    }
+};
+
+TEST(Frame, PhysicsStepsPerFrameTime) {
+    struct Case {
+        float frameTime;  // seconds, before the cap
+        float timeScale;
+        int frames;
+        int expectedSteps;
+    };
+    const Case cases[] = {
+        {0.02f, 1.0f, 10, 10},                              // one step a frame
+        {1.0f / 60.0f, 1.0f, 60, 50},                       // steps fall between frames
+        {0.05f, 1.0f, 2, 5},          {1.0f, 1.0f, 1, 16},  // capped at 1/3 s
+        {1.0f, 1.0f, 3, 50},          {0.02f, 0.5f, 10, 5},
+        {0.1f, 0.0f, 10, 0},  // stopped time runs frames but no step
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.time().timeScale = c.timeScale;
+        auto& counter = world.activeScene().createObject("Counter").addComponent<StepCounter>();
+        for (int i = 0; i < c.frames; ++i)
+            world.frame(c.frameTime);
+        EXPECT_EQ(counter.steps, c.expectedSteps)
+            << c.frameTime << " s x" << c.frames << " at scale " << c.timeScale;
+        EXPECT_EQ(world.time().frameCount, c.frames);
+        if (c.expectedSteps > 0) {
+            EXPECT_FLOAT_EQ(counter.stepDelta, Time::kFixedDeltaTime);
+            EXPECT_TRUE(counter.flaggedInStep);
+        }
+        EXPECT_FLOAT_EQ(world.time().deltaTime, std::min(c.frameTime, Time::kMaxDeltaTime) * c.timeScale);
+        EXPECT_FALSE(world.time().inFixedStep);
+    }
+}
+
+TEST(Frame, ClocksAdvanceScaledAndReal) {
+    World world;
+    world.time().timeScale = 0.5f;
+    world.frame(0.25f);
+    world.frame(2.0f);
+    EXPECT_NEAR(world.time().unscaledTime, 0.25 + 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(world.time().time, 0.5 * (0.25 + 1.0 / 3.0), 1e-6);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, Time::kMaxDeltaTime);
+}
+
+TEST(Frame, HooksRunInStageOrderEveryFrame) {
+    Journal j;
+    World world;
+    const std::pair<FrameStage, const char*> stages[] = {
+        {FrameStage::Present, "present"},
+        {FrameStage::Ui, "ui"},
+        {FrameStage::Render, "render"},
+        {FrameStage::Input, "input"},
+        {FrameStage::PhysicsContacts, "contacts"},
+        {FrameStage::PhysicsSimulate, "simulate"},
+    };
+    for (const auto& [stage, name] : stages)
+        world.addStageHook(stage, [&j, line = name] { j.add(line); });
+    world.frame(0.04f);
+    EXPECT_EQ(j.take(),
+              (Lines{"simulate", "contacts", "simulate", "contacts", "input", "render", "ui", "present"}));
+    world.time().timeScale = 0.0f;
+    world.frame(0.04f);
+    EXPECT_EQ(j.take(), (Lines{"input", "render", "ui", "present"}));
+}
+
+}  // namespace
+}  // namespace engine::testing
