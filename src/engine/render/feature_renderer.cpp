@@ -7,6 +7,25 @@
 
 namespace engine {
 
+namespace {
+/// Records renderer lists through a camera's render context (which records into its own list, the
+/// one the graph executes into).
+class ContextRendererListRecorder : public RendererListRecorder {
+  public:
+    explicit ContextRendererListRecorder(RenderContext& context) : context_(context) {}
+    void record(const GraphRendererList& list, CommandList&) override {
+        if (list.skybox)
+            context_.drawSkybox(list.view, list.projection);
+        else
+            context_.drawRenderers(list.renderers);
+    }
+
+  private:
+    RenderContext& context_;
+};
+
+}  // namespace
+
 /// Stands in for a pass under the render graph: same event and needs, graph path at execution.
 class FeatureRenderer::GraphProxy final : public RenderPass {
   public:

@@ -2,7 +2,7 @@
 
 #include "engine/core/maths.h"
 #include "engine/gpu/command_list.h"
-#include "engine/render/render_context.h"
+#include "engine/render/render_context.h"  // RendererListDesc
 
 #include <cstdint>
 
@@ -43,22 +43,6 @@ class RendererListRecorder {
   public:
     virtual ~RendererListRecorder() = default;
     virtual void record(const GraphRendererList& list, CommandList& cmd) = 0;
-};
-
-/// Records renderer lists through a camera's render context (which records into its own list, the
-/// one the graph executes into).
-class ContextRendererListRecorder final : public RendererListRecorder {
-  public:
-    explicit ContextRendererListRecorder(RenderContext& context) : context_(context) {}
-    void record(const GraphRendererList& list, CommandList&) override {
-        if (list.skybox)
-            context_.drawSkybox(list.view, list.projection);
-        else
-            context_.drawRenderers(list.renderers);
-    }
-
-  private:
-    RenderContext& context_;
 };
 
 }  // namespace engine
