@@ -1,11 +1,10 @@
 #include "engine/render/post_passes.h"
 
-#include "engine/render/shader_ids.h"
-
 namespace engine {
 
 namespace {
 struct PostIds {
+    PropertyId cameraDepth{"_CameraDepthTexture"};
     PropertyId taaHistory{"_TaaHistoryTexture"};
     PropertyId taaInverseViewProjection{"_TaaInverseViewProjection"};
     PropertyId taaPreviousViewProjection{"_TaaPreviousViewProjection"};
@@ -37,7 +36,7 @@ enum DofPass { kCoc = 0, kGaussian = 1, kBokeh = 2, kComposite = 3 };
 
 void TemporalAaPass::executePass(const TemporalAaData& d, CommandList& cmd) {
     const PostIds& p = ids();
-    cmd.setGlobalTexture(ShaderIds::get().cameraDepthTexture, d.depth);
+    cmd.setGlobalTexture(p.cameraDepth, d.depth);
     cmd.setGlobalTexture(p.taaHistory, d.historyValid && d.history ? d.history : d.source);
     cmd.setGlobalMatrix(p.taaInverseViewProjection, d.inverseViewProjection);
     cmd.setGlobalMatrix(p.taaPreviousViewProjection, d.previousViewProjection);
@@ -47,7 +46,7 @@ void TemporalAaPass::executePass(const TemporalAaData& d, CommandList& cmd) {
 
 void MotionBlurPass::executePass(const MotionBlurData& d, CommandList& cmd) {
     const PostIds& p = ids();
-    cmd.setGlobalTexture(ShaderIds::get().cameraDepthTexture, d.depth);
+    cmd.setGlobalTexture(p.cameraDepth, d.depth);
     cmd.setGlobalMatrix(p.motionInverseViewProjection, d.inverseViewProjection);
     cmd.setGlobalMatrix(p.motionPreviousViewProjection, d.previousViewProjection);
     cmd.setGlobalVector(p.motionParams, vec4(d.intensity, d.maxLength, float(d.samples), 0));
@@ -57,7 +56,7 @@ void MotionBlurPass::executePass(const MotionBlurData& d, CommandList& cmd) {
 void DepthOfFieldPass::executePass(const DepthOfFieldData& d, CommandList& cmd) {
     const PostIds& p = ids();
     d.material->setKeyword(p.dofBokeh, d.bokeh);
-    cmd.setGlobalTexture(ShaderIds::get().cameraDepthTexture, d.depth);
+    cmd.setGlobalTexture(p.cameraDepth, d.depth);
     cmd.setGlobalVector(p.dofParams, d.params);
     cmd.setGlobalVector(p.dofParams2, vec4(d.maxRadius, d.nearFar.x, d.nearFar.y, 0));
     cmd.blit(d.source, overwrite(d.coc), d.material, kCoc);

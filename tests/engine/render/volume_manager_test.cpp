@@ -1,5 +1,5 @@
-#include "engine/render/volume.h"
 #include "engine/render/volume_manager.h"
+#include "engine/render/volume.h"
 #include "engine/render/volume_profile.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
@@ -44,9 +44,9 @@ TEST(VolumeManager, BlendsGlobalAndLocalVolumesEnabledInTheSceneForAPosition) {
         float expected;
     };
     const Case cases[] = {
-        {vec3(0), ~0u, 10.0f},            // far from the local one
-        {vec3(100, 0, 0), ~0u, 20.0f},    // inside it: higher priority wins
-        {vec3(110, 0, 0), ~0u, 15.0f},    // halfway through its blend distance
+        {vec3(0), ~0u, 10.0f},                 // far from the local one
+        {vec3(100, 0, 0), ~0u, 20.0f},         // inside it: higher priority wins
+        {vec3(110, 0, 0), ~0u, 15.0f},         // halfway through its blend distance
         {vec3(100, 0, 0), ~(1u << 3), 10.0f},  // its layer masked out
     };
     for (const Case& c : cases) {
