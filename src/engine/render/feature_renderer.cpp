@@ -83,6 +83,10 @@ FeatureRenderer::GraphProxy& FeatureRenderer::proxy(std::size_t index) {
 }
 
 void FeatureRenderer::collectPasses(const Camera&, CameraFrame& frame, std::vector<RenderPass*>& out) {
+    collect(frame, out);
+}
+
+void FeatureRenderer::collect(CameraFrame& frame, std::vector<RenderPass*>& out) {
     queued_.clear();
     updateVolumes(frame.position);
     for (auto& f : features_)

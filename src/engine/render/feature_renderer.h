@@ -60,6 +60,8 @@ class FeatureRenderer final : public CameraPassSource {
     RenderGraph& renderGraph() { return graph_; }
 
     void collectPasses(const Camera& camera, CameraFrame& frame, std::vector<RenderPass*>& out) override;
+    /// collectPasses for a frame (the camera is the frame's).
+    void collect(CameraFrame& frame, std::vector<RenderPass*>& out);
     /// The passes queued for the last camera, in the order they run.
     const std::vector<FeaturePass*>& queuedPasses() const { return queued_; }
 
