@@ -161,6 +161,8 @@ struct Device::Impl {
         glGenVertexArrays(1, &emptyVao);
         glGenFramebuffers(1, &readFbo);
         glGenFramebuffers(1, &drawFbo);
+        // Front faces wind clockwise as seen, the convention of a left-handed space.
+        glFrontFace(GL_CW);
         white2D = Texture::solid(vec4(1));
         black2D = Texture::solid(vec4(0, 0, 0, 1));
         blackCube = makeDefault(TextureDimension::Cube, TextureFormat::RGBA8);

@@ -3,7 +3,9 @@
 namespace engine {
 
 Material::Material(ShaderPtr shader, std::string materialName)
-    : name(std::move(materialName)), shader_(std::move(shader)) {}
+    : name(std::move(materialName)), shader_(std::move(shader)) {
+    if (shader_) properties_ = shader_->desc().defaults;
+}
 
 Colour Material::getColour(PropertyId id, const Colour& fallback) const {
     const PropertyValue* v = properties_.find(id);
