@@ -66,6 +66,8 @@ void PostProcessFeature::addRenderPasses(FeatureRenderer& renderer, CameraFrame&
 
 void PostProcessFeature::renderPostProcessing(RenderContext& context) {
     CameraFrame& f = context.frame();
+    // A low-range camera is already display-referred; the final blit encodes it.
+    if (!f.hdr || f.displayEncoded || !f.colour) return;
     TexturePtr colour = f.colour;
     if (active(f)) {
         if (f.antiAliasing == AntiAliasing::Taa && f.depthTexture) runTemporalAa(context, colour);
@@ -76,11 +78,12 @@ void PostProcessFeature::renderPostProcessing(RenderContext& context) {
     }
     runUber(context, colour);
     f.colour = colour;
+    f.displayEncoded = true;
 }
 
 void PostProcessFeature::renderFinalPost(RenderContext& context) {
     CameraFrame& f = context.frame();
-    if (!active(f) || f.antiAliasing != AntiAliasing::Fxaa || !f.colour) return;
+    if (!active(f) || f.antiAliasing != AntiAliasing::Fxaa || !f.colour || !f.displayEncoded) return;
     FxaaData& d = fxaa.data;
     d.source = f.colour;
     d.output = ScratchTextures::like(targetLike(f, TextureFormat::RGBA8, "FXAA"));
