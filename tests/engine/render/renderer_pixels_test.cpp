@@ -140,3 +140,31 @@ TEST_F(RendererPixels, SecondCameraRendersIntoItsOwnTextureAtItsDepth) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(BuiltinShaders, EveryPassCompilesPlainAndWithItsKeywords) {
+    Device* device = test::GlTestContext::get().device.get();
+    ASSERT_NE(device, nullptr);
+    builtin::registerShaders();
+    KeywordSet all;
+    for (const char* k :
+         {"_MAIN_LIGHT_SHADOWS", "_SHADOWS_SOFT", "_LIGHT_COOKIES", "_ADDITIONAL_LIGHTS", "FOG_EXP2",
+          "_NORMALMAP", "_EMISSION", "INSTANCING_ON", "_ADDITIVE", "_ENCODE_GAMMA"})
+        all.enable(PropertyId(k));
+    for (const char* name : {builtin::kLit, builtin::kUnlit, builtin::kParticles, builtin::kSkyboxCube,
+                             builtin::kSkyboxProcedural, builtin::kBlit, builtin::kToneMapping}) {
+        ShaderPtr shader = Shader::find(name);
+        ASSERT_NE(shader, nullptr) << name;
+        for (int pass = 0; pass < shader->passCount(); ++pass) {
+            EXPECT_TRUE(device->warm(*shader, pass, {}))
+                << name << " pass " << pass << ": " << device->lastError();
+            EXPECT_TRUE(device->warm(*shader, pass, all))
+                << name << " pass " << pass << ": " << device->lastError();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
