@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -8,8 +9,25 @@ class World;
 
 namespace content {
 
-/// Registers every scene of the game with the world: the splash, the garage and the race scenes,
-/// each built from assets/. Returns the name of the scene the game starts in.
-std::string registerGameScenes(engine::World& world);
+namespace sounds {
+class SoundBank;
+}
+
+/// The game's content for one run: the synthesised sounds, and every scene registered with the
+/// world by name (the splash, the garage, the race scenes), each built from assets/ when loaded.
+class GameContent {
+  public:
+    explicit GameContent(engine::World& world);
+    ~GameContent();
+    GameContent(const GameContent&) = delete;
+    GameContent& operator=(const GameContent&) = delete;
+
+    /// The scene the game starts in.
+    const std::string& firstScene() const { return firstScene_; }
+
+  private:
+    std::unique_ptr<sounds::SoundBank> sounds_;
+    std::string firstScene_;
+};
 
 }  // namespace content
