@@ -95,3 +95,16 @@ void HttpAnalyticsBackend::logEvent(const std::string& name, const std::vector<A
 }
 
 }  // namespace platform
+
+namespace platform {
+
+const char* toString(AnalyticsAvailability availability) {
+    switch (availability) {
+    case AnalyticsAvailability::Available: return "Available";
+    case AnalyticsAvailability::Missing: return "Missing";
+    case AnalyticsAvailability::Disabled: return "Disabled";
+    }
+    return "?";
+}
+
+}  // namespace platform
