@@ -124,3 +124,41 @@ TEST(SplashGate, LoadingCountsTenSecondsThenHoldsFullForHalfASecond) {
 
 }  // namespace
 }  // namespace services_test
+
+#include "services/connectivity_checker.h"
+
+namespace services_test {
+namespace {
+
+TEST(ConnectivityPoll, ShowsThePanelWhileTheHostFailsAndOnlyWhenTheSwitchAllows) {
+    for (bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        HostileServer server;
+        ServicesWorld w(server.base());
+        GameDataConfig local;
+        local.isInternetPanel = allowed;
+        w.buildServices(local);
+        engine::Object* panel = nullptr;
+        ConnectivityChecker* checker = nullptr;
+        w.world.build([&] {
+            panel = &w.world.activeScene().createObject("No Internet");
+            panel->setActive(false);
+            checker = &w.world.activeScene().createObject("Checker").addComponent<ConnectivityChecker>();
+            checker->InternetPanel = *panel;
+        });
+        server.setMode(HostileServer::Mode::Fail500);
+        w.world.time().timeScale = 0.0f;  // polls in real time, so a paused game polls too
+        const bool shown = w.runUntil([&] { return panel->activeSelf(); }, 100);
+        EXPECT_EQ(shown, allowed);
+        if (!allowed) {
+            EXPECT_EQ(checker->probeCount(), 0);
+            continue;
+        }
+        server.setMode(HostileServer::Mode::Answer);
+        EXPECT_TRUE(w.runUntil([&] { return !panel->activeSelf(); }, 100));
+        EXPECT_TRUE(checker->haveInternet);
+    }
+}
+
+}  // namespace
+}  // namespace services_test
