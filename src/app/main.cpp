@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     auto runtime = app::GameRuntime::open(*options, clock, app::GameRuntime::Surface::Window, error);
     if (!runtime) engine::exitWithStartupError(error);
 
-    content::GameContent content(runtime->world());
+    content::GameContent content(runtime->world(), runtime->http());
     runtime->world().loadScene(content.firstScene());
     runtime->run();
     return 0;

@@ -4,7 +4,12 @@
 #include <string>
 
 namespace engine {
+class HttpClient;
 class World;
+}  // namespace engine
+
+namespace platform {
+class ServicesHost;
 }
 
 namespace content {
@@ -17,7 +22,8 @@ class SoundBank;
 /// world by name (the splash, the garage, the race scenes), each built from assets/ when loaded.
 class GameContent {
   public:
-    explicit GameContent(engine::World& world);
+    /// The services talk through `http`; both must outlive the content.
+    GameContent(engine::World& world, engine::HttpClient& http);
     ~GameContent();
     GameContent(const GameContent&) = delete;
     GameContent& operator=(const GameContent&) = delete;
@@ -27,6 +33,7 @@ class GameContent {
 
   private:
     std::unique_ptr<sounds::SoundBank> sounds_;
+    std::unique_ptr<platform::ServicesHost> services_;
     std::string firstScene_;
 };
 

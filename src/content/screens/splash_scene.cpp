@@ -125,6 +125,7 @@ void buildSplash(Scene& scene, const SplashSceneOptions& options) {
     gate.loadingScreen = loading;
     gate.loadingProgressText = progressText;
     gate.loadingMessageText = messageText;
+    gate.menuSceneName = options.frontEndScene;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/consent_module.h"
 
+#include <string>
+
 namespace engine {
 class World;
 class Scene;
@@ -14,6 +16,8 @@ inline constexpr const char* kSplashSceneName = "Splash";
 struct SplashSceneOptions {
     /// Which privacy rules the consent form acts out; Eea shows the form.
     platform::DebugGeography debugGeography = platform::DebugGeography::Disabled;
+    /// The front-end scene the splash loads once the gate has passed.
+    std::string frontEndScene = "Garage";
 };
 
 /// Registers the first scene: the four service singletons (analytics first), the advert
