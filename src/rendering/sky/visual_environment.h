@@ -5,6 +5,9 @@
 
 namespace Korvath {
 
+using engine::mat3;
+using engine::mat4;
+using engine::vec2;
 using engine::vec3;
 using engine::vec4;
 

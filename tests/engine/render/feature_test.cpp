@@ -49,16 +49,17 @@ std::vector<std::string> namesAndEvents(const std::vector<RenderPass*>& passes) 
 TEST(FeatureRenderer, RunsPassesByEventThenByQueueOrderOnBothPaths) {
     VolumeManager volumes;
     FeatureRenderer renderer(&volumes);
-    auto& sky = renderer.addFeature<ListFeature>(
-        std::vector<std::pair<const char*, int>>{{"Sky Clean-up", 1000}, {"Sky Tables", 200}, {"Sky Probe", 200}});
+    auto& sky = renderer.addFeature<ListFeature>(std::vector<std::pair<const char*, int>>{
+        {"Sky Clean-up", 1000}, {"Sky Tables", 200}, {"Sky Probe", 200}});
     auto& clouds = renderer.addFeature<ListFeature>(
         std::vector<std::pair<const char*, int>>{{"Clouds", 450}, {"Cloud Shadows", 0}});
-    auto& off = renderer.addFeature<ListFeature>(std::vector<std::pair<const char*, int>>{{"Switched Off", 300}});
+    auto& off =
+        renderer.addFeature<ListFeature>(std::vector<std::pair<const char*, int>>{{"Switched Off", 300}});
     off.setActive(false);
     EXPECT_EQ(sky.created + clouds.created + off.created, 3);
 
-    const std::vector<std::string> expected{"Cloud Shadows@0", "Sky Tables@200", "Sky Probe@200", "Clouds@450",
-                                            "Sky Clean-up@1000"};
+    const std::vector<std::string> expected{"Cloud Shadows@0", "Sky Tables@200", "Sky Probe@200",
+                                            "Clouds@450", "Sky Clean-up@1000"};
     for (bool graph : {false, true}) {
         renderer.useRenderGraph = graph;
         CameraFrame frame;
@@ -135,7 +136,8 @@ std::vector<std::string> describe(const CommandList& list) {
     for (const Command& c : list.commands()) {
         std::string s = std::to_string(c.index());
         if (auto* g = std::get_if<cmd::SetGlobal>(&c)) s += g->id.name() + std::to_string(g->value.asFloat());
-        if (auto* k = std::get_if<cmd::SetGlobalKeyword>(&c)) s += k->keyword.name() + (k->enabled ? "+" : "-");
+        if (auto* k = std::get_if<cmd::SetGlobalKeyword>(&c))
+            s += k->keyword.name() + (k->enabled ? "+" : "-");
         if (auto* t = std::get_if<cmd::SetRenderTarget>(&c))
             s += std::to_string(reinterpret_cast<std::uintptr_t>(t->target.colour[0].texture.get()));
         if (auto* f = std::get_if<cmd::DrawFullScreen>(&c))
