@@ -66,6 +66,10 @@ TEST(SkyPictures, TimesOfDay) {
         s.fog.enabled.value = shot.fog;
         s.fog.maximumHeight.value = 200.0f;
         s.fog.meanFreePath.value = 300.0f;
+        // Sky-coloured fog takes the sky's own colour in each direction, which hides it over a
+        // skybox alone; a constant colour shows the layer.
+        s.fog.colorMode.value = Fog::FogColorMode::ConstantColor;
+        s.fog.color.value = engine::Colour{0.35f, 0.37f, 0.4f, 1.0f};
         s.setSun(shot.sunElevation, 0.0f);
         s.place({0, shot.height, 0}, {shot.pitch, 0, 0});
         s.render();  // the first frame installs the sky; the environment cube follows from the second
