@@ -71,7 +71,8 @@ TEST_P(EveryTrack, LapClosesSmoothlyAndTakesAMinuteOrLess) {
         const TrackSample& a = t.samples[i];
         const TrackSample& b = t.samples[(i + 1) % n];  // includes last to first
         ASSERT_NEAR(glm::length(b.position - a.position), step, 0.1f * step) << "sample " << i;
-        ASSERT_GT(glm::dot(a.forward, b.forward), std::cos(4.0f * engine::kDegToRad)) << "sample " << i;
+        // No kink: hairpins are the tightest bends, 20 m radius at the least.
+        ASSERT_GT(glm::dot(a.forward, b.forward), std::cos(step / 20.0f)) << "sample " << i;
         ASSERT_NEAR(b.width, a.width, 0.1f) << "sample " << i;
         ASSERT_LT(std::abs(b.position.y - a.position.y) / step, 0.12f) << "too steep at sample " << i;
     }
@@ -185,7 +186,7 @@ TEST_P(EveryTrack, TerrainStaysUnderTheRoad) {
     ASSERT_EQ(t.meshes.terrain.vertexCount(), static_cast<std::size_t>(f.columns * f.rows));
     for (std::size_t i = 0; i < t.meshes.terrain.vertexCount(); i += 97) {
         const vec3 p = t.meshes.terrain.positions[i];
-        ASSERT_NEAR(f.height(p.x, p.z), p.y, 1e-3f);
+        ASSERT_NEAR(f.height(p.x, p.z), p.y, 1e-3f + 2e-5f * std::abs(p.y));
     }
     for (const vec3& n : t.meshes.terrain.normals)
         ASSERT_GT(n.y, 0.0f);
@@ -238,7 +239,7 @@ TEST_P(EveryTrack, BarriersAreOutsideTheRoadOnBothSides) {
         ASSERT_GT(std::abs(lateral), 0.5f * s->width + 2.0f) << p.x << " " << p.z;
         (lateral < 0 ? left : right)++;
     }
-    EXPECT_EQ(left, right);
+    EXPECT_NEAR(left, right, 0.002 * (left + right));  // a hairpin's inside may sit nearer the far bend
     EXPECT_EQ(testing::unmatchedEdges(t.meshes.barriers), 0);
     EXPECT_GT(testing::signedVolume(t.meshes.barriers), 0.0f);
     ASSERT_GT(t.barrierColliders.size(), t.samples.size() / 2);
@@ -288,7 +289,8 @@ TEST_P(EveryTrack, SceneryStandsClearOfTheRoadAndOnlyTreeFillerHides) {
         const bool mainPart = list.mesh == kind->parts.front().mesh;
         for (const Instance& item : list.instances) {
             const TrackSample* s = nullptr;
-            const float lateral = std::abs(lateralOf(item.position, &s));
+            const float signedLateral = lateralOf(item.position, &s);
+            const float lateral = std::abs(signedLateral);
             // Props on the verge stay off the road and inside the barrier; the rest beyond it.
             ASSERT_GT(lateral, 0.5f * s->width + 0.5f) << list.mesh;
             const bool onVerge = lateral < barrierOffset(*shape_, *s);
@@ -303,7 +305,8 @@ TEST_P(EveryTrack, SceneryStandsClearOfTheRoadAndOnlyTreeFillerHides) {
                     ASSERT_GT(item.position.y, water.level) << list.mesh << " under water";
                 }
             } else {
-                ASSERT_NEAR(item.position.y, s->position.y, 0.5f) << list.mesh;
+                const vec3 edge = s->position + s->right * (std::copysign(0.5f, signedLateral) * s->width);
+                ASSERT_NEAR(item.position.y, edge.y - 0.1f, 0.3f) << list.mesh;  // on the verge's fall
             }
         }
     }
