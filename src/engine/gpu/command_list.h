@@ -78,6 +78,19 @@ struct SetGlobalKeyword {
     PropertyId keyword;
     bool enabled = true;
 };
+/// Writes a value into a material when the list executes, so draws recorded after it see the new
+/// value and draws recorded before it the old one.
+struct SetMaterialValue {
+    MaterialPtr material;
+    PropertyId id;
+    PropertyValue value;
+};
+/// Turns a material keyword on or off when the list executes.
+struct SetMaterialKeyword {
+    MaterialPtr material;
+    PropertyId keyword;
+    bool enabled = true;
+};
 /// A mesh drawn with one pass of a material. instanceCount > 0 draws that many copies whose
 /// object-to-world matrices are instanceMatrices()[firstInstance..] (the matrix field is then
 /// ignored).
@@ -120,7 +133,7 @@ struct EndSample {
 }  // namespace cmd
 
 using Command = std::variant<cmd::SetRenderTarget, cmd::SetViewport, cmd::ClearTarget, cmd::SetGlobal,
-                             cmd::SetGlobalKeyword, cmd::DrawMesh, cmd::DrawFullScreen, cmd::CopyTexture,
+                             cmd::SetGlobalKeyword, cmd::SetMaterialValue, cmd::SetMaterialKeyword, cmd::DrawMesh, cmd::DrawFullScreen, cmd::CopyTexture,
                              cmd::GenerateMips, cmd::BeginSample, cmd::EndSample>;
 
 /// Recorded GPU work as plain data. Render code records; the device executes; tests read
@@ -150,6 +163,13 @@ class CommandList {
     void enableKeyword(PropertyId k) { push(cmd::SetGlobalKeyword{k, true}); }
     void disableKeyword(PropertyId k) { push(cmd::SetGlobalKeyword{k, false}); }
     void setKeyword(PropertyId k, bool on) { push(cmd::SetGlobalKeyword{k, on}); }
+    /// A material value or keyword changed at this point of the list (not at recording time).
+    void setMaterialValue(MaterialPtr material, PropertyId id, PropertyValue value) {
+        push(cmd::SetMaterialValue{std::move(material), id, std::move(value)});
+    }
+    void setMaterialKeyword(MaterialPtr material, PropertyId keyword, bool on) {
+        push(cmd::SetMaterialKeyword{std::move(material), keyword, on});
+    }
     void drawMesh(GpuMeshPtr mesh, int submesh, const mat4& matrix, MaterialPtr material, int pass,
                   const RenderStateOverride& state = {}) {
         push(cmd::DrawMesh{std::move(mesh), submesh, matrix, std::move(material), pass, 0, 0, state});

@@ -880,6 +880,10 @@ void Device::execute(const CommandList& list, ShaderGlobals& globals) {
                     globals.values.set(c.id, c.value);
                 } else if constexpr (std::is_same_v<T, cmd::SetGlobalKeyword>) {
                     globals.keywords.set(c.keyword, c.enabled);
+                } else if constexpr (std::is_same_v<T, cmd::SetMaterialValue>) {
+                    if (c.material) c.material->setValue(c.id, c.value);
+                } else if constexpr (std::is_same_v<T, cmd::SetMaterialKeyword>) {
+                    if (c.material) c.material->setKeyword(c.keyword, c.enabled);
                 } else if constexpr (std::is_same_v<T, cmd::DrawMesh>) {
                     im.drawMesh(c, list, globals);
                 } else if constexpr (std::is_same_v<T, cmd::DrawFullScreen>) {
