@@ -132,9 +132,10 @@ struct EndSample {
 };
 }  // namespace cmd
 
-using Command = std::variant<cmd::SetRenderTarget, cmd::SetViewport, cmd::ClearTarget, cmd::SetGlobal,
-                             cmd::SetGlobalKeyword, cmd::SetMaterialValue, cmd::SetMaterialKeyword, cmd::DrawMesh, cmd::DrawFullScreen, cmd::CopyTexture,
-                             cmd::GenerateMips, cmd::BeginSample, cmd::EndSample>;
+using Command =
+    std::variant<cmd::SetRenderTarget, cmd::SetViewport, cmd::ClearTarget, cmd::SetGlobal,
+                 cmd::SetGlobalKeyword, cmd::SetMaterialValue, cmd::SetMaterialKeyword, cmd::DrawMesh,
+                 cmd::DrawFullScreen, cmd::CopyTexture, cmd::GenerateMips, cmd::BeginSample, cmd::EndSample>;
 
 /// Recorded GPU work as plain data. Render code records; the device executes; tests read
 /// `commands()` without a context. clear() keeps capacity so a reused list does not allocate.
@@ -160,6 +161,8 @@ class CommandList {
         push(cmd::SetGlobal{id, PropertyValue::ofTexture(std::move(t))});
     }
     void setGlobalVectorArray(PropertyId id, std::span<const vec4> values);
+    /// A uniform array of matrices (stored as four columns each).
+    void setGlobalMatrixArray(PropertyId id, std::span<const mat4> values);
     void enableKeyword(PropertyId k) { push(cmd::SetGlobalKeyword{k, true}); }
     void disableKeyword(PropertyId k) { push(cmd::SetGlobalKeyword{k, false}); }
     void setKeyword(PropertyId k, bool on) { push(cmd::SetGlobalKeyword{k, on}); }

@@ -617,7 +617,13 @@ struct Device::Impl {
                 }
                 break;
             case GL_FLOAT_MAT4:
-                glUniformMatrix4fv(u.location, 1, GL_FALSE, &v->matrix[0][0]);
+                if (v->type == PropertyType::VectorArray) {
+                    // An array of matrices, four column vectors each.
+                    GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(v->array.size() / 4));
+                    if (n > 0) glUniformMatrix4fv(u.location, n, GL_FALSE, &v->array[0].x);
+                } else {
+                    glUniformMatrix4fv(u.location, 1, GL_FALSE, &v->matrix[0][0]);
+                }
                 break;
             case GL_FLOAT_MAT3: {
                 mat3 m(v->matrix);

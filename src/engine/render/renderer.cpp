@@ -2,12 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/gpu/device.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/reflection_probe.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/shader_ids.h"
+#include "engine/render/shadow_cascades.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
@@ -75,6 +77,8 @@ struct Renderer::Impl {
     std::vector<RenderPass*> passes;
     MaterialPtr blit, blitEncode, toneMap;
     TexturePtr shadowMap;
+    std::array<ShadowCascade, kMaxShadowCascades> cascades{};
+    int cascadeCount = 0;
     long frameIndex = 0;
     bool skyboxDirty = true;
     std::vector<RendererComponent*> frameRenderers;
@@ -246,66 +250,73 @@ struct Renderer::Impl {
         bool on = main && main->light->shadows != LightShadows::None && s.enabled &&
                   frame.camera->renderShadows && frame.cameraType != CameraType::Preview;
         if (!on) {
+            cascadeCount = 0;
             list.disableKeyword(id.mainLightShadows);
             list.disableKeyword(id.softShadows);
             return;
         }
         const Light& light = *main->light;
-        if (!shadowMap || shadowMap->width() != s.resolution) {
+        int count = std::clamp(s.cascades, 1, kMaxShadowCascades);
+        int resolution = std::max(s.resolution, 16);
+        if (!shadowMap || shadowMap->height() != resolution || shadowMap->width() != resolution * count) {
             TextureDesc d;
             d.name = "_MainLightShadowmapTexture";
             d.format = TextureFormat::Depth24;
-            d.width = d.height = s.resolution;
+            d.width = resolution * count;  // cascades side by side
+            d.height = resolution;
             d.filter = FilterMode::Bilinear;
             d.depthCompare = true;
             shadowMap = Texture::create(d);
         }
-        // One map fitted to a sphere around the near part of the view, its centre snapped to
-        // whole texels in light space so the shadow edges stay put as the camera moves.
         Camera& camera = *frame.camera;
         float dist = std::min(s.distance, frame.farClip);
-        vec3 forward = camera.transform().forward();
-        float tanY = std::tan(camera.fieldOfView * 0.5f * kDegToRad);
-        float aspect = float(frame.size.x) / float(frame.size.y);
-        vec3 centre = frame.position + forward * (dist * 0.5f);
-        float radius = std::sqrt(0.25f * dist * dist + dist * dist * tanY * tanY * (1.0f + aspect * aspect));
-        radius = std::ceil(radius);
-        mat4 lightRotation = glm::mat4_cast(light.transform().rotation());
-        mat4 worldToLight = glm::inverse(lightRotation);
-        vec3 c = vec3(worldToLight * vec4(centre, 1));
-        float texel = 2.0f * radius / float(s.resolution);
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        centre = vec3(lightRotation * vec4(c, 1));
-        float back = radius + 200.0f;  // casters behind the sphere, toward the light
-        vec3 eye = centre - main->direction * back;
-        mat4 view =
-            glm::scale(mat4(1), vec3(1, 1, -1)) * glm::inverse(glm::translate(mat4(1), eye) * lightRotation);
-        mat4 proj = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, back + radius);
-        mat4 viewProj = proj * view;
+        auto farDistances = cascadeFarDistances(count, dist, s.cascadeSplit);
+        ShadowViewSlice slice;
+        slice.position = frame.position;
+        slice.forward = camera.transform().forward();
+        slice.tanHalfFovY = std::tan(camera.fieldOfView * 0.5f * kDegToRad);
+        slice.aspect = float(frame.size.x) / float(frame.size.y);
+        slice.nearDistance = frame.nearClip;
+        quat lightRotation = light.transform().rotation();
 
         RenderTargetSetup target;
         target.depth.texture = shadowMap;
         target.depthLoad = LoadAction::Clear;
         list.beginSample(PropertyId("Shadows"));
         list.setRenderTarget(target);
-        ctx.setCameraGlobals(view, proj, eye, ivec2(s.resolution));
-        list.setGlobalVector(PropertyId("_ShadowBias"),
-                             vec4(light.shadowBias, light.shadowNormalBias * texel, 0, 0));
-        list.setGlobalVector(PropertyId("_LightDirection"), vec4(-main->direction, 0));
-        auto planes = frustumPlanes(viewProj);
-        for (RendererComponent* r : frameRenderersOf(*frame.scene)) {
-            if (r->shadowCasting == ShadowCasting::Off) continue;
-            if (!boxInFrustum(planes, r->worldBounds())) continue;
-            drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque);
+        list.setGlobalVector(id.lightDirection, vec4(-main->direction, 0));
+        cascadeCount = count;
+        std::array<mat4, kMaxShadowCascades> worldToShadow{};
+        std::array<vec4, kMaxShadowCascades> spheres{};
+        mat4 bias = glm::translate(mat4(1), vec3(0.5f)) * glm::scale(mat4(1), vec3(0.5f));
+        for (int i = 0; i < count; ++i) {
+            auto ui = static_cast<std::size_t>(i);
+            slice.farDistance = farDistances[ui];
+            ShadowCascade& c = cascades[ui] = fitShadowCascade(slice, lightRotation, resolution);
+            slice.nearDistance = slice.farDistance;
+            list.setViewport({i * resolution, 0, resolution, resolution});
+            ctx.setCameraGlobals(c.view, c.projection, c.eye, ivec2(resolution));
+            list.setGlobalVector(id.shadowBias,
+                                 vec4(light.shadowBias, light.shadowNormalBias * c.texelSize, 0, 0));
+            auto planes = frustumPlanes(c.viewProjection);
+            for (RendererComponent* r : frameRenderersOf(*frame.scene)) {
+                if (r->shadowCasting == ShadowCasting::Off) continue;
+                if (!boxInFrustum(planes, r->worldBounds())) continue;
+                drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque);
+            }
+            // Into this cascade's part of the map: u from i / count to (i + 1) / count.
+            mat4 tile = glm::translate(mat4(1), vec3(float(i) / float(count), 0, 0)) *
+                        glm::scale(mat4(1), vec3(1.0f / float(count), 1, 1));
+            worldToShadow[ui] = tile * bias * c.viewProjection;
+            spheres[ui] = vec4(c.sphereCentre, c.sphereRadius);
         }
         ctx.restoreCameraGlobals();
-        mat4 bias = glm::translate(mat4(1), vec3(0.5f)) * glm::scale(mat4(1), vec3(0.5f));
-        list.setGlobalMatrix(id.worldToShadow, bias * viewProj);
+        list.setGlobalMatrixArray(id.worldToShadow, worldToShadow);
+        list.setGlobalVectorArray(id.shadowCascades, spheres);
         list.setGlobalTexture(id.shadowMap, shadowMap);
         list.setGlobalVector(id.shadowParams,
-                             vec4(light.shadowStrength, texel,
-                                  light.shadows == LightShadows::Soft ? 1.0f : 0.0f, dist - 10.0f));
+                             vec4(light.shadowStrength, light.shadows == LightShadows::Soft ? 1.0f : 0.0f,
+                                  dist - 10.0f, float(count)));
         list.enableKeyword(id.mainLightShadows);
         list.setKeyword(id.softShadows, light.shadows == LightShadows::Soft);
         list.endSample(PropertyId("Shadows"));
@@ -347,6 +358,12 @@ struct Renderer::Impl {
             const MeshPtr& mesh = ps->buildMesh(vec3(inv[0]), vec3(inv[1]));
             static const mat4 identity(1.0f);
             drawWith(mesh->gpuMesh(), 0, ps->drawMaterial(), &identity, {});
+            return;
+        }
+        if (auto* blob = dynamic_cast<BlobShadow*>(&r)) {
+            if (!blob->mesh()) return;
+            mat4 m = blob->quadMatrix();
+            drawWith(blob->mesh()->gpuMesh(), 0, blob->drawMaterial(), &m, {});
             return;
         }
         if (auto* inst = dynamic_cast<InstancedMeshRenderer*>(&r)) {
@@ -413,10 +430,15 @@ struct Renderer::Impl {
         TexturePtr defaultEnv = boundEnvironment;
         float defaultIntensity = frame.environment ? frame.environment->reflectionIntensity : 1.0f;
         bool motion = desc.passName == builtin::kPassMotionVectors;
+        bool receiving = true;  // renderers that do not receive shadows switch the keyword on
         for (const DrawItem& item : items) {
             ReflectionProbe* probe = probeFor(*item.renderer);
             TexturePtr env = probe ? probe->texture() : defaultEnv;
             if (env != boundEnvironment) setEnvironment(env, probe ? probe->intensity : defaultIntensity);
+            if (item.renderer->receiveShadows != receiving) {
+                receiving = item.renderer->receiveShadows;
+                list.setKeyword(id.receiveShadowsOff, !receiving);
+            }
             if (motion) {
                 mat4 current = item.renderer->transform().localToWorld();
                 list.setGlobalMatrix(id.previousObjectToWorld, item.renderer->hasPreviousMatrix
@@ -427,6 +449,7 @@ struct Renderer::Impl {
                          desc.stateOverride, frame, desc.queue, item.submesh);
         }
         if (boundEnvironment != defaultEnv) setEnvironment(defaultEnv, defaultIntensity);
+        if (!receiving) list.disableKeyword(id.receiveShadowsOff);
     }
 
     // --- Environment capture ------------------------------------------------------------------
@@ -468,6 +491,10 @@ void RenderContext::drawRenderers(const RendererListDesc& desc) {
 
 Renderer::Renderer(Device* device) : device_(device), impl_(std::make_unique<Impl>(*this)) {}
 Renderer::~Renderer() = default;
+
+std::span<const ShadowCascade> Renderer::shadowCascades() const {
+    return {impl_->cascades.data(), static_cast<std::size_t>(impl_->cascadeCount)};
+}
 
 const MaterialPtr& Renderer::blitMaterial() const {
     return impl_->blit;

@@ -5,9 +5,11 @@
 #include "engine/render/camera_frame.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_pass.h"
+#include "engine/render/shadow_cascades.h"
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -20,8 +22,10 @@ class ReflectionProbe;
 /// Shadow settings the quality level chooses.
 struct ShadowSettings {
     bool enabled = true;
-    int resolution = 2048;   // texels per side
-    float distance = 80.0f;  // metres from the camera that shadows cover
+    int resolution = 2048;       // texels per side of each cascade
+    float distance = 80.0f;      // metres from the camera that shadows cover
+    int cascades = 2;            // 1 or 2; the map holds them side by side
+    float cascadeSplit = 0.25f;  // the first cascade ends at this fraction of the distance
 };
 
 /// The forward HDR renderer. For each enabled camera by depth: culling, shadows, the pass events
@@ -56,6 +60,8 @@ class Renderer {
     ivec2 windowSize{1280, 720};
     /// Called with every list before it executes (tests, debugging).
     std::function<void(const CommandList&)> onSubmit;
+    /// The sun's shadow cascades of the last camera drawn with shadows (empty without).
+    std::span<const ShadowCascade> shadowCascades() const;
     /// Draw calls recorded in the last frame.
     int drawCalls() const { return drawCalls_; }
 

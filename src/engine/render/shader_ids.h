@@ -35,8 +35,12 @@ struct ShaderIds {
     PropertyId additionalLightColours{"_AdditionalLightsColor"};           // rgb
     PropertyId additionalLightSpotDirections{"_AdditionalLightsSpotDir"};  // xyz, w cos outer
     PropertyId shadowMap{"_MainLightShadowmapTexture"};
-    PropertyId worldToShadow{"_MainLightWorldToShadow"};
-    PropertyId shadowParams{"_MainLightShadowParams"};  // strength, texel size, soft, 0
+    PropertyId worldToShadow{"_MainLightWorldToShadow"};    // mat4 per cascade
+    PropertyId shadowCascades{"_MainLightShadowCascades"};  // xyz centre, w radius per cascade
+    PropertyId shadowParams{"_MainLightShadowParams"};      // strength, soft, fade start, cascade count
+    PropertyId shadowBias{"_ShadowBias"};                   // metres along the light and the normal
+    PropertyId lightDirection{"_LightDirection"};           // toward the light, for casters
+    PropertyId receiveShadowsOff{"_RECEIVE_SHADOWS_OFF"};
     // Environment.
     PropertyId ambientSh{"_AmbientSH"};  // 9 vec4
     PropertyId glossyEnvironment{"_GlossyEnvironmentCubeMap"};
