@@ -70,6 +70,11 @@ struct ClearTarget {
     vec4 colourValue{0.0f};
     float depthValue = 1.0f;
 };
+/// Swaps which winding counts as front facing, for views that mirror the image (cube faces in
+/// the cube map convention). Every list starts uninverted.
+struct SetInvertCulling {
+    bool invert = false;
+};
 struct SetGlobal {
     PropertyId id;
     PropertyValue value;
@@ -132,10 +137,10 @@ struct EndSample {
 };
 }  // namespace cmd
 
-using Command =
-    std::variant<cmd::SetRenderTarget, cmd::SetViewport, cmd::ClearTarget, cmd::SetGlobal,
-                 cmd::SetGlobalKeyword, cmd::SetMaterialValue, cmd::SetMaterialKeyword, cmd::DrawMesh,
-                 cmd::DrawFullScreen, cmd::CopyTexture, cmd::GenerateMips, cmd::BeginSample, cmd::EndSample>;
+using Command = std::variant<cmd::SetRenderTarget, cmd::SetViewport, cmd::ClearTarget, cmd::SetInvertCulling,
+                             cmd::SetGlobal, cmd::SetGlobalKeyword, cmd::SetMaterialValue,
+                             cmd::SetMaterialKeyword, cmd::DrawMesh, cmd::DrawFullScreen, cmd::CopyTexture,
+                             cmd::GenerateMips, cmd::BeginSample, cmd::EndSample>;
 
 /// Recorded GPU work as plain data. Render code records; the device executes; tests read
 /// `commands()` without a context. clear() keeps capacity so a reused list does not allocate.
@@ -149,6 +154,7 @@ class CommandList {
     void clear(bool colour, bool depth, const vec4& colourValue = vec4(0), float depthValue = 1.0f) {
         push(cmd::ClearTarget{colour, depth, colourValue, depthValue});
     }
+    void setInvertCulling(bool invert) { push(cmd::SetInvertCulling{invert}); }
     void setGlobalFloat(PropertyId id, float v) { push(cmd::SetGlobal{id, PropertyValue::ofFloat(v)}); }
     void setGlobalInt(PropertyId id, int v) { push(cmd::SetGlobal{id, PropertyValue::ofInt(v)}); }
     void setGlobalVector(PropertyId id, const vec4& v) {

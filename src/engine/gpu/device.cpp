@@ -882,6 +882,8 @@ void Device::execute(const CommandList& list, ShaderGlobals& globals) {
                     RenderTargetSetup s = im.currentTarget.value_or(RenderTargetSetup::toScreen());
                     im.clear(c.colour, c.depth && (s.screen || s.depth.texture), c.colourValue, c.depthValue,
                              s);
+                } else if constexpr (std::is_same_v<T, cmd::SetInvertCulling>) {
+                    glFrontFace(c.invert ? GL_CCW : GL_CW);
                 } else if constexpr (std::is_same_v<T, cmd::SetGlobal>) {
                     globals.values.set(c.id, c.value);
                 } else if constexpr (std::is_same_v<T, cmd::SetGlobalKeyword>) {
@@ -910,6 +912,7 @@ void Device::execute(const CommandList& list, ShaderGlobals& globals) {
             command);
     }
     im.releaseTargets();
+    glFrontFace(GL_CW);
     glBindVertexArray(0);
 }
 

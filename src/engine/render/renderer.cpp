@@ -75,7 +75,7 @@ struct Renderer::Impl {
     };
     std::vector<Pooled> pool;
     std::vector<RenderPass*> passes;
-    MaterialPtr blit, blitEncode, toneMap;
+    MaterialPtr blit, blitEncode, toneMap, filter;
     TexturePtr shadowMap;
     std::array<ShadowCascade, kMaxShadowCascades> cascades{};
     int cascadeCount = 0;
@@ -155,16 +155,16 @@ struct Renderer::Impl {
         }
     }
 
-    void cull(Scene& scene, CameraFrame& frame) {
+    /// Visible renderers of the layers in the mask; a camera's per-layer distances cull further.
+    void cull(Scene& scene, CameraFrame& frame, std::uint32_t cullingMask, const Camera* camera) {
         frame.visibleRenderers.clear();
-        Camera& camera = *frame.camera;
         auto planes = frustumPlanes(frame.nonJitteredViewProjection);
         for (RendererComponent* r : scene.findAll<RendererComponent>()) {
             if (!r->isActiveAndEnabled()) continue;
             int layer = r->object().layer();
-            if ((camera.cullingMask & (1u << layer)) == 0) continue;
+            if ((cullingMask & (1u << layer)) == 0) continue;
             Bounds b = r->worldBounds();
-            float limit = camera.layerCullDistances[static_cast<std::size_t>(layer)];
+            float limit = camera ? camera->layerCullDistances[static_cast<std::size_t>(layer)] : 0.0f;
             if (limit > 0.0f && glm::distance(b.centre(), frame.position) > limit) continue;
             if (!boxInFrustum(planes, b)) continue;
             frame.visibleRenderers.push_back(r);
@@ -454,34 +454,148 @@ struct Renderer::Impl {
 
     // --- Environment capture ------------------------------------------------------------------
 
+    static TextureDesc cubeDesc(const char* name, int size, bool autoMips) {
+        TextureDesc d;
+        d.name = name;
+        d.dimension = TextureDimension::Cube;
+        d.format = TextureFormat::R11G11B10F;  // HDR
+        d.width = d.height = size;
+        d.mipmaps = true;
+        d.autoGenerateMips = autoMips;
+        d.filter = FilterMode::Trilinear;
+        return d;
+    }
+    static mat4 cubeProjection(float nearClip, float farClip) {
+        return glm::perspectiveRH_NO(90.0f * kDegToRad, 1.0f, nearClip, farClip);
+    }
+
+    /// Records the pre-filter of a captured cube into every face and mip of a reflection cube:
+    /// mip m holds the GGX lobe of roughness m / (mips - 1), the mip the lit shaders read for it.
+    void filterCube(const TexturePtr& source, const TexturePtr& destination) {
+        if (!filter) filter = Material::create(Shader::find(builtin::kReflectionFilter), "Reflection Filter");
+        const ShaderIds& id = ShaderIds::get();
+        list.beginSample(PropertyId("Filter Reflection"));
+        list.generateMips(source);
+        list.setMaterialValue(filter, id.filterSource, PropertyValue::ofTexture(source));
+        list.setMaterialValue(
+            filter, id.filterSourceParams,
+            PropertyValue::ofVector(vec4(float(source->width()), float(source->mipCount()), 0, 0)));
+        mat4 proj = cubeProjection(0.1f, 10.0f);
+        int mips = destination->mipCount();
+        for (int mip = 0; mip < mips; ++mip) {
+            float roughness = mips > 1 ? float(mip) / float(mips - 1) : 0.0f;
+            list.setMaterialValue(filter, id.filterRoughness, PropertyValue::ofFloat(roughness));
+            for (int face = 0; face < 6; ++face) {
+                RenderTargetSetup t;
+                t.colour[0] = {destination, mip, face};
+                t.colourCount = 1;
+                t.colourLoad = LoadAction::DontCare;
+                list.setRenderTarget(t);
+                list.setMaterialValue(filter, id.filterFaceInvViewProjection,
+                                      PropertyValue::ofMatrix(glm::inverse(proj * cubeFaceView(face))));
+                list.drawFullScreen(filter, 0);
+            }
+        }
+        list.endSample(PropertyId("Filter Reflection"));
+    }
+
     void captureSkybox(RenderContext& ctx, RenderEnvironment& env) {
         if (!env.skybox) return;
         if (!skyboxDirty && env.capturedSkybox() == env.skybox && env.skyboxReflection) return;
-        if (!env.skyboxReflection) {
-            TextureDesc d;
-            d.name = "Skybox Reflection";
-            d.dimension = TextureDimension::Cube;
-            d.format = TextureFormat::R11G11B10F;
-            d.width = d.height = kEnvironmentCubeSize;
-            d.mipmaps = true;
-            d.autoGenerateMips = true;
-            d.filter = FilterMode::Trilinear;
-            env.skyboxReflection = Texture::create(d);
-        }
-        mat4 proj = glm::perspectiveRH_NO(90.0f * kDegToRad, 1.0f, 0.1f, 10.0f);
+        if (!env.skyboxReflection)
+            env.skyboxReflection =
+                Texture::create(cubeDesc("Skybox Reflection", kEnvironmentCubeSize, false));
+        TexturePtr raw = acquire(cubeDesc("Skybox Capture", kEnvironmentCubeSize, false));
+        mat4 proj = cubeProjection(0.1f, 10.0f);
         list.beginSample(PropertyId("Capture Skybox"));
         for (int face = 0; face < 6; ++face) {
             RenderTargetSetup t;
-            t.colour[0] = {env.skyboxReflection, 0, face};
+            t.colour[0] = {raw, 0, face};
             t.colourCount = 1;
             t.colourLoad = LoadAction::DontCare;
             list.setRenderTarget(t);
             ctx.drawSkybox(cubeFaceView(face), proj);
         }
-        list.generateMips(env.skyboxReflection);
+        filterCube(raw, env.skyboxReflection);
         list.endSample(PropertyId("Capture Skybox"));
         env.markSkyboxCaptured(env.skybox);
         skyboxDirty = false;
+    }
+
+    /// Draws faces of a probe's capture: the skybox and the opaque renderers of its layers, lit
+    /// by the scene's lights without shadows. Once the sixth face is drawn the capture is
+    /// filtered into the probe's reflection cube.
+    void captureProbe(ReflectionProbe& probe, int faceCount) {
+        Scene& scene = probe.scene();
+        RenderEnvironment& env = scene.extension<RenderEnvironment>();
+        const ShaderIds& id = ShaderIds::get();
+        int size = std::max(probe.resolution, 4);
+        if (!probe.captureCube || probe.captureCube->width() != size)
+            probe.captureCube = Texture::create(cubeDesc("Reflection Probe Capture", size, false));
+        TexturePtr reflection = probe.texture();
+        if (!reflection || reflection->width() != size)
+            reflection = Texture::create(cubeDesc("Reflection Probe", size, false));
+        TextureDesc depthDesc;
+        depthDesc.name = "Reflection Probe Depth";
+        depthDesc.format = TextureFormat::Depth24;
+        depthDesc.width = depthDesc.height = size;
+        depthDesc.filter = FilterMode::Point;
+        TexturePtr depth = acquire(depthDesc);
+
+        CameraFrame frame;
+        frame.scene = &scene;
+        frame.environment = &env;
+        frame.cameraType = CameraType::Reflection;
+        frame.postProcessing = false;
+        frame.size = ivec2(size);
+        frame.outputSize = frame.size;
+        frame.position = probe.transform().position();
+        frame.nearClip = probe.nearClip;
+        frame.farClip = probe.farClip;
+        frame.projection = frame.jitteredProjection = cubeProjection(probe.nearClip, probe.farClip);
+        frame.frameIndex = frameIndex;
+        RenderContext ctx(owner, frame, list, owner.globals_);
+        list.beginSample(PropertyId("Capture Reflection Probe"));
+        for (int i = 0; i < faceCount && probe.nextFace < 6; ++i) {
+            int face = probe.nextFace++;
+            frame.view = cubeFaceView(face) * glm::translate(mat4(1), -frame.position);
+            frame.viewProjection = frame.nonJitteredViewProjection = frame.projection * frame.view;
+            frame.previousViewProjection = frame.viewProjection;
+            frame.inverseViewProjection = glm::inverse(frame.viewProjection);
+            cull(scene, frame, probe.cullingMask, nullptr);
+            collectLights(scene, frame, env);
+            setLightingGlobals(frame, env);
+            list.disableKeyword(id.mainLightShadows);
+            ctx.restoreCameraGlobals();
+            RenderTargetSetup t = RenderTargetSetup::to(nullptr, depth, LoadAction::Clear);
+            t.colour[0] = {probe.captureCube, 0, face};
+            t.colourCount = 1;
+            t.clearColour = vec4(0, 0, 0, 1);
+            list.setRenderTarget(t);
+            // Cube faces are seen mirrored, so the winding of front faces turns over.
+            list.setInvertCulling(true);
+            ctx.drawRenderers(RendererListDesc{});
+            list.setInvertCulling(false);
+            ctx.drawSkybox();
+            ctx.submit();
+        }
+        if (probe.nextFace >= 6) {
+            filterCube(probe.captureCube, reflection);
+            probe.nextFace = 0;
+            probe.captureDone(reflection);
+        }
+        list.endSample(PropertyId("Capture Reflection Probe"));
+        ctx.submit();
+    }
+
+    void captureProbes(World& world) {
+        for (ReflectionProbe* p : world.findAll<ReflectionProbe>()) {
+            if (!p->isActiveAndEnabled()) continue;
+            p->framesSinceCapture++;
+            if (!p->captureDue()) continue;
+            bool sliced = p->timeSlicing == ReflectionProbeTimeSlicing::IndividualFaces;
+            captureProbe(*p, sliced ? 1 : 6);
+        }
     }
 };
 
@@ -539,6 +653,8 @@ void Renderer::renderCameras(World& world) {
     std::vector<RendererComponent*> renderers = world.findAll<RendererComponent>();
     for (RendererComponent* r : renderers)
         r->beginVisibilityFrame();
+    impl_->captureProbes(world);
+    impl_->releaseAll();
     for (Camera* c : cameras)
         renderCamera(*c);
     // Components may remove renderers from their visibility calls, so hold references.
@@ -622,7 +738,7 @@ void Renderer::renderCamera(Camera& camera) {
     frame.inverseViewProjection = glm::inverse(frame.viewProjection);
     if (!frame.hasPreviousFrame) frame.previousViewProjection = frame.nonJitteredViewProjection;
 
-    im.cull(scene, frame);
+    im.cull(scene, frame, camera.cullingMask, &camera);
     im.collectLights(scene, frame, env);
 
     TextureDesc colourDesc;

@@ -53,6 +53,11 @@ struct ShaderIds {
     PropertyId motionVectorTexture{"_MotionVectorTexture"};
     PropertyId cameraOpaqueTexture{"_CameraOpaqueTexture"};
     PropertyId cameraColourTexture{"_CameraColorTexture"};
+    // Reflection pre-filter.
+    PropertyId filterSource{"_SourceCube"};
+    PropertyId filterSourceParams{"_SourceParams"};  // face size, mip count
+    PropertyId filterRoughness{"_Roughness"};
+    PropertyId filterFaceInvViewProjection{"_FaceInvViewProjection"};
     // Post.
     PropertyId postExposure{"_PostExposure"};
     // Material values of the built-in shaders.
@@ -94,6 +99,7 @@ inline constexpr const char* kSkyboxCube = "Skybox/Cubemap";
 inline constexpr const char* kSkyboxProcedural = "Skybox/Procedural";
 inline constexpr const char* kBlit = "Hidden/Blit";  // pass 0 copy, 1 copy of a cube face direction
 inline constexpr const char* kToneMapping = "Hidden/ToneMapping";
+inline constexpr const char* kReflectionFilter = "Hidden/ReflectionFilter";  // GGX pre-filter of a cube
 inline constexpr const char* kPassForward = "ForwardLit";
 inline constexpr const char* kPassShadowCaster = "ShadowCaster";
 inline constexpr const char* kPassDepthOnly = "DepthOnly";

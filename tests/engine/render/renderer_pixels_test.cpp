@@ -153,8 +153,9 @@ TEST(BuiltinShaders, EveryPassCompilesPlainAndWithItsKeywords) {
          {"_MAIN_LIGHT_SHADOWS", "_SHADOWS_SOFT", "_LIGHT_COOKIES", "_ADDITIONAL_LIGHTS", "FOG_EXP2",
           "_NORMALMAP", "_EMISSION", "INSTANCING_ON", "_ADDITIVE", "_ENCODE_GAMMA"})
         all.enable(PropertyId(k));
-    for (const char* name : {builtin::kLit, builtin::kUnlit, builtin::kParticles, builtin::kSkyboxCube,
-                             builtin::kSkyboxProcedural, builtin::kBlit, builtin::kToneMapping}) {
+    for (const char* name :
+         {builtin::kLit, builtin::kUnlit, builtin::kParticles, builtin::kSkyboxCube,
+          builtin::kSkyboxProcedural, builtin::kBlit, builtin::kToneMapping, builtin::kReflectionFilter}) {
         ShaderPtr shader = Shader::find(name);
         ASSERT_NE(shader, nullptr) << name;
         for (int pass = 0; pass < shader->passCount(); ++pass) {
