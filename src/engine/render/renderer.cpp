@@ -909,6 +909,11 @@ void Renderer::renderPrePasses(RenderContext& ctx) {
         if (frame.normalsTexture) list.setGlobalTexture(id.cameraNormalsTexture, frame.normalsTexture);
         list.endSample(PropertyId("Depth Pre-pass"));
     }
+    if (!frame.depthTexture) {
+        // Nothing may read another camera's depth: without one it reads as the far plane.
+        list.setGlobalTexture(id.cameraDepthTexture, nullptr);
+        list.setGlobalTexture(id.cameraNormalsTexture, nullptr);
+    }
     if (frame.requirements.motionVectors) {
         TextureDesc m = base;
         m.name = "_MotionVectorTexture";

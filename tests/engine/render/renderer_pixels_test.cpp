@@ -149,9 +149,9 @@ TEST(BuiltinShaders, EveryPassCompilesPlainAndWithItsKeywords) {
     ASSERT_NE(device, nullptr);
     builtin::registerShaders();
     KeywordSet all;
-    for (const char* k :
-         {"_MAIN_LIGHT_SHADOWS", "_SHADOWS_SOFT", "_LIGHT_COOKIES", "_ADDITIONAL_LIGHTS", "FOG_EXP2",
-          "_NORMALMAP", "_EMISSION", "INSTANCING_ON", "_ADDITIVE", "_ENCODE_GAMMA"})
+    for (const char* k : {"_MAIN_LIGHT_SHADOWS", "_SHADOWS_SOFT", "_LIGHT_COOKIES", "_ADDITIONAL_LIGHTS",
+                          "FOG_EXP2", "_NORMALMAP", "_EMISSION", "INSTANCING_ON", "_ADDITIVE",
+                          "_SOFT_PARTICLES", "_ENCODE_GAMMA", "_RECEIVE_SHADOWS_OFF"})
         all.enable(PropertyId(k));
     for (const char* name :
          {builtin::kLit, builtin::kUnlit, builtin::kParticles, builtin::kSkyboxCube,
