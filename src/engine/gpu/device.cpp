@@ -11,6 +11,10 @@
 namespace engine {
 namespace {
 
+// GL_EXT_texture_filter_anisotropic, not in the core headers.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+
 struct GlFormat {
     GLenum internal, format, type;
 };
@@ -220,7 +224,7 @@ struct Device::Impl {
             glBindTexture(target, t.glName());
         }
         if (!t.pendingUploads().empty()) upload(t, target);
-        if (t.samplingDirty) applySampling(t, target);
+        if (t.samplingDirty || t.samplingEpoch != device.samplingEpoch_) applySampling(t, target);
     }
 
     void upload(Texture& t, GLenum target) {
@@ -269,11 +273,17 @@ struct Device::Impl {
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
         glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, t.mipCount() - 1);
+        if (device.caps_.maxAnisotropy > 1.0f) {
+            float taps = std::min({float(std::max(d.anisotropy, 1)),
+                                   float(std::max(device.anisotropyLimit_, 1)), device.caps_.maxAnisotropy});
+            glTexParameterf(target, kTextureMaxAnisotropy, mips ? taps : 1.0f);
+        }
         if (d.depthCompare) {
             glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         }
         t.samplingDirty = false;
+        t.samplingEpoch = device.samplingEpoch_;
     }
 
     void bindForSampling(Texture& t, int unit) {
@@ -861,11 +871,19 @@ Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
         if (!e) continue;
         if (!std::strcmp(e, "GL_EXT_color_buffer_float")) caps_.colourBufferFloat = true;
         if (!std::strcmp(e, "GL_OES_texture_float_linear")) caps_.floatLinearFilter = true;
+        if (!std::strcmp(e, "GL_EXT_texture_filter_anisotropic"))
+            glGetFloatv(kMaxTextureMaxAnisotropy, &caps_.maxAnisotropy);
     }
     if (!caps_.colourBufferFloat) logWarning("GL_EXT_color_buffer_float missing: HDR targets will fail");
 }
 
 Device::~Device() = default;
+
+void Device::setAnisotropyLimit(int limit) {
+    if (limit == anisotropyLimit_) return;
+    anisotropyLimit_ = limit;
+    samplingEpoch_++;
+}
 
 void Device::execute(const CommandList& list, ShaderGlobals& globals) {
     Impl& im = *impl_;

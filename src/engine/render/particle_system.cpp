@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.h"
 
+#include "engine/render/quality_settings.h"
 #include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -21,7 +22,10 @@ vec3 ParticleSystem::toWorld(const vec3& p) const {
 
 void ParticleSystem::emit(int count) {
     const Transform& t = transform();
-    for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
+    int cap = maxParticles;
+    if (const auto* q = world().service<QualitySettings>(); q && q->appliedLevel() >= 0)
+        cap = std::min(cap, q->current().particleBudget);
+    for (int i = 0; i < count && particleCount() < cap; ++i) {
         Particle p;
         vec3 local(random_.range(-emitBox.x, emitBox.x), random_.range(-emitBox.y, emitBox.y),
                    random_.range(-emitBox.z, emitBox.z));

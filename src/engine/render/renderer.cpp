@@ -314,11 +314,11 @@ struct Renderer::Impl {
         list.setGlobalMatrixArray(id.worldToShadow, worldToShadow);
         list.setGlobalVectorArray(id.shadowCascades, spheres);
         list.setGlobalTexture(id.shadowMap, shadowMap);
+        bool soft = light.shadows == LightShadows::Soft && s.soft;
         list.setGlobalVector(id.shadowParams,
-                             vec4(light.shadowStrength, light.shadows == LightShadows::Soft ? 1.0f : 0.0f,
-                                  dist - 10.0f, float(count)));
+                             vec4(light.shadowStrength, soft ? 1.0f : 0.0f, dist - 10.0f, float(count)));
         list.enableKeyword(id.mainLightShadows);
-        list.setKeyword(id.softShadows, light.shadows == LightShadows::Soft);
+        list.setKeyword(id.softShadows, soft);
         list.endSample(PropertyId("Shadows"));
     }
 
@@ -361,7 +361,8 @@ struct Renderer::Impl {
             return;
         }
         if (auto* blob = dynamic_cast<BlobShadow*>(&r)) {
-            if (!blob->mesh()) return;
+            bool wanted = owner.quality.appliedLevel() < 0 || owner.quality.current().blobShadows;
+            if (!blob->mesh() || !wanted) return;
             mat4 m = blob->quadMatrix();
             drawWith(blob->mesh()->gpuMesh(), 0, blob->drawMaterial(), &m, {});
             return;
@@ -623,6 +624,7 @@ void Renderer::removePassSource(CameraPassSource& source) {
 }
 
 void Renderer::attach(World& world) {
+    world.provide<QualitySettings>(&quality);
     world.addStageHook(FrameStage::Render, [this, &world] {
         renderSize = {world.screen().renderWidth, world.screen().renderHeight};
         windowSize = {world.screen().width, world.screen().height};
@@ -646,6 +648,7 @@ void Renderer::submit(CommandList& list) {
 
 void Renderer::renderCameras(World& world) {
     drawCalls_ = 0;
+    quality.update(world, *this);
     std::vector<Camera*> cameras = world.findAll<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->isActiveAndEnabled(); });
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -702,7 +705,8 @@ void Renderer::renderCamera(Camera& camera) {
     frame.postProcessing = camera.postProcessing && !camera.plainRenderer;
     frame.antiAliasing = camera.plainRenderer ? AntiAliasing::None : camera.antiAliasing;
     frame.colourFormat = camera.hdr ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
-    frame.size = camera.pixelSize(renderSize);
+    ivec2 scaled = glm::max(ivec2(1), ivec2(vec2(renderSize) * renderScale + 0.5f));
+    frame.size = camera.pixelSize(scaled);
     ivec2 outputFull = camera.targetTexture
                            ? ivec2(camera.targetTexture->width(), camera.targetTexture->height())
                            : windowSize;

@@ -16,11 +16,11 @@ class GBufferPass : public RenderPass, public CameraPassSource {
     GBufferPass() {
         renderPassEvent = RenderPassEvent::AfterRenderingOpaques;
         for (int i = 0; i < 4; ++i)
-            targets[std::size_t(i)] = Texture::create({.name = "gbuffer",
-                                                       .format = i == 3 ? TextureFormat::RGBA16F
-                                                                        : TextureFormat::RGBA8,
-                                                       .width = RenderFixture::kSize,
-                                                       .height = RenderFixture::kSize});
+            targets[std::size_t(i)] =
+                Texture::create({.name = "gbuffer",
+                                 .format = i == 3 ? TextureFormat::RGBA16F : TextureFormat::RGBA8,
+                                 .width = RenderFixture::kSize,
+                                 .height = RenderFixture::kSize});
         depth = Texture::create({.name = "gbuffer depth",
                                  .format = TextureFormat::Depth24,
                                  .width = RenderFixture::kSize,
