@@ -120,6 +120,38 @@ TEST_F(ShadowPixels, ReceiveShadowsOffLeavesTheGroundLit) {
     EXPECT_NEAR(at(f, unshadowed, underBox), at(f, noShadows, underBox), 1.0f);
 }
 
+// Across the shadow's far edge on the ground a hard shadow steps from dark to lit; the filtered
+// one ramps over several pixels.
+TEST_F(ShadowPixels, SoftShadowEdgesRampWhereHardOnesStep) {
+    RenderFixture f(&device());
+    build(f, vec3(0));
+    // The sun slanting toward +x casts the box's shadow beside it, to x = 1 + 2.5 * 0.7 metres.
+    f.sun->transform().setRotation(lookRotation(glm::normalize(vec3(0.7f, -1, 0))));
+    f.renderer->shadows.resolution = 128;  // coarse texels, so the filter spans pixels
+    f.renderer->shadows.cascades = 1;
+    f.renderer->shadows.distance = 20.0f;
+    auto rampPixels = [&](LightShadows mode) {
+        f.sun->shadows = mode;
+        f.render();
+        auto px = device().readPixelsRGBA8(*f.target);
+        vec3 from = f.camera->worldToViewportPoint(vec3(1.5f, 0, 0), 1.0f);
+        vec3 to = f.camera->worldToViewportPoint(vec3(5.0f, 0, 0), 1.0f);
+        int y = int(from.y * 64), x0 = int(from.x * 64), x1 = int(to.x * 64);
+        float dark = luminance(px, 64, x0, y), lit = luminance(px, 64, x1, y);
+        EXPECT_GT(lit, dark + 30.0f);
+        int ramp = 0;
+        for (int x = x0; x <= x1; ++x) {
+            float l = luminance(px, 64, x, y);
+            ramp += l > dark + 0.1f * (lit - dark) && l < lit - 0.1f * (lit - dark);
+        }
+        return ramp;
+    };
+    int hard = rampPixels(LightShadows::Hard);
+    int soft = rampPixels(LightShadows::Soft);
+    EXPECT_LE(hard, 2);
+    EXPECT_GE(soft, hard + 2);
+}
+
 // A camera 40 m out with a 60 m shadow distance: the box is past the first cascade (15 m), so
 // its shadow comes from the second.
 TEST_F(ShadowPixels, TheSecondCascadeShadowsFarGround) {
