@@ -77,7 +77,6 @@ void Pass::allocateTargets(const CameraFrame& frame, Algorithm algorithm) {
         }
         ensureTarget(reflectHandle, colour);
     }
-    allocatedFor_ = algorithm;
 }
 
 void Pass::setCameraValues(const CameraFrame& frame) {
