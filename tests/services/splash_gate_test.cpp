@@ -104,6 +104,7 @@ TEST(SplashGate, LoadingCountsTenSecondsThenHoldsFullForHalfASecond) {
     while (s.world.activeScene().findObject("Garage Marker") == nullptr &&
            s.world.time().time - start < 20.0) {
         s.world.frame(0.05f);
+        if (s.world.activeScene().findObject("Garage Marker")) break;  // the splash's labels are gone
         if (s.message->text != lastMessage) {
             lastMessage = s.message->text;
             messages.push_back({s.world.time().time - start, lastMessage});
