@@ -50,7 +50,7 @@ uniform vec4 clouds_SHAr, clouds_SHAg, clouds_SHAb, clouds_SHBr, clouds_SHBg, cl
 #include "clouds/view_ray.glsl"
 
 // One tile of shape noise spans this many metres at scale 1; erosion tiles likewise.
-const float kNoiseTileMetres = 50000.0;
+const float kNoiseTileMetres = 30000.0;
 // Extinction of the densest cloud, per metre (cumulus: a few hundredths).
 const float kExtinction = 0.12;
 // Sun light scattered by dense cloud relative to the three-order sum, which misses the many
@@ -129,9 +129,11 @@ CloudSample cloudDensity(vec3 p, bool cheap) {
     vec4 shape = texture(_CloudShapeNoise, shapeP * (_ShapeScale / kNoiseTileMetres));
     float worleyFbm = shape.g * 0.625 + shape.b * 0.25 + shape.a * 0.125;
     float base = saturate(remap(shape.r, worleyFbm - 1.0, 1.0, 0.0, 1.0));
+    // The generated noise spans about 0.68..0.88 after the remap: stretch it to 0..1.
+    base = saturate((base - 0.68) * 5.0);
     // The shape factor decides how much of the noise is cut away: coverage (Schneider's remap).
-    float cut = 1.0 - (1.0 - _ShapeFactor) * 2.2;
-    float d = saturate(remap(base * curves.r, cut * 0.62, 1.0, 0.0, 1.0));
+    float coverage = saturate((1.0 - _ShapeFactor) * 4.5);
+    float d = saturate(remap(base * curves.r, 1.0 - coverage, 1.0, 0.0, 1.0));
     // Shoulders at the base and top of the layer keep the bottoms flat and the tops round.
     d *= saturate(remap(h, 0.0, 0.07, 0.0, 1.0)) * saturate(remap(h, 0.85, 1.0, 1.0, 0.0));
     if (d <= 0.0 || cheap) {

@@ -16,11 +16,15 @@ layout(location = 0) out vec4 outLighting;
 layout(location = 1) out float outDepth;
 #endif
 
-float sceneDistance(vec2 uv01, vec3 dir) {
+vec3 unproject(vec2 uv01, float depth01) {
+    vec4 p = _InvViewProjectionMatrix * vec4(uv01 * 2.0 - 1.0, depth01 * 2.0 - 1.0, 1.0);
+    return p.xyz / p.w;
+}
+
+float sceneDistance(vec2 uv01, vec3 origin, vec3 dir) {
     float d = texture(_CameraDepthTexture, uv01).r;
     if (d >= 1.0) return 1e9;
-    vec4 p = _InvViewProjectionMatrix * vec4(uv01 * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
-    return dot(p.xyz / p.w - _WorldSpaceCameraPos, dir);
+    return dot(unproject(uv01, d) - origin, dir);
 }
 
 // Reinhard curve with the camera's exposure: a stand-in for the display's response.
@@ -40,12 +44,14 @@ float perceptualTransmittance(vec3 light, float transmittance, vec3 dir) {
 
 void main() {
     vec3 dir = worldRay(uv);
-    float maxDistance = sceneDistance(uv, dir);
+    // Rays start on the near plane, so orthographic views trace too.
+    vec3 start = unproject(uv, 0.0);
+    float maxDistance = sceneDistance(uv, start, dir);
 #ifndef _LOCAL_VOLUMETRIC_CLOUDS
     // Distant clouds lie behind everything the camera sees.
     if (maxDistance < 1e8) maxDistance = 0.0;
 #endif
-    vec3 origin = toPlanet(_WorldSpaceCameraPos);
+    vec3 origin = toPlanet(start);
     float jitter = interleavedGradientNoise(gl_FragCoord.xy, _CloudsFrameIndex);
     CloudResult c = traceClouds(origin, dir, maxDistance, jitter, int(_NumPrimarySteps));
     float transmittance = c.transmittance;

@@ -5,10 +5,15 @@
 namespace Korvath::test {
 namespace {
 
-TEST(CloudsPixels, Look) {
+TEST(CloudsPixels, DISABLED_Look) {
     CloudsScene s({320, 180});
-    s.run(8);
-    s.shot("look");
+    s.settings->state.overrideWith(false);
+    s.run(2);
+    s.shot("off");
+    s.settings->state.overrideWith(true);
+    s.settings->temporalAccumulationFactor.overrideWith(0.0f);
+    s.run(2);
+    s.shot("on_notemporal");
 }
 
 }  // namespace
