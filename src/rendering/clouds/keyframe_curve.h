@@ -15,6 +15,7 @@ class KeyframeCurve {
         float value = 0.0f;
         float inTangent = 0.0f;
         float outTangent = 0.0f;
+        bool operator==(const Key&) const = default;
     };
 
     KeyframeCurve() = default;
