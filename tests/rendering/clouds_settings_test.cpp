@@ -144,7 +144,7 @@ TEST_F(FeatureFixture, MaterialStateFollowsSettingsWindAndCurves) {
     EXPECT_FLOAT_EQ(m.getFloat(id.densityMultiplier), 2.0f * 0.4f * 0.4f);
     EXPECT_FLOAT_EQ(m.getFloat(id.fadeInStart), 400.0f);  // automatic: 0.2 x 2000 m
     EXPECT_FLOAT_EQ(m.getFloat(id.fadeInDistance), 600.0f);
-    EXPECT_FLOAT_EQ(m.getFloat(id.cloudNearPlane), 1200.0f);
+    EXPECT_NEAR(m.getFloat(id.cloudNearPlane), 1200.0f, 0.5f);  // metres at planet scale in floats
     EXPECT_TRUE(pass.denoiseClouds);
     EXPECT_FALSE(m.isKeywordEnabled(id.lowResolution));
     // The curve table: density zero at both ends, the curves sampled between.
