@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using engine::mat3;
+
 namespace Korvath::test {
 namespace {
 
@@ -23,7 +25,8 @@ float cloudCover(const Pixels& clouds, const Pixels& clear, ivec2 size, int from
     int covered = 0, total = 0;
     for (int y = fromRow; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
-            glm::ivec4 a = engine::test::pixelAt(clouds, size.x, x, y), b = engine::test::pixelAt(clear, size.x, x, y);
+            glm::ivec4 a = engine::test::pixelAt(clouds, size.x, x, y),
+                       b = engine::test::pixelAt(clear, size.x, x, y);
             covered += glm::compMax(glm::abs(glm::ivec3(a) - glm::ivec3(b))) > 12 ? 1 : 0;
             ++total;
         }
@@ -173,7 +176,9 @@ TEST(CloudsPixels, GroundDarkensUnderACloudAndNotBesideIt) {
             vec3 p(float(gx) * 120.0f, 0.0f, float(gz) * 120.0f);
             vec3 a = s.camera->worldToViewportPoint(p + vec3(0, 2000, 0), 1.0f);
             vec3 b = down.worldToViewportPoint(p, 1.0f);
-            auto at = [](const Pixels& px, vec3 v) { return engine::test::pixelAt(px, 64, int(v.x * 63.0f), int(v.y * 63.0f)); };
+            auto at = [](const Pixels& px, vec3 v) {
+                return engine::test::pixelAt(px, 64, int(v.x * 63.0f), int(v.y * 63.0f));
+            };
             glm::ivec4 cloud = at(up, a), sky = at(clearUp, a);
             float l0 = float(at(lit, b).g), l1 = float(at(shaded, b).g);
             float darkening = 1.0f - l1 / std::max(l0, 1.0f);
@@ -207,6 +212,40 @@ TEST(CloudsPixels, SwitchedOffShadowsLeaveNothing) {
     s.run(3);
     EXPECT_LT(shadowed, before * 0.8f);
     EXPECT_NEAR(s.luminance(s.size.x / 2, 4), before, 1.5f);
+}
+
+// The sky's environment cube adds the clouds with pass 8 over the sky already in a face.
+TEST(CloudsPixels, CubeFacePassLaysCloudsOverTheSky) {
+    CloudsScene s;
+    s.preset(Presets::Cloudy);
+    s.run(2);  // leaves this frame's cloud state on the material
+    engine::TextureDesc d;
+    d.name = "cube";
+    d.dimension = engine::TextureDimension::Cube;
+    d.format = engine::TextureFormat::RGBA16F;
+    d.width = d.height = 32;
+    auto cube = engine::Texture::create(d);
+    engine::CommandList list;
+    engine::RenderTargetSetup t;
+    t.colour[0] = {cube, 0, 2};  // +Y: straight up
+    t.colourCount = 1;
+    t.colourLoad = engine::LoadAction::Clear;
+    t.clearColour = vec4(0.2f, 0.3f, 0.6f, 1.0f);
+    list.setRenderTarget(t);
+    const mat4 view =
+        mat4(glm::transpose(mat3(1, 0, 0, 0, 0, -1, 0, -1, 0))) * glm::scale(mat4(1), vec3(1, 1, -1));
+    const mat4 proj = glm::perspectiveRH_NO(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
+    list.setGlobalMatrix(engine::ShaderIds::get().inverseViewProjectionMatrix, glm::inverse(proj * view));
+    list.setGlobalVector(engine::ShaderIds::get().cameraPosition, vec4(0.0f));
+    list.drawFullScreen(s.clouds->material, 8);
+    auto& device = *engine::test::GlTestContext::get().device;
+    device.execute(list, s.renderer->globals());
+    auto px = device.readPixelsFloat(*cube, 0, 2);
+    int clouded = 0;
+    for (const vec4& p : px)
+        clouded += std::abs(p.b - 0.6f) > 0.05f || std::abs(p.r - 0.2f) > 0.05f ? 1 : 0;
+    EXPECT_GT(clouded, int(px.size()) / 10);
+    EXPECT_LT(clouded, int(px.size()));
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ struct FeatureFixture : ::testing::Test {
     void SetUp() override {
         registerCloudShaders();
         clouds = &renderer.addFeature<VolumetricCloudsOrvel>();
-        clouds->material = engine::Material::create(engine::Shader::find(VolumetricCloudsOrvel::k_ShaderName));
+        clouds->material =
+            engine::Material::create(engine::Shader::find(VolumetricCloudsOrvel::k_ShaderName));
         clouds->globals = &globals;
         renderer.recreateFeatures();
         auto profile = std::make_shared<engine::VolumeProfile>();
@@ -164,7 +165,8 @@ TEST_F(FeatureFixture, MaterialStateFollowsSettingsWindAndCurves) {
 TEST(CloudShadows, RegionAndCookieFormat) {
     using S = VolumetricCloudsOrvel::VolumetricCloudsShadowsPass;
     EXPECT_EQ(S::GetLightCookieShaderFormat(engine::TextureFormat::R16F), S::LightCookieShaderFormat::Red);
-    EXPECT_EQ(S::GetLightCookieShaderFormat(engine::TextureFormat::R11G11B10F), S::LightCookieShaderFormat::RGB);
+    EXPECT_EQ(S::GetLightCookieShaderFormat(engine::TextureFormat::R11G11B10F),
+              S::LightCookieShaderFormat::RGB);
     EXPECT_EQ(S::GetLightCookieShaderFormat(engine::TextureFormat::RGBA8), S::LightCookieShaderFormat::RGB);
 
     // Vertical field of view 60 degrees, shadow distance 8000 m, far plane farther: each corner
