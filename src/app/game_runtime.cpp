@@ -1,11 +1,16 @@
 #include "app/game_runtime.h"
 
+#include "app/command_line.h"
+
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/gpu/context_info.h"
 #include "engine/gpu/device.h"
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
 #include "engine/host/offscreen_context.h"
+#include "engine/host/startup_error.h"
+#include "engine/host/system_info.h"
 #include "engine/host/window.h"
 #include "engine/net/http_client.h"
 #include "engine/physics/physics_world.h"
@@ -15,6 +20,8 @@
 #include "engine/storage/preferences.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
+
+#include <cstdlib>
 
 namespace app {
 
@@ -28,6 +35,17 @@ std::unique_ptr<GameRuntime> GameRuntime::open(const platform::LaunchOptions& op
     runtime->http_ = std::make_unique<engine::HttpClient>(std::make_unique<engine::CurlTransport>());
     runtime->audio_ = std::make_unique<engine::AudioDevice>();
     runtime->wire(clock);
+    return runtime;
+}
+
+std::unique_ptr<GameRuntime> GameRuntime::openWindowOrExit(int argc, char** argv, engine::Clock& clock) {
+    int exitCode = 0;
+    auto options = parseCommandLine(argc, argv, exitCode);
+    if (!options) std::exit(exitCode);
+    resolveFolders(*options, argv[0]);
+    std::string error;
+    auto runtime = open(*options, clock, Surface::Window, error);
+    if (!runtime) engine::exitWithStartupError(error);
     return runtime;
 }
 
@@ -65,6 +83,8 @@ bool GameRuntime::openSurface(Surface surface, std::string& error) {
 void GameRuntime::wire(engine::Clock& clock) {
     device_ = std::make_unique<engine::Device>(engine::ShaderSources(options_.shadersDir));
     device_->setScreenSize(context_->drawableSize());
+    const engine::GpuContextInfo gpu = engine::queryContextInfo();
+    systemInfo_ = std::make_unique<engine::SystemInfo>(engine::querySystemInfo(&gpu, options_.dataDir));
     renderer_ = std::make_unique<engine::Renderer>(device_.get());
     features_ = std::make_unique<engine::FeatureRenderer>();
     features_->useRenderGraph = options_.renderGraph;
@@ -95,6 +115,7 @@ void GameRuntime::wire(engine::Clock& clock) {
     w.provide(&options_);
     w.provide(audio_.get());
     w.provide(device_.get());
+    w.provide(systemInfo_.get());
     w.provide(renderer_.get());
     w.provide(features_.get());
     w.provide(ui_.get());

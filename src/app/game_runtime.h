@@ -17,6 +17,7 @@ class OffscreenContext;
 class PostProcessFeature;
 class Preferences;
 class Renderer;
+struct SystemInfo;
 class UiRenderer;
 class UiSystem;
 class Window;
@@ -37,6 +38,9 @@ class GameRuntime {
     /// context cannot be had.
     static std::unique_ptr<GameRuntime> open(const platform::LaunchOptions& options, engine::Clock& clock,
                                              Surface surface, std::string& error);
+    /// The command line's runtime in a window, or exits: with the usage, or with one clear line
+    /// for a bad option or a missing display.
+    static std::unique_ptr<GameRuntime> openWindowOrExit(int argc, char** argv, engine::Clock& clock);
     ~GameRuntime();
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;
@@ -47,6 +51,7 @@ class GameRuntime {
     engine::FeatureRenderer& features() { return *features_; }
     engine::UiSystem& ui() { return *ui_; }
     engine::Device& device() { return *device_; }
+    engine::HttpClient& http() { return *http_; }
     engine::GraphicsContext& context() { return *context_; }
     const platform::LaunchOptions& options() const { return options_; }
 
@@ -66,6 +71,7 @@ class GameRuntime {
     std::unique_ptr<engine::OffscreenContext> offscreen_;
     engine::GraphicsContext* context_ = nullptr;
     std::unique_ptr<engine::Device> device_;
+    std::unique_ptr<engine::SystemInfo> systemInfo_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::FeatureRenderer> features_;
     engine::PostProcessFeature* post_ = nullptr;

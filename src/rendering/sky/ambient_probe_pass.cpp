@@ -11,8 +11,9 @@ using engine::TexturePtr;
 
 namespace {
 struct Ids {
-    PropertyId skyTexture{"_SkyTexture"}, disableSunDisk{"_DisableSunDisk"}, mipCounts{"_SkyTextureMipCounts"},
-        volumetricClouds{"VOLUMETRIC_CLOUDS"}, dynamicSky{PhysicallyBasedSkyOrvel::k_DynamicAmbientProbeKeywordName};
+    PropertyId skyTexture{"_SkyTexture"}, disableSunDisk{"_DisableSunDisk"},
+        mipCounts{"_SkyTextureMipCounts"}, volumetricClouds{"VOLUMETRIC_CLOUDS"},
+        dynamicSky{PhysicallyBasedSkyOrvel::k_DynamicAmbientProbeKeywordName};
     static const Ids& get() {
         static const Ids ids;
         return ids;
@@ -60,12 +61,14 @@ mat4 PhysicallyBasedSkyOrvel::AmbientProbePass::faceView(int face) {
 }
 
 const mat4& PhysicallyBasedSkyOrvel::AmbientProbePass::skyProjectionMatrix() {
-    static const mat4 p = glm::transpose(mat4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0f / 99.0f, -20.0f / 99.0f, 0, 0, -1, 0));
+    static const mat4 p =
+        glm::transpose(mat4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0f / 99.0f, -20.0f / 99.0f, 0, 0, -1, 0));
     return p;
 }
 
 PhysicallyBasedSkyOrvel::AmbientProbePass::AmbientProbePass(engine::MaterialPtr clouds)
-    : FeaturePass(profilerTag, engine::RenderPassEvent::AfterRenderingPrePasses), cloudsMaterial(std::move(clouds)) {
+    : FeaturePass(profilerTag, engine::RenderPassEvent::AfterRenderingPrePasses),
+      cloudsMaterial(std::move(clouds)) {
     Ids::get();
 }
 
@@ -77,11 +80,14 @@ bool PhysicallyBasedSkyOrvel::AmbientProbePass::hasCloudLayer(const engine::Came
 void PhysicallyBasedSkyOrvel::AmbientProbePass::allocate(bool clouds) {
     static const engine::TextureDesc probe = cubeDesc("_GlossyEnvironmentCubeMap");
     static const engine::TextureDesc sky = cubeDesc("_SkyTexture");
-    if (!probeColorHandle || probeColorHandle->desc() != probe) probeColorHandle = engine::Texture::create(probe);
-    if (clouds && (!skyColorHandle || skyColorHandle->desc() != sky)) skyColorHandle = engine::Texture::create(sky);
+    if (!probeColorHandle || probeColorHandle->desc() != probe)
+        probeColorHandle = engine::Texture::create(probe);
+    if (clouds && (!skyColorHandle || skyColorHandle->desc() != sky))
+        skyColorHandle = engine::Texture::create(sky);
 }
 
-void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engine::CameraFrame& frame, bool clouds) {
+void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engine::CameraFrame& frame,
+                                                         bool clouds) {
     d.cloudsMaterial = cloudsMaterial;
     d.skyMaterial = frame.environment ? frame.environment->skybox : nullptr;
     d.probeColor = probeColorHandle;
@@ -94,8 +100,8 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engi
     d.inverseViewProjection = frame.inverseViewProjection;
     d.rendererListHandles = &rendererListHandles;
     d.skyViewMatrices = &skyViewMatrices;
-    d.isDynamicAmbientMode =
-        visualEnvironment && visualEnvironment->skyAmbientMode.value == VisualEnvironment::SkyAmbientMode::Dynamic;
+    d.isDynamicAmbientMode = visualEnvironment && visualEnvironment->skyAmbientMode.value ==
+                                                      VisualEnvironment::SkyAmbientMode::Dynamic;
     d.isPbrSky = isPbrSky;
     d.hasVolumetricClouds = clouds;
     const TexturePtr& sky = clouds ? skyColorHandle : probeColorHandle;
@@ -104,8 +110,8 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engi
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::applyToScene(engine::CameraFrame& frame) {
     if (!frame.environment) return;
-    bool dynamic =
-        visualEnvironment && visualEnvironment->skyAmbientMode.value == VisualEnvironment::SkyAmbientMode::Dynamic;
+    bool dynamic = visualEnvironment &&
+                   visualEnvironment->skyAmbientMode.value == VisualEnvironment::SkyAmbientMode::Dynamic;
     if (dynamic) {
         frame.environment->defaultReflectionMode = engine::DefaultReflectionMode::Custom;
         frame.environment->customReflection = probeColorHandle;

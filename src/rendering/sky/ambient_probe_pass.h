@@ -51,7 +51,8 @@ class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePa
     void dispose() override;
     /// The capture; `graph` draws non-physical skies through its renderer lists, else they are
     /// drawn directly.
-    static void ExecutePass(const PassData& data, engine::CommandList& cmd, engine::RenderGraphContext* graph);
+    static void ExecutePass(const PassData& data, engine::CommandList& cmd,
+                            engine::RenderGraphContext* graph);
 
   private:
     bool hasCloudLayer(const engine::CameraFrame& frame, const engine::ShaderGlobals* globals) const;

@@ -11,10 +11,10 @@ namespace {
 struct Ids {
     PropertyId fogEnabled{"_FogEnabled"}, maxFogDistance{"_MaxFogDistance"}, fogColor{"_FogColor"},
         fogColorMode{"_FogColorMode"}, mipFogParameters{"_MipFogParameters"},
-        heightFogBaseScattering{"_HeightFogBaseScattering"}, heightFogBaseExtinction{"_HeightFogBaseExtinction"},
-        heightFogBaseHeight{"_HeightFogBaseHeight"}, heightFogExponents{"_HeightFogExponents"},
-        planetUpAltitude{"_PlanetUpAltitude"}, underWaterEnabled{"_UnderWaterEnabled"},
-        fogWaterHeight{"_FogWaterHeight"};
+        heightFogBaseScattering{"_HeightFogBaseScattering"},
+        heightFogBaseExtinction{"_HeightFogBaseExtinction"}, heightFogBaseHeight{"_HeightFogBaseHeight"},
+        heightFogExponents{"_HeightFogExponents"}, planetUpAltitude{"_PlanetUpAltitude"},
+        underWaterEnabled{"_UnderWaterEnabled"}, fogWaterHeight{"_FogWaterHeight"};
     static const Ids& get() {
         static const Ids ids;
         return ids;
@@ -23,7 +23,8 @@ struct Ids {
 }  // namespace
 
 PhysicallyBasedSkyOrvel::AtmosphericScatteringPass::AtmosphericScatteringPass(engine::MaterialPtr material)
-    : FeaturePass(profilerTag, engine::RenderPassEvent::AfterRenderingSkybox + 1), lutMaterial(std::move(material)) {
+    : FeaturePass(profilerTag, engine::RenderPassEvent::AfterRenderingSkybox + 1),
+      lutMaterial(std::move(material)) {
     requirements.depth = true;
     Ids::get();
 }
@@ -35,7 +36,8 @@ bool PhysicallyBasedSkyOrvel::AtmosphericScatteringPass::fogActive() const {
 void PhysicallyBasedSkyOrvel::AtmosphericScatteringPass::UpdateFogProperties(const vec3& P) {
     const Ids& id = Ids::get();
     engine::PropertySheet& g = m_FogGlobals;
-    vec4 cr = visualEnvironment ? visualEnvironment->GetPlanetCenterRadius(P) : vec4(0, -6378100.0f, 0, 6378100.0f);
+    vec4 cr =
+        visualEnvironment ? visualEnvironment->GetPlanetCenterRadius(P) : vec4(0, -6378100.0f, 0, 6378100.0f);
     vec3 D = vec3(cr) - P;
     float d = glm::length(D);
     vec3 n = d > 1e-5f ? D / d : vec3(0.0f);
@@ -46,7 +48,8 @@ void PhysicallyBasedSkyOrvel::AtmosphericScatteringPass::UpdateFogProperties(con
     g.setFloat(id.maxFogDistance, fog->maxFogDistance.value);
     g.setFloat(id.fogColorMode, sky ? 1.0f : 0.0f);
     g.setVector(id.fogColor, vec4((sky ? fog->tint.value : fog->color.value).rgb(), 0.0f));
-    g.setVector(id.mipFogParameters, vec4(fog->mipFogNear.value, fog->mipFogFar.value, fog->mipFogMaxMip.value, 0));
+    g.setVector(id.mipFogParameters,
+                vec4(fog->mipFogNear.value, fog->mipFogFar.value, fog->mipFogMaxMip.value, 0));
     float e = ExtinctionFromMeanFreePath(fog->meanFreePath.value);
     g.setVector(id.heightFogBaseScattering, vec4(e));
     g.setFloat(id.heightFogBaseExtinction, e);
@@ -83,7 +86,8 @@ void PhysicallyBasedSkyOrvel::AtmosphericScatteringPass::recordRenderGraph(engin
     builder.setRenderFunc([](PassData& d, engine::RenderGraphContext& c) { ExecutePass(d, c.cmd); });
 }
 
-void PhysicallyBasedSkyOrvel::AtmosphericScatteringPass::ExecutePass(const PassData& d, engine::CommandList& cmd) {
+void PhysicallyBasedSkyOrvel::AtmosphericScatteringPass::ExecutePass(const PassData& d,
+                                                                     engine::CommandList& cmd) {
     const Ids& id = Ids::get();
     if (d.enableFog && d.fogGlobals)
         for (const auto& e : d.fogGlobals->entries())

@@ -56,12 +56,14 @@ void PhysicallyBasedSkyOrvel::create() {
     // A repeated set-up replaces the materials; the earlier ones go when their last user lets go.
     m_PbrSkyMaterial = engine::Material::create(m_Shader, k_PbrSkyMaterialName);
     m_PbrSkyLUTMaterial = engine::Material::create(m_LutShader, k_PbrSkyLutShaderName);
-    if (!m_PBSkyPrePass) m_PBSkyPrePass = std::make_unique<PBSkyPrePass>(m_PbrSkyMaterial, m_CelestialBodyData);
+    if (!m_PBSkyPrePass)
+        m_PBSkyPrePass = std::make_unique<PBSkyPrePass>(m_PbrSkyMaterial, m_CelestialBodyData);
     if (!m_SkyViewLUTPass)
         m_SkyViewLUTPass = std::make_unique<SkyViewLUTPass>(m_PbrSkyLUTMaterial, m_CelestialBodyData);
     if (!m_AtmosphericScatteringPass)
         m_AtmosphericScatteringPass = std::make_unique<AtmosphericScatteringPass>(m_PbrSkyLUTMaterial);
-    if (!m_AmbientProbePass) m_AmbientProbePass = std::make_unique<AmbientProbePass>(m_VolumetricCloudsMaterial);
+    if (!m_AmbientProbePass)
+        m_AmbientProbePass = std::make_unique<AmbientProbePass>(m_VolumetricCloudsMaterial);
     if (!m_PBSkyPostPass) m_PBSkyPostPass = std::make_unique<PBSkyPostPass>();
     m_PBSkyPrePass->material = m_PbrSkyMaterial;
     m_PBSkyPrePass->lutMaterial = m_PbrSkyLUTMaterial;
@@ -78,7 +80,8 @@ engine::MaterialPtr PhysicallyBasedSkyOrvel::ValidateCloudsMaterial() const {
 void PhysicallyBasedSkyOrvel::addRenderPasses(engine::FeatureRenderer& renderer, engine::CameraFrame& frame) {
     volumeStack = &renderer.volumeStack();
     if (frame.environment) environment = frame.environment;
-    if (!m_PbrSkyMaterial || !m_PbrSkyLUTMaterial || !frame.camera || frame.cameraType == engine::CameraType::Preview)
+    if (!m_PbrSkyMaterial || !m_PbrSkyLUTMaterial || !frame.camera ||
+        frame.cameraType == engine::CameraType::Preview)
         return;
     const PhysicallyBasedSky& sky = volumeStack->get<PhysicallyBasedSky>();
     const VisualEnvironment& ve = volumeStack->get<VisualEnvironment>();

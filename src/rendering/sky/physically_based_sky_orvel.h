@@ -36,7 +36,8 @@ class PhysicallyBasedSkyOrvel : public engine::RenderFeature {
     static constexpr const char* k_CloudsShaderName = "Hidden/Sky/VolumetricClouds";
     static constexpr const char* k_PbrSkyMaterialName = "Physically Based Sky";
     static constexpr const char* k_DynamicAmbientProbeKeywordName = "VISUAL_ENVIRONMENT_DYNAMIC_SKY";
-    static constexpr const char* k_AtmosphericScatteringLowResolutionKeywordName = "ATMOSPHERIC_SCATTERING_LOW_RES";
+    static constexpr const char* k_AtmosphericScatteringLowResolutionKeywordName =
+        "ATMOSPHERIC_SCATTERING_LOW_RES";
 
     /// Takes the sky shaders registered under their names (registerSkyShaders).
     PhysicallyBasedSkyOrvel();

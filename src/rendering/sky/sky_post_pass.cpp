@@ -24,7 +24,8 @@ void PhysicallyBasedSkyOrvel::PBSkyPostPass::execute(engine::RenderContext& cont
     executeInPooledBuffer(context, [&](engine::CommandList& cmd) { ExecutePass(data, cmd); });
 }
 
-void PhysicallyBasedSkyOrvel::PBSkyPostPass::recordRenderGraph(engine::RenderGraph& graph, engine::RenderGraphFrame&) {
+void PhysicallyBasedSkyOrvel::PBSkyPostPass::recordRenderGraph(engine::RenderGraph& graph,
+                                                               engine::RenderGraphFrame&) {
     PassData* data = nullptr;
     auto builder = graph.addUnsafePass<PassData>(profilerTag, data);
     data->dynamicAmbientSky = dynamicAmbientSky;

@@ -21,32 +21,36 @@ struct Ids {
         aerosolPhasePartConstant{"_AerosolPhasePartConstant"}, airDensityFalloff{"_AirDensityFalloff"},
         airScaleHeight{"_AirScaleHeight"}, aerosolDensityFalloff{"_AerosolDensityFalloff"},
         aerosolScaleHeight{"_AerosolScaleHeight"}, airSeaLevelExtinction{"_AirSeaLevelExtinction"},
-        aerosolSeaLevelExtinction{"_AerosolSeaLevelExtinction"}, airSeaLevelScattering{"_AirSeaLevelScattering"},
-        intensityMultiplier{"_IntensityMultiplier"}, aerosolSeaLevelScattering{"_AerosolSeaLevelScattering"},
-        colorSaturation{"_ColorSaturation"}, ozoneSeaLevelExtinction{"_OzoneSeaLevelExtinction"},
-        ozoneScaleOffset{"_OzoneScaleOffset"}, ozoneLayerStart{"_OzoneLayerStart"}, ozoneLayerEnd{"_OzoneLayerEnd"},
+        aerosolSeaLevelExtinction{"_AerosolSeaLevelExtinction"},
+        airSeaLevelScattering{"_AirSeaLevelScattering"}, intensityMultiplier{"_IntensityMultiplier"},
+        aerosolSeaLevelScattering{"_AerosolSeaLevelScattering"}, colorSaturation{"_ColorSaturation"},
+        ozoneSeaLevelExtinction{"_OzoneSeaLevelExtinction"}, ozoneScaleOffset{"_OzoneScaleOffset"},
+        ozoneLayerStart{"_OzoneLayerStart"}, ozoneLayerEnd{"_OzoneLayerEnd"},
         groundAlbedoPlanetRadius{"_GroundAlbedo_PlanetRadius"}, alphaSaturation{"_AlphaSaturation"},
         alphaMultiplier{"_AlphaMultiplier"}, horizonTint{"_HorizonTint"},
         horizonZenithShiftPower{"_HorizonZenithShiftPower"}, zenithTint{"_ZenithTint"},
         horizonZenithShiftScale{"_HorizonZenithShiftScale"}, cameraPosPS{"_PBRSkyCameraPosPS"},
         planetCenterRadius{"_PlanetCenterRadius"}, planetUpAltitude{"_PlanetUpAltitude"},
         hasGroundAlbedoTexture{"_HasGroundAlbedoTexture"}, groundAlbedoTexture{"_GroundAlbedoTexture"},
-        hasGroundEmissionTexture{"_HasGroundEmissionTexture"}, groundEmissionTexture{"_GroundEmissionTexture"},
-        groundEmissionMultiplier{"_GroundEmissionMultiplier"}, hasSpaceEmissionTexture{"_HasSpaceEmissionTexture"},
-        spaceEmissionTexture{"_SpaceEmissionTexture"}, spaceEmissionMultiplier{"_SpaceEmissionMultiplier"},
-        planetRotation{"_PlanetRotation"}, spaceRotation{"_SpaceRotation"},
-        celestialLightCount{"_CelestialLightCount"}, celestialBodyCount{"_CelestialBodyCount"},
-        celestialLightExposure{"_CelestialLightExposure"}, bodyColor{"_CelestialBody_Color"},
-        bodyForward{"_CelestialBody_Forward"}, bodyDistance{"_CelestialBody_DistanceFromCamera"},
-        bodyRight{"_CelestialBody_Right"}, bodyAngularRadius{"_CelestialBody_AngularRadius"},
-        bodyRadius{"_CelestialBody_Radius"}, bodyUp{"_CelestialBody_Up"}, bodyType{"_CelestialBody_Type"},
+        hasGroundEmissionTexture{"_HasGroundEmissionTexture"},
+        groundEmissionTexture{"_GroundEmissionTexture"},
+        groundEmissionMultiplier{"_GroundEmissionMultiplier"},
+        hasSpaceEmissionTexture{"_HasSpaceEmissionTexture"}, spaceEmissionTexture{"_SpaceEmissionTexture"},
+        spaceEmissionMultiplier{"_SpaceEmissionMultiplier"}, planetRotation{"_PlanetRotation"},
+        spaceRotation{"_SpaceRotation"}, celestialLightCount{"_CelestialLightCount"},
+        celestialBodyCount{"_CelestialBodyCount"}, celestialLightExposure{"_CelestialLightExposure"},
+        bodyColor{"_CelestialBody_Color"}, bodyForward{"_CelestialBody_Forward"},
+        bodyDistance{"_CelestialBody_DistanceFromCamera"}, bodyRight{"_CelestialBody_Right"},
+        bodyAngularRadius{"_CelestialBody_AngularRadius"}, bodyRadius{"_CelestialBody_Radius"},
+        bodyUp{"_CelestialBody_Up"}, bodyType{"_CelestialBody_Type"},
         bodySurfaceColor{"_CelestialBody_SurfaceColor"}, bodyEarthshine{"_CelestialBody_Earthshine"},
         bodySurfaceTextureScaleOffset{"_CelestialBody_SurfaceTextureScaleOffset"},
         bodySunDirection{"_CelestialBody_SunDirection"}, bodyFlareCosInner{"_CelestialBody_FlareCosInner"},
         bodyFlareCosOuter{"_CelestialBody_FlareCosOuter"}, bodyFlareSize{"_CelestialBody_FlareSize"},
         bodyFlareColor{"_CelestialBody_FlareColor"}, bodyFlareFalloff{"_CelestialBody_FlareFalloff"},
         disableSunDisk{"_DisableSunDisk"}, enableAtmosphericScattering{"_EnableAtmosphericScattering"};
-    PropertyId physicallyBasedSky{"PHYSICALLY_BASED_SKY"}, localSky{"LOCAL_SKY"}, skyNotBaking{"SKY_NOT_BAKING"};
+    PropertyId physicallyBasedSky{"PHYSICALLY_BASED_SKY"}, localSky{"LOCAL_SKY"},
+        skyNotBaking{"SKY_NOT_BAKING"};
     static const Ids& get() {
         static const Ids ids;
         return ids;
@@ -84,7 +88,8 @@ PhysicallyBasedSkyOrvel::PBSkyPrePass::fibonacciSamples() {
     return samples;
 }
 
-PhysicallyBasedSkyOrvel::PBSkyPrePass::PBSkyPrePass(engine::MaterialPtr skyMaterial, const CelestialBodyData& data)
+PhysicallyBasedSkyOrvel::PBSkyPrePass::PBSkyPrePass(engine::MaterialPtr skyMaterial,
+                                                    const CelestialBodyData& data)
     : FeaturePass("Setup Physically Based Sky", engine::RenderPassEvent::BeforeRenderingPrePasses),
       celestialBodyData(data),
       material(std::move(skyMaterial)) {
@@ -138,7 +143,8 @@ vec3 PhysicallyBasedSkyOrvel::PBSkyPrePass::EvaluateSunColorAttenuation(const Ph
 vec3 PhysicallyBasedSkyOrvel::PBSkyPrePass::EvaluateSunColorAttenuation(const vec3& positionPS,
                                                                         const vec3& sunDirection,
                                                                         bool estimatePenumbra) const {
-    return EvaluateSunColorAttenuation(*pbrSky, *visualEnvironment, positionPS, sunDirection, estimatePenumbra);
+    return EvaluateSunColorAttenuation(*pbrSky, *visualEnvironment, positionPS, sunDirection,
+                                       estimatePenumbra);
 }
 
 void PhysicallyBasedSkyOrvel::PBSkyPrePass::UpdateMaterialProperties(const engine::Light* mainLight,
@@ -196,7 +202,8 @@ void PhysicallyBasedSkyOrvel::PBSkyPrePass::UpdateMaterialProperties(const engin
     g.setVector(id.planetCenterRadius, cr);
     g.setVector(id.planetUpAltitude, vec4(up, h));
 
-    m.setKeyword(id.localSky, visualEnvironment->renderingSpace.value == VisualEnvironment::RenderingSpace::World);
+    m.setKeyword(id.localSky,
+                 visualEnvironment->renderingSpace.value == VisualEnvironment::RenderingSpace::World);
     m.setInt(id.hasGroundAlbedoTexture, sky.groundColorTexture.value ? 1 : 0);
     m.setTexture(id.groundAlbedoTexture, sky.groundColorTexture.value);
     m.setInt(id.hasGroundEmissionTexture, sky.groundEmissionTexture.value ? 1 : 0);
@@ -278,7 +285,8 @@ bool PhysicallyBasedSkyOrvel::PBSkyPrePass::prepare(engine::CameraFrame& frame) 
         UpdateAmbientProbe(ambientProbe, light->transform().forward(), mainLightColor);
         if (frame.environment) frame.environment->ambientProbe = ambientProbe;
         // This camera's lighting globals were set before the pass ran: renew the probe for it too.
-        auto sh = (ambientProbe * (frame.environment ? frame.environment->ambientIntensity : 1.0f)).shaderConstants();
+        auto sh = (ambientProbe * (frame.environment ? frame.environment->ambientIntensity : 1.0f))
+                      .shaderConstants();
         for (std::size_t i = 0; i < sh.size(); ++i)
             m_Ambient[i] = sh[i];
         m_Globals.setVectorArray(engine::ShaderIds::get().ambientSh, m_Ambient);

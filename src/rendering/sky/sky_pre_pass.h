@@ -46,11 +46,13 @@ class PhysicallyBasedSkyOrvel::PBSkyPrePass final : public engine::FeaturePass {
     static engine::Light* GetMainLight(const engine::CameraFrame& frame);
     void UpdateMaterialProperties(const engine::Light* mainLight, const engine::CameraFrame& frame,
                                   engine::Material& target);
-    engine::SphericalHarmonicsL2 UpdateAmbientProbe(engine::SphericalHarmonicsL2& probe, const vec3& lightDirection,
-                                                    const vec3& lightColor) const;
-    vec3 EvaluateSunColorAttenuation(const vec3& positionPS, const vec3& sunDirection, bool estimatePenumbra) const;
-    static vec3 EvaluateSunColorAttenuation(const PhysicallyBasedSky& sky, const VisualEnvironment& environment,
-                                            const vec3& positionPS, const vec3& sunDirection, bool estimatePenumbra);
+    engine::SphericalHarmonicsL2 UpdateAmbientProbe(engine::SphericalHarmonicsL2& probe,
+                                                    const vec3& lightDirection, const vec3& lightColor) const;
+    vec3 EvaluateSunColorAttenuation(const vec3& positionPS, const vec3& sunDirection,
+                                     bool estimatePenumbra) const;
+    static vec3 EvaluateSunColorAttenuation(const PhysicallyBasedSky& sky,
+                                            const VisualEnvironment& environment, const vec3& positionPS,
+                                            const vec3& sunDirection, bool estimatePenumbra);
     static vec2 ComputeExponentialInterpolationParams(float k);
     static float CornetteShanksPhasePartConstant(float anisotropy);
     static vec3 TransmittanceFromOpticalDepth(const vec3& opticalDepth) { return glm::exp(-opticalDepth); }

@@ -45,14 +45,16 @@ std::uint32_t identityHash(const TexturePtr& t) {
     return static_cast<std::uint32_t>(std::hash<const void*>{}(t.get()));
 }
 
-void drawInto(engine::CommandList& cmd, const engine::MaterialPtr& material, int pass, const TexturePtr& target) {
+void drawInto(engine::CommandList& cmd, const engine::MaterialPtr& material, int pass,
+              const TexturePtr& target) {
     // The table is written whole and its old contents are never read: no source, no load.
     cmd.setRenderTarget(target, nullptr, engine::LoadAction::DontCare);
     cmd.drawFullScreen(material, pass);
 }
 }  // namespace
 
-PhysicallyBasedSkyOrvel::SkyViewLUTPass::SkyViewLUTPass(engine::MaterialPtr material, const CelestialBodyData& data)
+PhysicallyBasedSkyOrvel::SkyViewLUTPass::SkyViewLUTPass(engine::MaterialPtr material,
+                                                        const CelestialBodyData& data)
     : FeaturePass("Precompute Physically Based Sky", engine::RenderPassEvent::AfterRenderingPrePasses),
       celestialBodyData(data),
       lutMaterial(std::move(material)) {
@@ -70,8 +72,9 @@ bool PhysicallyBasedSkyOrvel::SkyViewLUTPass::HasPrecomputationDataChanged() {
 }
 
 std::uint32_t PhysicallyBasedSkyOrvel::SkyViewLUTPass::GetLutDataHash() const {
-    std::uint32_t a = identityHash(airSingleScatteringHandle), e = identityHash(aerosolSingleScatteringHandle),
-                  m = identityHash(multipleScatteringHandle), g = identityHash(groundIrradianceHandle);
+    std::uint32_t a = identityHash(airSingleScatteringHandle),
+                  e = identityHash(aerosolSingleScatteringHandle), m = identityHash(multipleScatteringHandle),
+                  g = identityHash(groundIrradianceHandle);
     return ((a * 23u + e) * 23u + m) * 23u + g + 3637933u;
 }
 
@@ -84,15 +87,20 @@ bool PhysicallyBasedSkyOrvel::SkyViewLUTPass::HasLutDataChanged() {
 
 void PhysicallyBasedSkyOrvel::SkyViewLUTPass::allocate() {
     auto size3 = tableSize(halfResolutionLuts);
-    reallocateIfNeeded(multiScatteringLUTHandle,
-                       tableDesc("_MultiScatteringLUT", {kMultiScatteringSize.x, kMultiScatteringSize.y, 1}, false));
-    reallocateIfNeeded(skyViewLUTHandle, tableDesc("_SkyViewLUT", {kSkyViewSize.x, kSkyViewSize.y, 1}, false));
+    reallocateIfNeeded(
+        multiScatteringLUTHandle,
+        tableDesc("_MultiScatteringLUT", {kMultiScatteringSize.x, kMultiScatteringSize.y, 1}, false));
+    reallocateIfNeeded(skyViewLUTHandle,
+                       tableDesc("_SkyViewLUT", {kSkyViewSize.x, kSkyViewSize.y, 1}, false));
     bool fresh = reallocateIfNeeded(
         groundIrradianceHandle,
         tableDesc("_GroundIrradianceTable", {kGroundIrradianceSize.x, kGroundIrradianceSize.y, 1}, false));
-    fresh |= reallocateIfNeeded(airSingleScatteringHandle, tableDesc("_InScatteredRadianceTable0", size3, true));
-    fresh |= reallocateIfNeeded(aerosolSingleScatteringHandle, tableDesc("_InScatteredRadianceTable1", size3, true));
-    fresh |= reallocateIfNeeded(multipleScatteringHandle, tableDesc("_InScatteredRadianceTable2", size3, true));
+    fresh |=
+        reallocateIfNeeded(airSingleScatteringHandle, tableDesc("_InScatteredRadianceTable0", size3, true));
+    fresh |= reallocateIfNeeded(aerosolSingleScatteringHandle,
+                                tableDesc("_InScatteredRadianceTable1", size3, true));
+    fresh |=
+        reallocateIfNeeded(multipleScatteringHandle, tableDesc("_InScatteredRadianceTable2", size3, true));
     lutHandles = {airSingleScatteringHandle, aerosolSingleScatteringHandle, multipleScatteringHandle};
     lutDataChanged = HasLutDataChanged() || fresh;
     if (lutDataChanged) m_LastPrecomputationParamHash = 0;
@@ -137,8 +145,9 @@ void PhysicallyBasedSkyOrvel::SkyViewLUTPass::recordRenderGraph(engine::RenderGr
     bool changed = paramsChanged || lutDataChanged;
     lutDataChanged = false;
     if (changed) ++precomputations;
-    for (const TexturePtr& t : {multiScatteringLUTHandle, skyViewLUTHandle, groundIrradianceHandle,
-                                airSingleScatteringHandle, aerosolSingleScatteringHandle, multipleScatteringHandle})
+    for (const TexturePtr& t :
+         {multiScatteringLUTHandle, skyViewLUTHandle, groundIrradianceHandle, airSingleScatteringHandle,
+          aerosolSingleScatteringHandle, multipleScatteringHandle})
         builder.useTexture(graph.importTexture(t), engine::AccessFlags::ReadWrite);
     fillData(*data, changed);
     builder.allowGlobalStateModification(true);

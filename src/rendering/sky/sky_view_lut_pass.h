@@ -36,7 +36,9 @@ class PhysicallyBasedSkyOrvel::SkyViewLUTPass final : public engine::FeaturePass
     static constexpr engine::ivec2 kMultiScatteringSize{32, 32};
     static constexpr engine::ivec2 kSkyViewSize{256, 144};
     static constexpr engine::ivec2 kGroundIrradianceSize{256, 1};
-    static glm::ivec3 tableSize(bool half) { return half ? glm::ivec3(64, 512, 16) : glm::ivec3(128, 1024, 32); }
+    static glm::ivec3 tableSize(bool half) {
+        return half ? glm::ivec3(64, 512, 16) : glm::ivec3(128, 1024, 32);
+    }
 
     struct PassData {
         engine::MaterialPtr lutMaterial;
