@@ -1,0 +1,235 @@
+#include "rendering/clouds/volumetric_clouds_pass.h"
+
+#include "engine/render/renderer.h"
+#include "engine/render/shader_ids.h"
+#include "rendering/clouds/cloud_ids.h"
+#include "rendering/sky/sky_pre_pass.h"
+
+namespace Korvath {
+
+using engine::AccessFlags;
+using engine::LoadAction;
+using engine::RenderTargetSetup;
+using engine::TextureDesc;
+using engine::TextureFormat;
+using engine::TexturePtr;
+
+namespace {
+enum Pass { kTrace = 0, kComposite = 1, kCopy = 2, kTemporal = 3, kWriteDepth = 6 };
+
+TextureDesc targetDesc(const char* name, ivec2 size, TextureFormat format, engine::FilterMode filter) {
+    TextureDesc d;
+    d.name = name;
+    d.width = std::max(size.x, 1);
+    d.height = std::max(size.y, 1);
+    d.format = format;
+    d.filter = filter;
+    d.wrap = engine::WrapMode::Clamp;
+    return d;
+}
+
+void ensure(TexturePtr& t, const TextureDesc& d) {
+    if (!t || t->desc() != d) t = engine::Texture::create(d);
+}
+
+RenderTargetSetup colourTarget(const TexturePtr& t, LoadAction load) {
+    return RenderTargetSetup::to(t, nullptr, load);
+}
+}  // namespace
+
+VolumetricCloudsOrvel::VolumetricCloudsPass::VolumetricCloudsPass(engine::MaterialPtr material, float scale)
+    : FeaturePass("Volumetric Clouds", engine::RenderPassEvent::BeforeRenderingTransparents),
+      resolutionScale(scale),
+      cloudsMaterial(std::move(material)) {
+    requirements.depth = true;
+    CloudIds::get();
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::allocateTargets(const engine::CameraFrame& frame,
+                                                                  bool graphPath) {
+    const ivec2 full = frame.size;
+    const ivec2 scaled(int(float(full.x) * resolutionScale), int(float(full.y) * resolutionScale));
+    using engine::FilterMode;
+    ensure(historyHandle,
+           targetDesc("_VolumetricCloudsHistoryTexture", full,
+                      graphPath ? TextureFormat::RGBA16F : frame.colourFormat, FilterMode::Point));
+    ensure(cloudsColorHandle, targetDesc("_VolumetricCloudsLightingTexture", scaled, TextureFormat::RGBA16F,
+                                         FilterMode::Bilinear));
+    if (!graphPath || outputDepth)
+        ensure(cloudsDepthHandle,
+               targetDesc("_VolumetricCloudsDepthTexture", scaled, TextureFormat::R32F, FilterMode::Point));
+    if (!graphPath) {
+        ensure(accumulateHandle, targetDesc("_VolumetricCloudsAccumulationTexture", full,
+                                            TextureFormat::RGBA16F, FilterMode::Point));
+        ensure(cameraTempDepthHandle,
+               targetDesc("_CameraTempDepthTexture", full, TextureFormat::R32F, FilterMode::Point));
+    }
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::bindTargets(engine::CommandList& cmd) {
+    const CloudIds& id = CloudIds::get();
+    cloudsMaterial->setTexture(id.lightingTexture, cloudsColorHandle);
+    cloudsMaterial->setTexture(id.historyTexture, historyHandle);
+    if (cloudsDepthHandle) cloudsMaterial->setTexture(id.depthTexture, cloudsDepthHandle);
+    cmd.setGlobalTexture(id.lightingTexture, cloudsColorHandle);
+    cmd.setGlobalTexture(id.colorTexture, cloudsColorHandle);
+    if (cloudsDepthHandle) cmd.setGlobalTexture(id.depthTexture, cloudsDepthHandle);
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::fillData(PassData& d, const engine::CameraFrame& frame,
+                                                           bool graphPath) const {
+    d.cloudsMaterial = cloudsMaterial;
+    d.cameraColor = frame.colour;
+    d.sceneDepth = frame.depthTexture;
+    d.cloudsColor = cloudsColorHandle;
+    d.cloudsDepth = outputDepth ? cloudsDepthHandle : nullptr;
+    d.accumulate = accumulateHandle;
+    d.history = historyHandle;
+    d.cameraTempDepth = cameraTempDepthHandle;
+    d.outputDepth = outputDepth;
+    d.denoiseClouds = denoiseClouds;
+    d.immediate = !graphPath;
+    bool gameCamera =
+        frame.cameraType == engine::CameraType::Game || frame.cameraType == engine::CameraType::SceneView;
+    d.outputToSceneDepth = outputToSceneDepth && frame.depthTexture && (!graphPath || gameCamera);
+    TextureFormat cameraFormat = frame.colour ? frame.colour->format() : frame.colourFormat;
+    d.canCopy = graphPath ? cameraFormat == TextureFormat::RGBA16F && fastCopy
+                          : historyHandle->format() == cameraFormat && fastCopy &&
+                                renderMode == CloudsRenderMode::CopyTexture;
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteTrace(const PassData& d, engine::CommandList& cmd) {
+    RenderTargetSetup t;
+    t.colour[0] = {d.cloudsColor};
+    t.colourCount = 1;
+    if (d.outputDepth && d.cloudsDepth) {
+        t.colour[1] = {d.cloudsDepth};
+        t.colourCount = 2;
+    }
+    t.colourLoad = LoadAction::DontCare;
+    cmd.setRenderTarget(t);
+    cmd.drawFullScreen(d.cloudsMaterial, kTrace, d.cameraColor);
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteComposite(const PassData& d,
+                                                                   engine::CommandList& cmd) {
+    // The composite reads the clouds from their own texture and blends, so its source is only
+    // nominal: the camera colour here, the lighting target under the graph.
+    cmd.blit(d.immediate ? d.cameraColor : d.cloudsColor, colourTarget(d.cameraColor, LoadAction::Load),
+             d.cloudsMaterial, kComposite);
+    if (d.outputToSceneDepth && d.cameraTempDepth) {
+        cmd.blit(d.sceneDepth, colourTarget(d.cameraTempDepth, LoadAction::DontCare), d.cloudsMaterial,
+                 kCopy);
+        RenderTargetSetup depth;
+        depth.depth = {d.sceneDepth};
+        cmd.blit(d.cameraTempDepth, depth, d.cloudsMaterial, kWriteDepth);
+    }
+    if (d.denoiseClouds) {
+        cmd.blit(d.cameraColor, colourTarget(d.accumulate, LoadAction::DontCare), d.cloudsMaterial, kCopy);
+        cmd.blit(d.accumulate, colourTarget(d.cameraColor, LoadAction::DontCare), d.cloudsMaterial,
+                 kTemporal);
+        if (d.canCopy)
+            cmd.copyTexture(d.cameraColor, d.history);
+        else
+            cmd.blit(d.cameraColor, colourTarget(d.history, LoadAction::Load), d.cloudsMaterial, kCopy);
+    }
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::setup(engine::RenderContext& context) {
+    allocateTargets(context.frame(), false);
+    bindTargets(context.commands());
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::execute(engine::RenderContext& context) {
+    engine::CameraFrame& frame = context.frame();
+    UpdateClouds(PhysicallyBasedSkyOrvel::PBSkyPrePass::GetMainLight(frame), frame);
+    cloudsMaterial->setTexture(engine::ShaderIds::get().cameraDepthTexture, frame.depthTexture);
+    PassData data;
+    fillData(data, frame, false);
+    executeInPooledBuffer(context, [&](engine::CommandList& cmd) {
+        ExecuteTrace(data, cmd);
+        ExecuteComposite(data, cmd);
+        cmd.setRenderTarget(context.cameraTarget());
+    });
+}
+
+namespace {
+struct TraceRecord {
+    VolumetricCloudsOrvel::VolumetricCloudsPass::PassData data;
+};
+struct CompositeRecord {
+    VolumetricCloudsOrvel::VolumetricCloudsPass::PassData data;
+    engine::TextureHandle accumulate, cameraTempDepth, cameraColor, activeDepth;
+};
+}  // namespace
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::recordRenderGraph(engine::RenderGraph& graph,
+                                                                    engine::RenderGraphFrame& frame) {
+    engine::CameraFrame& camera = frame.camera;
+    UpdateClouds(PhysicallyBasedSkyOrvel::PBSkyPrePass::GetMainLight(camera), camera);
+    allocateTargets(camera, true);
+    const CloudIds& id = CloudIds::get();
+    cloudsMaterial->setTexture(id.lightingTexture, cloudsColorHandle);
+    cloudsMaterial->setTexture(id.historyTexture, historyHandle);
+    if (outputDepth) cloudsMaterial->setTexture(id.depthTexture, cloudsDepthHandle);
+    cloudsMaterial->setTexture(engine::ShaderIds::get().cameraDepthTexture, camera.depthTexture);
+
+    engine::TextureHandle lighting = graph.importTexture(cloudsColorHandle);
+    engine::TextureHandle cloudDepth =
+        outputDepth ? graph.importTexture(cloudsDepthHandle) : engine::TextureHandle{};
+    {
+        TraceRecord* r = nullptr;
+        auto b = graph.addRasterPass<TraceRecord>("Trace Volumetric Clouds", r);
+        fillData(r->data, camera, true);
+        b.useTexture(frame.activeColour, AccessFlags::ReadWrite);
+        if (frame.depthTexture.isValid()) b.useTexture(frame.depthTexture, AccessFlags::Read);
+        b.setRenderAttachment(lighting, 0, LoadAction::DontCare);
+        if (outputDepth) b.setRenderAttachment(cloudDepth, 1, LoadAction::DontCare);
+        b.setRenderFunc([](TraceRecord& rec, engine::RenderGraphContext& c) {
+            c.cmd.drawFullScreen(rec.data.cloudsMaterial, kTrace, rec.data.cameraColor);
+        });
+    }
+    CompositeRecord* r = nullptr;
+    auto b = graph.addUnsafePass<CompositeRecord>("Volumetric Clouds", r);
+    fillData(r->data, camera, true);
+    b.useTexture(frame.activeColour, AccessFlags::ReadWrite);
+    if (frame.depth.isValid()) b.useTexture(frame.depth, AccessFlags::Read);
+    if (frame.depthTexture.isValid()) b.useTexture(frame.depthTexture, AccessFlags::Read);
+    b.useTexture(lighting, AccessFlags::Write);
+    b.useTexture(graph.importTexture(historyHandle), AccessFlags::ReadWrite);
+    if (outputDepth) b.useTexture(cloudDepth, AccessFlags::Write);
+    TextureDesc full = targetDesc("_VolumetricCloudsAccumulationTexture", camera.size, TextureFormat::RGBA16F,
+                                  engine::FilterMode::Point);
+    r->accumulate = b.useTexture(graph.createTexture(full), AccessFlags::Write);
+    if (r->data.outputToSceneDepth) {
+        full.name = "_CameraTempDepthTexture";
+        full.format = TextureFormat::R32F;
+        r->cameraTempDepth = b.useTexture(graph.createTexture(full), AccessFlags::Write);
+    }
+    r->cameraColor = frame.activeColour;
+    r->activeDepth = frame.depth;
+    b.allowGlobalStateModification(true);
+    b.setRenderFunc([](CompositeRecord& rec, engine::RenderGraphContext& c) {
+        const CloudIds& ids = CloudIds::get();
+        PassData d = rec.data;
+        d.accumulate = c.texture(rec.accumulate);
+        if (rec.cameraTempDepth.isValid()) d.cameraTempDepth = c.texture(rec.cameraTempDepth);
+        ExecuteComposite(d, c.cmd);
+        d.cloudsMaterial->setTexture(ids.historyTexture, d.history);
+        c.cmd.setGlobalTexture(ids.colorTexture, d.cloudsColor);
+        c.cmd.setGlobalTexture(ids.lightingTexture, d.cloudsColor);
+        if (d.outputDepth) c.cmd.setGlobalTexture(ids.depthTexture, d.cloudsDepth);
+        TexturePtr depth = rec.activeDepth.isValid() ? c.texture(rec.activeDepth) : nullptr;
+        c.cmd.setRenderTarget(d.cameraColor, depth);
+    });
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::dispose() {
+    cloudsColorHandle.reset();
+    cloudsDepthHandle.reset();
+    historyHandle.reset();
+    accumulateHandle.reset();
+    cameraTempDepthHandle.reset();
+}
+
+}  // namespace Korvath

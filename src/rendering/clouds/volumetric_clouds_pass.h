@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/render/feature_pass.h"
+#include "rendering/clouds/volumetric_clouds.h"
+#include "rendering/clouds/volumetric_clouds_orvel.h"
+
+#include <array>
+
+namespace engine {
+class Light;
+class ColourAdjustments;
+}  // namespace engine
+
+namespace Korvath {
+
+/// Per camera: turns the cloud settings, the sun, the camera and the wind clock into the clouds
+/// material's state; traces the clouds at reduced size; lays them over the camera colour;
+/// optionally writes them into the scene depth; and steadies them over frames against a history.
+class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::FeaturePass {
+  public:
+    VolumetricCloudsPass(engine::MaterialPtr material, float resolutionScale);
+
+    // Handed over by the feature every frame.
+    VolumetricClouds* cloudsVolume = nullptr;
+    const engine::ColourAdjustments* colorAdjustments = nullptr;
+    CloudsRenderMode renderMode = CloudsRenderMode::BlitTexture;
+    float resolutionScale = 0.5f;
+    CloudsUpscaleMode upscaleMode = CloudsUpscaleMode::Bilinear;
+    bool dynamicAmbientProbe = false;
+    bool resetWindOnStart = false;
+    bool outputDepth = false;
+    bool outputToSceneDepth = false;
+    bool sunAttenuation = false;
+    bool denoiseClouds = false;
+    engine::MaterialPtr cloudsMaterial;
+
+    // Targets.
+    engine::TexturePtr cloudsColorHandle, cloudsDepthHandle, accumulateHandle, historyHandle,
+        cameraTempDepthHandle;
+    bool fastCopy = true;
+
+    // Material state.
+    engine::TexturePtr customLutPresetMap;
+    std::array<vec4, 64> customLutColorArray{};
+    bool prevIsPlaying = false;
+    float prevTotalTime = -1.0f;
+    float verticalShapeOffset = 0.0f;    ///< m
+    float verticalErosionOffset = 0.0f;  ///< m
+    vec2 windVector{0.0f};               ///< m
+
+    /// The clock the wind follows; by default the camera's world time (scaled, so it stops in
+    /// pause). Tests may replace it.
+    float (*clock)(const engine::CameraFrame& frame) = nullptr;
+
+    void UpdateClouds(const engine::Light* mainLight, const engine::CameraFrame& frame);
+    void UpdateMaterialProperties(const engine::CameraFrame& frame);
+    void SetupAmbientProbeIfNeeded(engine::Material& m, const engine::CameraFrame& frame);
+    void PrepareCustomLutData(const VolumetricClouds& volume);
+    static float GetCloudNearPlane(float x, float y, float z, float lowerRadius, float upperRadius);
+    static vec2 IntersectSphere(float sphereRadius, float cosChi, float radialDistance,
+                                float rcpRadialDistance);
+    static vec4 sunColour(const engine::Light* light);
+    static float planetRadius(float earthCurvature);
+
+    void setup(engine::RenderContext& context) override;
+    void execute(engine::RenderContext& context) override;
+    void recordRenderGraph(engine::RenderGraph& graph, engine::RenderGraphFrame& frame) override;
+    void dispose() override;
+
+    /// What the draws of one frame need, identical for both paths.
+    struct PassData {
+        engine::MaterialPtr cloudsMaterial;
+        engine::TexturePtr cameraColor, sceneDepth, cloudsColor, cloudsDepth, accumulate, history,
+            cameraTempDepth;
+        bool outputDepth = false;
+        bool outputToSceneDepth = false;
+        bool denoiseClouds = false;
+        bool canCopy = false;
+        bool immediate = true;
+    };
+    static void ExecuteTrace(const PassData& data, engine::CommandList& cmd);
+    static void ExecuteComposite(const PassData& data, engine::CommandList& cmd);
+
+  private:
+    void allocateTargets(const engine::CameraFrame& frame, bool graphPath);
+    void bindTargets(engine::CommandList& cmd);
+    void fillData(PassData& d, const engine::CameraFrame& frame, bool graphPath) const;
+    long frameCounter_ = 0;
+    bool lutUploaded_ = false;
+};
+
+}  // namespace Korvath
