@@ -5,6 +5,8 @@
 
 #include "driving_fixture.h"
 
+#include "content/look/quality_levels.h"
+
 #include "engine/gpu/device.h"
 #include "engine/host/offscreen_context.h"
 #include "engine/host/png_capture.h"
@@ -50,6 +52,8 @@ class LookView {
         world->provide(device.get());
         world->provide(renderer.get());
         world->provide(features.get());
+        quality = std::make_unique<GameQuality>(*world);
+        world->quality().level = kNewInstallQualityLevel;
     }
     ~LookView() {
         world.reset();
@@ -91,6 +95,7 @@ class LookView {
     std::unique_ptr<engine::Renderer> renderer;
     std::unique_ptr<engine::FeatureRenderer> features;
     std::unique_ptr<engine::World> world;
+    std::unique_ptr<GameQuality> quality;
 
   private:
     engine::ivec2 size_;

@@ -2,6 +2,7 @@
 
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/car_body.h"
+#include "content/look/blob_shadow.h"
 #include "content/look/material_library.h"
 #include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
@@ -51,6 +52,7 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
         return it != materials.end() ? it->second : materials["trim"];
     };
     controller.brakeMaterial = materials["lamp_brake"];
+    CarBlobShadow::addTo(controller);
     addMeshRenderer(body, meshes.body, model.shape.name + " Body", materialFor);
     engine::Scene& scene = body.scene();
     engine::Object& interior = scene.createObject("Interior", &body.transform());

@@ -27,7 +27,7 @@ struct TrackPalette {
     engine::Colour verge{0.62f, 0.72f, 0.55f};
     engine::Colour terrain{0.80f, 0.86f, 0.74f};
     engine::Colour dirt{0.36f, 0.27f, 0.19f};
-    engine::Colour barrier{0.80f, 0.81f, 0.83f};
+    engine::Colour barrier{0.62f, 0.63f, 0.66f};
     engine::Colour trim{0.85f, 0.18f, 0.12f};  // gantry and accents
 };
 

@@ -99,7 +99,7 @@ SurfaceImage asphaltNormal() {
             const vec2 uv((static_cast<float>(x) + 0.5f) * texel, (static_cast<float>(y) + 0.5f) * texel);
             const float dx = asphaltHeight(uv + vec2(texel, 0)) - asphaltHeight(uv - vec2(texel, 0));
             const float dy = asphaltHeight(uv + vec2(0, texel)) - asphaltHeight(uv - vec2(0, texel));
-            const vec3 n = glm::normalize(vec3(-dx * 0.35f, -dy * 0.35f * kRoadAspect, 1.0f));
+            const vec3 n = glm::normalize(vec3(-dx * 0.15f, -dy * 0.15f * kRoadAspect, 1.0f));
             std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * kRoadSize + x) * 4)];
             for (int c = 0; c < 3; ++c)
                 p[c] = static_cast<std::uint8_t>(std::lround((n[c] * 0.5f + 0.5f) * 255.0f));
@@ -111,7 +111,7 @@ SurfaceImage asphaltNormal() {
 vec3 grass(vec2 uv) {
     const float patches = noise::fbm(uv * 4.0f, engine::ivec2(4), 4, 601u);
     const float blades = noise::fbm(vec2(uv.x * 96.0f, uv.y * 48.0f), engine::ivec2(96), 2, 602u);
-    const float v = 0.84f + patches * 0.12f + blades * 0.1f;
+    const float v = 0.82f + patches * 0.18f + blades * 0.12f;
     // Drier patches lean yellow, lush ones blue-green.
     return vec3(v * (1.0f + patches * 0.08f), v, v * (1.0f - patches * 0.1f));
 }
@@ -131,21 +131,21 @@ vec3 concrete(vec2 uv) {
     const float stains = noise::fbm(uv * 3.0f, engine::ivec2(3), 5, 801u);
     const float streaks = noise::fbm(vec2(uv.x * 24.0f, uv.y * 2.0f), engine::ivec2(24), 3, 802u);
     const float speckle = noise::fbm(uv * 80.0f, engine::ivec2(80), 1, 803u);
-    const float v = 0.9f + stains * 0.06f + streaks * 0.04f + speckle * 0.03f;
+    const float v = 0.84f + stains * 0.12f + streaks * 0.06f + speckle * 0.04f;
     return vec3(v);
 }
 
 vec3 paintwork(vec2 uv) {
     const float wear = noise::fbm(uv * 8.0f, engine::ivec2(8), 4, 901u);
     const float grit = noise::fbm(uv * 64.0f, engine::ivec2(64), 2, 902u);
-    const float v = 0.93f + wear * 0.05f + grit * 0.04f - saturate(wear - 0.35f) * 0.25f;
+    const float v = 0.9f + wear * 0.06f + grit * 0.07f - saturate(wear - 0.3f) * 0.3f;
     return vec3(v);
 }
 
 vec3 terrain(vec2 uv) {
     const float broad = noise::fbm(uv * 2.0f, engine::ivec2(2), 5, 1001u);
     const float fine = noise::fbm(uv * 32.0f, engine::ivec2(32), 3, 1002u);
-    const float v = 0.86f + broad * 0.1f + fine * 0.07f;
+    const float v = 0.84f + broad * 0.16f + fine * 0.08f;
     return vec3(v * (1.0f + broad * 0.05f), v, v * (1.0f - broad * 0.06f));
 }
 
