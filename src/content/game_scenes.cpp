@@ -1,5 +1,6 @@
 #include "content/game_scenes.h"
 
+#include "content/look/quality_levels.h"
 #include "content/screens/splash_scene.h"
 #include "content/sounds/sound_bank.h"
 #include "content/tracks/driving_scene.h"
@@ -16,6 +17,9 @@ constexpr std::uint64_t kSoundSeed = 20261230;
 }  // namespace
 
 GameContent::GameContent(engine::World& world, engine::HttpClient& http) {
+    // The device's detected or saved level replaces this once the services start.
+    quality_ = std::make_unique<GameQuality>(world);
+    world.quality().level = kNewInstallQualityLevel;
     engine::AudioDevice* device = world.service<engine::AudioDevice>();
     sounds_ = device ? std::make_unique<sounds::SoundBank>(*device, kSoundSeed)
                      : std::make_unique<sounds::SoundBank>();
