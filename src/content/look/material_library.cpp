@@ -12,8 +12,8 @@ using engine::MaterialPtr;
 
 namespace {
 
-std::array<TrackPalette, kTrackPaletteCount> makePalettes() {
-    std::array<TrackPalette, kTrackPaletteCount> p;
+std::array<SurfaceLook, kSurfaceLookCount> makePalettes() {
+    std::array<SurfaceLook, kSurfaceLookCount> p;
     p[0].theme = "green club circuit";
     p[1].theme = "coast";
     p[1].asphalt = Colour(0.24f, 0.24f, 0.25f);
@@ -67,9 +67,9 @@ std::array<TrackPalette, kTrackPaletteCount> makePalettes() {
 
 }  // namespace
 
-const TrackPalette& paletteForLevel(int level) {
-    static const std::array<TrackPalette, kTrackPaletteCount> palettes = makePalettes();
-    return palettes[static_cast<std::size_t>(std::clamp(level, 0, kTrackPaletteCount - 1))];
+const SurfaceLook& surfaceLookForLevel(int level) {
+    static const std::array<SurfaceLook, kSurfaceLookCount> palettes = makePalettes();
+    return palettes[static_cast<std::size_t>(std::clamp(level, 0, kSurfaceLookCount - 1))];
 }
 
 MaterialPtr lookMaterial(const std::string& name, const Colour& colour, float metallic, float smoothness,
@@ -129,7 +129,7 @@ MaterialPtr MaterialLibrary::carPart(const std::string& slot) {
     return m;
 }
 
-void MaterialLibrary::setPalette(const TrackPalette& palette) {
+void MaterialLibrary::setPalette(const SurfaceLook& palette) {
     palette_ = palette;
     track_.clear();
 }
@@ -147,7 +147,7 @@ MaterialPtr MaterialLibrary::trackSurface(const std::string& slot) {
 
 MaterialPtr MaterialLibrary::makeTrackSurface(const std::string& slot) {
     const auto& ids = engine::ShaderIds::get();
-    const TrackPalette& p = palette_;
+    const SurfaceLook& p = palette_;
     auto textured = [&](const std::string& name, const Colour& colour, float smoothness, SurfaceKind kind,
                         float metallic = 0.0f) {
         MaterialPtr m = lookMaterial(name, colour, metallic, smoothness);

@@ -16,7 +16,7 @@ namespace content {
 
 /// The limited palette of one track's theme: linear colours that tint the surfaces' detail
 /// pictures (verges and terrain are multiplied by the track's vertex colours as well).
-struct TrackPalette {
+struct SurfaceLook {
     std::string theme;
     engine::Colour asphalt{0.20f, 0.20f, 0.21f};
     float asphaltSmoothness = 0.32f;
@@ -31,9 +31,9 @@ struct TrackPalette {
     engine::Colour trim{0.85f, 0.18f, 0.12f};  // gantry and accents
 };
 
-inline constexpr int kTrackPaletteCount = 8;
+inline constexpr int kSurfaceLookCount = 8;
 /// Each level's palette, in level order.
-const TrackPalette& paletteForLevel(int level);
+const SurfaceLook& surfaceLookForLevel(int level);
 
 /// The game's materials for one scene, held as a scene extension so a scene's cars and track share
 /// them: `MaterialLibrary::of(scene)`. Textures are made on first use from the pictures painted
@@ -59,8 +59,8 @@ class MaterialLibrary {
     engine::MaterialPtr carPart(const std::string& slot);
 
     /// Chooses the palette for the track surfaces made after it (the first level's by default).
-    void setPalette(const TrackPalette& palette);
-    const TrackPalette& palette() const { return palette_; }
+    void setPalette(const SurfaceLook& palette);
+    const SurfaceLook& palette() const { return palette_; }
     /// Shared track materials by slot; an unknown slot gets a neutral painted surface.
     engine::MaterialPtr trackSurface(const std::string& slot);
 
@@ -68,7 +68,7 @@ class MaterialLibrary {
 
   private:
     engine::MaterialPtr makeTrackSurface(const std::string& slot);
-    TrackPalette palette_ = paletteForLevel(0);
+    SurfaceLook palette_ = surfaceLookForLevel(0);
     std::map<std::string, engine::MaterialPtr> car_;
     std::map<std::string, engine::MaterialPtr> track_;
     std::array<engine::TexturePtr, static_cast<std::size_t>(SurfaceKind::Count)> textures_{};

@@ -72,7 +72,7 @@ void addStatic(engine::Scene& scene, const MeshData& mesh, const std::string& na
 }
 
 void buildTrack(engine::Scene& scene, const TrackData& track, int level, const PaintedSky& sky) {
-    MaterialLibrary::of(scene).setPalette(paletteForLevel(level));
+    MaterialLibrary::of(scene).setPalette(surfaceLookForLevel(level));
     const TrackMeshes& m = track.meshes;
     addStatic(scene, m.road, "Road", "Road", true);
     addStatic(scene, m.kerbs, "Kerbs", "Road", true);
