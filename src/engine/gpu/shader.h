@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gpu/property_id.h"
+#include "engine/gpu/property_sheet.h"
 #include "engine/gpu/render_state.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ struct ShaderDesc {
     std::string name;  // "Lit", "Hidden/Blit", ...
     std::vector<ShaderPassDesc> passes;
     int renderQueue = kQueueGeometry;
+    /// Values a new material starts with.
+    PropertySheet defaults;
 };
 
 /// A named shader: numbered passes over GLSL files. Found by name in a process-wide registry.

@@ -45,6 +45,9 @@ struct CameraFrame {
 
     /// The camera colour target. Post steps may replace it with the result they produce.
     TexturePtr colour;
+    /// True once `colour` holds display-encoded (tone-mapped, gamma) values; the final blit then
+    /// copies it as it is. A post processor that tone maps sets it.
+    bool displayEncoded = false;
     TexturePtr depthAttachment;  // depth buffer the geometry draws with (not sampleable while bound)
     TexturePtr depthTexture;     // _CameraDepthTexture, when asked for
     TexturePtr normalsTexture;   // _CameraNormalsTexture, when asked for

@@ -16,7 +16,7 @@ template <typename T>
 struct OverLife {
     T start;
     T end;
-    T at(float t) const { return start + (end - start) * t; }
+    T at(float t) const { return start * (1.0f - t) + end * t; }
 };
 
 /// CPU-simulated camera-facing billboards: smoke, sparks, nitro flames, rain. Simulates in

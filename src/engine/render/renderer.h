@@ -63,16 +63,20 @@ class Renderer {
     void submit(CommandList& list);
     /// Camera textures are pooled by description; a pass may borrow scratch targets too.
     TexturePtr acquireTarget(const TextureDesc& desc);
-    /// Captures the scene into a probe's cube now.
-    void captureProbe(ReflectionProbe& probe, Scene& scene);
-    /// The built-in skybox-to-cube and tone-mapping materials.
+    /// The renderer's own post step: tone mapping with the frame's post exposure into a
+    /// display-encoded target (a post processor may call it as its last step).
+    void renderBuiltinPost(RenderContext& context);
+    /// Copies a texture full screen (pass 0) or blended (pass 1) with "Hidden/Blit".
     const MaterialPtr& blitMaterial() const;
+    /// Re-captures the skybox into the default reflection cube at the next camera.
+    void invalidateSkyboxReflection();
 
     struct Impl;
     Impl& impl() { return *impl_; }
 
   private:
     friend class RenderContext;
+    void renderPrePasses(RenderContext& context);
     Device* device_;
     ShaderGlobals globals_;
     std::vector<CameraPassSource*> sources_;

@@ -1,0 +1,129 @@
+// Lighting shared by the lit passes: ambient harmonics, environment, sun with shadows and cookie,
+// additional lights, fog. Units: linear radiance; the sun's colour already holds its intensity.
+uniform vec4 _AmbientSH[9];
+uniform samplerCube _GlossyEnvironmentCubeMap;
+uniform vec4 _GlossyEnvironmentParams;  // intensity, mip count
+uniform vec4 _MainLightPosition;        // direction toward the light
+uniform vec4 _MainLightColor;
+uniform sampler2D _MainLightCookieTexture;
+uniform mat4 _MainLightWorldToLight;
+uniform sampler2DShadow _MainLightShadowmapTexture;
+uniform mat4 _MainLightWorldToShadow;
+uniform vec4 _MainLightShadowParams;    // strength, texel size, 1 soft, fade start distance
+uniform int _AdditionalLightsCount;
+uniform vec4 _AdditionalLightsPosition[8];
+uniform vec4 _AdditionalLightsColor[8];
+uniform vec4 _AdditionalLightsSpotDir[8];
+uniform vec4 _FogColor;
+uniform vec4 _FogParams;  // density, start, end
+
+// Order-2 harmonics with the cosine lobe folded in on the processor side.
+vec3 ambientSH(vec3 n) {
+    vec3 r = _AmbientSH[0].rgb;
+    r += _AmbientSH[1].rgb * n.y + _AmbientSH[2].rgb * n.z + _AmbientSH[3].rgb * n.x;
+    r += _AmbientSH[4].rgb * (n.x * n.y) + _AmbientSH[5].rgb * (n.y * n.z);
+    r += _AmbientSH[6].rgb * (3.0 * n.z * n.z - 1.0);
+    r += _AmbientSH[7].rgb * (n.x * n.z) + _AmbientSH[8].rgb * (n.x * n.x - n.y * n.y);
+    return max(r, vec3(0.0));
+}
+
+float mainLightShadow(vec3 positionWS, vec3 normalWS) {
+#ifdef _MAIN_LIGHT_SHADOWS
+    vec4 s = _MainLightWorldToShadow * vec4(positionWS + normalWS * _MainLightShadowParams.y, 1.0);
+    vec3 c = s.xyz / s.w;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float lit;
+#ifdef _SHADOWS_SOFT
+    float t = _MainLightShadowParams.y == 0.0 ? 0.0 : 1.0 / float(textureSize(_MainLightShadowmapTexture, 0).x);
+    lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(_MainLightShadowmapTexture, vec3(c.xy + vec2(x, y) * t * 1.5, c.z));
+    lit /= 9.0;
+#else
+    lit = texture(_MainLightShadowmapTexture, c);
+#endif
+    float fade = saturate((length(positionWS - _WorldSpaceCameraPos) - _MainLightShadowParams.w) * 0.1);
+    return mix(1.0, mix(1.0, lit, _MainLightShadowParams.x), 1.0 - fade);
+#else
+    return 1.0;
+#endif
+}
+
+vec3 mainLightCookie(vec3 positionWS) {
+#ifdef _LIGHT_COOKIES
+    vec2 uvCookie = (_MainLightWorldToLight * vec4(positionWS, 1.0)).xy;
+    return texture(_MainLightCookieTexture, uvCookie).rgb;
+#else
+    return vec3(1.0);
+#endif
+}
+
+// GGX distribution, Smith-correlated visibility and Schlick Fresnel (Karis 2013, "Real Shading in
+// Unreal Engine 4").
+vec3 brdf(vec3 diffuse, vec3 f0, float roughness, vec3 n, vec3 v, vec3 l) {
+    vec3 h = normalize(v + l);
+    float nl = saturate(dot(n, l));
+    float nv = max(dot(n, v), 1e-4);
+    float nh = saturate(dot(n, h));
+    float vh = saturate(dot(v, h));
+    float a = max(roughness * roughness, 0.002);
+    float a2 = a * a;
+    float d = a2 / (PI * pow(nh * nh * (a2 - 1.0) + 1.0, 2.0));
+    float gv = nl * sqrt(nv * nv * (1.0 - a2) + a2);
+    float gl = nv * sqrt(nl * nl * (1.0 - a2) + a2);
+    float vis = 0.5 / max(gv + gl, 1e-5);
+    vec3 f = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+    return (diffuse / PI + d * vis * f) * nl;
+}
+
+// Environment reflection scaled by an analytic fit of the split-sum lookup (Karis 2014,
+// "Physically Based Shading on Mobile").
+vec3 environmentSpecular(vec3 f0, float roughness, vec3 n, vec3 v) {
+    vec3 r = reflect(-v, n);
+    float mip = roughness * (_GlossyEnvironmentParams.y - 1.0);
+    vec3 env = textureLod(_GlossyEnvironmentCubeMap, r, mip).rgb * _GlossyEnvironmentParams.x;
+    const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+    const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+    vec4 q = roughness * c0 + c1;
+    float a004 = min(q.x * q.x, exp2(-9.28 * max(dot(n, v), 0.0))) * q.x + q.y;
+    vec2 ab = vec2(-1.04, 1.04) * a004 + q.zw;
+    return env * (f0 * ab.x + ab.y);
+}
+
+vec3 additionalLights(vec3 diffuse, vec3 f0, float roughness, vec3 n, vec3 v, vec3 p) {
+    vec3 sum = vec3(0.0);
+#ifdef _ADDITIONAL_LIGHTS
+    for (int i = 0; i < 8; ++i) {
+        if (i >= _AdditionalLightsCount) break;
+        vec3 toLight = _AdditionalLightsPosition[i].xyz - p;
+        float d2 = max(dot(toLight, toLight), 1e-4);
+        vec3 l = toLight * inversesqrt(d2);
+        // Inverse square with a smooth window to zero at the range.
+        float f = d2 * _AdditionalLightsPosition[i].w;
+        float window = saturate(1.0 - f * f);
+        float atten = window * window / d2;
+        vec4 spot = _AdditionalLightsSpotDir[i];
+        if (spot.w > -1.5) {
+            float cd = dot(-l, spot.xyz);
+            atten *= saturate((cd - spot.w) / max(1.0 - spot.w, 1e-3) * 4.0);
+        }
+        sum += brdf(diffuse, f0, roughness, n, v, l) * _AdditionalLightsColor[i].rgb * atten;
+    }
+#endif
+    return sum;
+}
+
+vec3 applyFog(vec3 colour, vec3 positionWS) {
+    float dist = length(positionWS - _WorldSpaceCameraPos);
+    float f = 1.0;  // fraction of the surface left
+#if defined(FOG_LINEAR)
+    f = saturate((_FogParams.z - dist) / max(_FogParams.z - _FogParams.y, 1e-4));
+#elif defined(FOG_EXP)
+    f = exp(-_FogParams.x * dist);
+#elif defined(FOG_EXP2)
+    float e = _FogParams.x * dist;
+    f = exp(-e * e);
+#endif
+    return mix(_FogColor.rgb, colour, f);
+}

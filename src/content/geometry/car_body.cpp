@@ -1,0 +1,104 @@
+#include "content/geometry/car_body.h"
+
+#include "content/geometry/primitives.h"
+
+namespace content {
+namespace {
+
+/// Which slot a skin quad belongs to: glass where the greenhouse is open between the pillars.
+const char* skinMaterial(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+    // Mirror the left side onto the right: quad (j, j+1) on the left is (m, m+1) on the right.
+    const int m = j < CarHull::kHalf ? j : CarHull::kRingPoints - 1 - j;
+    constexpr int kSideEnd = CarHull::kLowerSegments + CarHull::kUpperSegments / 2;
+    if (m < CarHull::kLowerSegments + 1) return "paint";
+    const float z = 0.5f * (hull.z[ring] + hull.z[ring + 1]);
+    const CarSection& s = hull.sections[ring];
+    const CarCabin& c = shape.cabin;
+    if (s.top - s.belt < 0.2f) return "paint";  // bonnet, boot or deck
+    if (m < kSideEnd) {
+        const bool open = z > c.rearBase + 0.12f && z < c.windscreenBase - 0.15f;
+        return open && std::abs(z - c.bPillar) > 0.05f ? "glass" : "paint";
+    }
+    if (m == kSideEnd) return "paint";  // the pillar and roof rail
+    if (z > c.roofFront + 0.02f && z < c.windscreenBase - 0.02f) return "glass";
+    if (z > c.rearBase + 0.02f && z < c.roofRear - 0.02f) return "glass";
+    return "paint";
+}
+
+}  // namespace
+
+MeshData buildCarSkin(const CarShape& shape, const CarHull& hull) {
+    MeshData mesh;
+    MeshBuilder b(mesh);
+    b.material("paint");
+    b.material("glass");
+    const float length = shape.length();
+    const std::size_t rings = hull.rings.size();
+    for (std::size_t r = 0; r < rings; ++r) {
+        for (int j = 0; j < CarHull::kRingPoints; ++j) {
+            const vec2 p = hull.rings[r][j];
+            // uv: u around the ring, v along the car, both in metres / length for decals.
+            b.vertex({p.x, p.y, hull.z[r]}, vec3(0, 1, 0),
+                     {static_cast<float>(j) / CarHull::kRingPoints, (hull.z[r] - hull.z.front()) / length});
+        }
+    }
+    auto at = [](std::size_t r, int j) {
+        return static_cast<std::uint32_t>(r * CarHull::kRingPoints + (j % CarHull::kRingPoints));
+    };
+    for (std::size_t r = 0; r + 1 < rings; ++r) {
+        for (int j = 0; j < CarHull::kRingPoints; ++j) {
+            b.material(skinMaterial(shape, hull, r, j));
+            b.quad(at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j));
+        }
+    }
+    // Caps close the small rings left at the nose and tail.
+    b.material("paint");
+    for (bool front : {false, true}) {
+        const std::size_t r = front ? rings - 1 : 0;
+        vec2 centre(0);
+        for (const vec2& p : hull.rings[r])
+            centre += p;
+        centre /= static_cast<float>(CarHull::kRingPoints);
+        const std::uint32_t c =
+            b.vertex({0.0f, centre.y, hull.z[r]}, vec3(0, 0, front ? 1 : -1), {0.5f, front ? 1.0f : 0.0f});
+        for (int j = 0; j < CarHull::kRingPoints; ++j) {
+            if (front)
+                b.triangle(c, at(r, j), at(r, j + 1));
+            else
+                b.triangle(c, at(r, j + 1), at(r, j));
+        }
+    }
+    computeCreasedNormals(mesh, 55.0f);
+    computeTangents(mesh);
+    return mesh;
+}
+
+CarMeshes buildCarBody(const CarShape& shape) {
+    const CarHull hull = buildCarHull(shape);
+    CarMeshes car;
+    car.body = buildCarSkin(shape, hull);
+    MeshBuilder body(car.body);
+    addBodyFittings(shape, hull, body);
+    car.body.tangents.resize(car.body.positions.size(), vec4(1, 0, 0, 1));
+
+    car.interior = buildInterior(shape, hull);
+    car.steeringWheel = buildSteeringWheel();
+    car.steeringPivot =
+        placement(shape.steering, glm::angleAxis(-shape.steeringTilt * engine::kDegToRad, vec3(1, 0, 0)));
+    car.tyre = buildTyre(shape.wheels);
+    for (int i = 0; i < kRimStyles; ++i)
+        car.rims[i] = buildRim(shape.wheels, static_cast<RimStyle>(i));
+    const CarWheels& w = shape.wheels;
+    car.wheelCentres = {vec3(-w.halfTrack, w.radius, w.frontZ), vec3(w.halfTrack, w.radius, w.frontZ),
+                        vec3(-w.halfTrack, w.radius, w.rearZ), vec3(w.halfTrack, w.radius, w.rearZ)};
+    for (int i = 0; i < kRoofStyles; ++i)
+        car.roofs[i] = buildRoof(shape, hull, static_cast<RoofStyle>(i));
+    for (int i = 0; i < kSpoilerStyles; ++i)
+        car.spoilers[i] = buildSpoiler(shape, hull, static_cast<SpoilerStyle>(i));
+    for (int i = 0; i < kSkirtStyles; ++i)
+        car.skirts[i] = buildSkirts(shape, hull, static_cast<SkirtStyle>(i));
+    car.neon = buildNeon(shape, hull);
+    return car;
+}
+
+}  // namespace content

@@ -1,0 +1,115 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_bullet.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+namespace engine {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    if (PhysicsWorld* w = world_.get()) w->removeCollider(*this);
+}
+
+void Collider::setTrigger(bool trigger) {
+    if (trigger_ == trigger) return;
+    trigger_ = trigger;
+    if (PhysicsWorld* w = world_.get()) {
+        w->colliderChanged();
+        w->refreshStructure();
+    }
+}
+
+void Collider::onEnable() {
+    PhysicsWorld& w = physicsOf(scene());
+    world_ = &w;
+    w.addCollider(*this);
+}
+
+void Collider::onDisable() {
+    if (PhysicsWorld* w = world_.get()) w->removeCollider(*this);
+}
+
+namespace {
+vec3 absScale(const vec3& s) {
+    return glm::abs(s);
+}
+}  // namespace
+
+std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const vec3& scale) {
+    vec3 half = glm::max(glm::abs(size) * absScale(scale) * 0.5f, vec3(1e-3f));
+    auto shape = std::make_unique<btBoxShape>(toBt(half));
+    // The margin lies inside a box; keep it below a third of the thinnest side.
+    shape->setMargin(std::min(0.04f, glm::min(half.x, glm::min(half.y, half.z)) / 3.0f));
+    return shape;
+}
+
+float BoxCollider::volume(const vec3& scale) const {
+    vec3 s = glm::abs(size) * absScale(scale);
+    return s.x * s.y * s.z;
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const vec3& scale) {
+    vec3 s = absScale(scale);
+    return std::make_unique<btSphereShape>(std::max(radius * std::max(s.x, std::max(s.y, s.z)), 1e-3f));
+}
+
+float SphereCollider::volume(const vec3& scale) const {
+    vec3 s = absScale(scale);
+    float r = radius * std::max(s.x, std::max(s.y, s.z));
+    return 4.0f / 3.0f * kPi * r * r * r;
+}
+
+MeshCollider::MeshCollider() = default;
+MeshCollider::~MeshCollider() = default;
+
+std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const vec3& scale) {
+    scaled_.clear();
+    scaled_.reserve(vertices.size() * 3);
+    for (const vec3& v : vertices) {
+        vec3 p = v * scale;
+        scaled_.insert(scaled_.end(), {p.x, p.y, p.z});
+    }
+    if (convex || indices.size() < 3) {
+        auto hull = std::make_unique<btConvexHullShape>(scaled_.data(), static_cast<int>(vertices.size()),
+                                                        static_cast<int>(3 * sizeof(float)));
+        hull->setMargin(0.01f);
+        hull->optimizeConvexHull();
+        return hull;
+    }
+    triangles_.assign(indices.begin(), indices.end() - static_cast<std::ptrdiff_t>(indices.size() % 3));
+    mesh_ = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(triangles_.size() / 3), triangles_.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(vertices.size()), scaled_.data(), static_cast<int>(3 * sizeof(float)));
+    return std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true);
+}
+
+float MeshCollider::volume(const vec3& scale) const {
+    if (vertices.empty()) return 0.0f;
+    vec3 lo(vertices[0] * scale), hi(lo);
+    for (const vec3& v : vertices) {
+        lo = glm::min(lo, v * scale);
+        hi = glm::max(hi, v * scale);
+    }
+    vec3 d = hi - lo;
+    return std::max(d.x * d.y * d.z, 1e-6f);
+}
+
+Object& RaycastHit::object() const {
+    return collider->object();
+}
+
+const std::string& RaycastHit::tag() const {
+    return collider->object().tag();
+}
+
+Object& RaycastHit::root() const {
+    return collider->transform().root().object();
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+// The Bullet side of a PhysicsWorld, shared by the physics sources only.
+#include "engine/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+/// What a Bullet collision object stands for (its user index); its user pointer is the component.
+enum class BulletOwner : int { None = 0, Body = 1, Collider = 2 };
+
+// Collision groups: static things meet only moving ones; bit 0 is for ray queries.
+inline constexpr int kRayGroup = 1;
+inline constexpr int kStaticGroup = 2;
+inline constexpr int kKinematicGroup = 4;
+inline constexpr int kDynamicGroup = 8;
+inline constexpr int kStaticMask = kRayGroup | kKinematicGroup | kDynamicGroup;
+inline constexpr int kMovingMask = kRayGroup | kStaticGroup | kKinematicGroup | kDynamicGroup;
+
+/// Asks the physics world whether two collision objects may touch at all (ignored pairs, parts of
+/// one body).
+class FilteringDispatcher : public btCollisionDispatcher {
+  public:
+    FilteringDispatcher(btCollisionConfiguration* config, PhysicsWorld& world)
+        : btCollisionDispatcher(config), world_(&world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+  private:
+    PhysicsWorld* world_;
+};
+
+struct PhysicsWorld::Bullet {
+    explicit Bullet(PhysicsWorld& world);
+    ~Bullet();
+
+    btDefaultCollisionConfiguration config;
+    FilteringDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics;
+};
+
+class Collider;
+class RigidBody;
+
+/// The collider that a contact or ray reached: `part` is the compound child index for a body.
+Collider* colliderOf(const btCollisionObject& object, int part);
+/// The body a collision object moves with, null for static colliders.
+RigidBody* bodyOf(const btCollisionObject& object);
+
+}  // namespace engine

@@ -1,0 +1,718 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_bullet.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+/// Contact points farther apart than this (metres) are not reported as touching.
+constexpr float kContactSlop = 0.01f;
+
+/// Children of compounds meet only when their colliders' pair is not ignored.
+bool childShapesMayMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* a = static_cast<const Collider*>(s0->getUserPointer());
+    auto* b = static_cast<const Collider*>(s1->getUserPointer());
+    if (!a || !b) return true;
+    PhysicsWorld* w = a->physicsWorld();
+    return !w || !w->collisionIgnored(*a, *b);
+}
+
+std::pair<std::uint64_t, std::uint64_t> ignoreKey(const Collider& a, const Collider& b) {
+    auto id = [](const Collider& c) {
+        HandleId h = c.handleId();
+        return (std::uint64_t{h.generation} << 32) | h.index;
+    };
+    std::uint64_t x = id(a), y = id(b);
+    return x < y ? std::pair{x, y} : std::pair{y, x};
+}
+
+/// The pose of a collider (with its centre) relative to a body's object, scale left out.
+void relativePose(const Transform& body, const Collider& c, vec3& position, quat& rotation) {
+    const Transform& t = c.transform();
+    quat inv = glm::inverse(body.rotation());
+    vec3 p = t.position() + t.rotation() * (c.center * t.lossyScale());
+    position = inv * (p - body.position());
+    rotation = inv * t.rotation();
+}
+
+btTransform worldPose(const Collider& c) {
+    const Transform& t = c.transform();
+    return toBt(t.position() + t.rotation() * (c.center * t.lossyScale()), t.rotation());
+}
+
+vec3 diagonalInertia(const btCollisionShape& shape, const quat& rotation, const vec3& offset) {
+    btVector3 local;
+    shape.calculateLocalInertia(1.0f, local);
+    mat3 r = glm::mat3_cast(rotation);
+    mat3 tensor =
+        r * mat3(vec3(local.x(), 0, 0), vec3(0, local.y(), 0), vec3(0, 0, local.z())) * glm::transpose(r);
+    vec3 d = offset;
+    vec3 parallel(d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y);
+    return vec3(tensor[0][0], tensor[1][1], tensor[2][2]) + parallel;
+}
+
+}  // namespace
+
+bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+    RigidBody* ba = bodyOf(*a);
+    if (ba && ba == bodyOf(*b)) return false;
+    return world_->mayCollide(*a, *b);
+}
+
+PhysicsWorld::Bullet::Bullet(PhysicsWorld& world)
+    : dispatcher(&config, world), dynamics(&dispatcher, &broadphase, &solver, &config) {
+    gCompoundChildShapePairCallback = &childShapesMayMeet;
+    gCompoundCompoundChildShapePairCallback = &childShapesMayMeet;
+    dynamics.setGravity(btVector3(0, 0, 0));  // applied per body, see syncFromTransforms
+    dynamics.getSolverInfo().m_splitImpulse = 1;
+    dynamics.getSolverInfo().m_numIterations = 10;
+    dynamics.getDispatchInfo().m_useContinuous = true;
+}
+
+PhysicsWorld::Bullet::~Bullet() = default;
+
+Collider* colliderOf(const btCollisionObject& object, int part) {
+    switch (static_cast<BulletOwner>(object.getUserIndex())) {
+        case BulletOwner::Collider:
+            return static_cast<Collider*>(object.getUserPointer());
+        case BulletOwner::Body: {
+            auto* shape = static_cast<const btCompoundShape*>(object.getCollisionShape());
+            int n = shape->getNumChildShapes();
+            if (n == 0) return nullptr;
+            if (part < 0 || part >= n) part = 0;
+            return static_cast<Collider*>(shape->getChildShape(part)->getUserPointer());
+        }
+        default:
+            return nullptr;
+    }
+}
+
+RigidBody* bodyOf(const btCollisionObject& object) {
+    switch (static_cast<BulletOwner>(object.getUserIndex())) {
+        case BulletOwner::Body:
+            return static_cast<RigidBody*>(object.getUserPointer());
+        case BulletOwner::Collider:
+            return static_cast<Collider*>(object.getUserPointer())->attachedRigidbody();
+        default:
+            return nullptr;
+    }
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), bullet_(std::make_unique<Bullet>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components may outlive this world; leave them detached so they never reach back.
+    for (Collider* c : colliders_) {
+        if (c->standalone_) bullet_->dynamics.removeCollisionObject(c->standalone_.get());
+        c->attached_ = false;
+        c->body_ = nullptr;
+    }
+    for (RigidBody* b : bodies_) {
+        if (b->body_->isInWorld()) bullet_->dynamics.removeRigidBody(b->body_.get());
+        b->registered_ = false;
+        b->solids_.clear();
+        b->triggers_.clear();
+        b->wheels_.clear();
+    }
+    for (WheelCollider* w : wheels_)
+        w->body_ = nullptr;
+}
+
+PhysicsWorld& physicsOf(Scene& scene) {
+    return scene.extension<PhysicsWorld>();
+}
+
+// --- Registration -------------------------------------------------------------------------------
+
+void PhysicsWorld::addBody(RigidBody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) != bodies_.end()) return;
+    bodies_.push_back(&body);
+    body.needsRebuild_ = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeBody(RigidBody& body) {
+    auto it = std::find(bodies_.begin(), bodies_.end(), &body);
+    if (it == bodies_.end()) return;
+    for (Collider* c : std::vector<Collider*>(body.solids_))
+        detach(*c);
+    for (Collider* c : std::vector<Collider*>(body.triggers_))
+        detach(*c);
+    if (body.body_->isInWorld()) bullet_->dynamics.removeRigidBody(body.body_.get());
+    for (WheelCollider* w : body.wheels_)
+        w->body_ = nullptr;
+    body.wheels_.clear();
+    body.registered_ = false;
+    bodies_.erase(it);
+    structureDirty_ = true;  // its colliders become static
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (std::find(colliders_.begin(), colliders_.end(), &collider) != colliders_.end()) return;
+    colliders_.push_back(&collider);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    auto it = std::find(colliders_.begin(), colliders_.end(), &collider);
+    if (it == colliders_.end()) return;
+    detach(collider);
+    colliders_.erase(it);
+}
+
+void PhysicsWorld::addWheel(WheelCollider& wheel) {
+    if (std::find(wheels_.begin(), wheels_.end(), &wheel) != wheels_.end()) return;
+    wheels_.push_back(&wheel);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeWheel(WheelCollider& wheel) {
+    auto it = std::find(wheels_.begin(), wheels_.end(), &wheel);
+    if (it == wheels_.end()) return;
+    if (RigidBody* b = wheel.body_) std::erase(b->wheels_, &wheel);
+    wheel.body_ = nullptr;
+    wheels_.erase(it);
+}
+
+RigidBody* PhysicsWorld::desiredBody(const Collider& collider) const {
+    for (const Transform* t = &collider.transform(); t; t = t->parent())
+        for (RigidBody* b : t->object().getComponents<RigidBody>())
+            if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) return b;
+    return nullptr;
+}
+
+void PhysicsWorld::attach(Collider& c) {
+    RigidBody* body = desiredBody(c);
+    vec3 scale = c.transform().lossyScale();
+    c.shape_ = c.makeShape(scale);
+    c.shape_->setUserPointer(&c);
+    c.volume_ = c.volume(scale);
+    c.serial_ = nextSerial_++;
+    bySerial_[c.serial_] = &c;
+    c.body_ = body;
+    c.attachedAsTrigger_ = c.trigger_;
+    c.attached_ = true;
+    if (body && !c.trigger_) {
+        if (c.shape_->isConcave())
+            logWarning("physics: mesh collider on '{}' is not convex; a body needs a convex shape",
+                       c.object().name());
+        body->solids_.push_back(&c);
+        body->needsRebuild_ = true;
+        structureDirty_ = true;
+        return;
+    }
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c.shape_.get());
+    object->setUserPointer(&c);
+    object->setUserIndex(static_cast<int>(BulletOwner::Collider));
+    object->setFriction(c.friction);
+    object->setRestitution(c.bounciness);
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    if (body) {
+        object->setActivationState(DISABLE_DEACTIVATION);
+        body->triggers_.push_back(&c);
+    }
+    object->setWorldTransform(worldPose(c));
+    c.poseVersion_ = c.transform().version();
+    bullet_->dynamics.addCollisionObject(object.get(), body ? kKinematicGroup : kStaticGroup,
+                                         body ? kMovingMask : kStaticMask);
+    c.standalone_ = std::move(object);
+}
+
+void PhysicsWorld::detach(Collider& c) {
+    if (!c.attached_) return;
+    if (c.standalone_) {
+        bullet_->dynamics.removeCollisionObject(c.standalone_.get());
+        c.standalone_.reset();
+        if (c.body_) std::erase(c.body_->triggers_, &c);
+    } else if (RigidBody* b = c.body_) {
+        b->compound_->removeChildShape(c.shape_.get());
+        std::erase(b->solids_, &c);
+        b->needsRebuild_ = true;
+        structureDirty_ = true;
+    }
+    bySerial_.erase(c.serial_);
+    c.shape_.reset();
+    c.body_ = nullptr;
+    c.attached_ = false;
+}
+
+void PhysicsWorld::refreshStructure() {
+    if (!structureDirty_) return;
+    structureDirty_ = false;
+    for (Collider* c : colliders_)
+        if (!c->attached_ || c->body_ != desiredBody(*c) || c->attachedAsTrigger_ != c->trigger_) {
+            detach(*c);
+            attach(*c);
+        }
+    for (RigidBody* b : bodies_)
+        if (b->needsRebuild_ || !b->registered_) rebuildBody(*b);
+    for (RigidBody* b : bodies_)
+        b->wheels_.clear();
+    for (WheelCollider* w : wheels_) {
+        w->body_ = nullptr;
+        for (const Transform* t = &w->transform(); t && !w->body_; t = t->parent())
+            for (RigidBody* b : t->object().getComponents<RigidBody>())
+                if (std::find(bodies_.begin(), bodies_.end(), b) != bodies_.end()) {
+                    w->body_ = b;
+                    b->wheels_.push_back(w);
+                    break;
+                }
+    }
+    structureDirty_ = false;
+}
+
+void PhysicsWorld::rebuildBody(RigidBody& b) {
+    b.needsRebuild_ = false;
+    RigidBody::Pose pose = b.registered_
+                               ? b.simulatedPose()
+                               : RigidBody::Pose{b.transform().position(), b.transform().rotation()};
+    btRigidBody& rb = *b.body_;
+    if (rb.isInWorld()) bullet_->dynamics.removeRigidBody(&rb);
+    while (b.compound_->getNumChildShapes() > 0)
+        b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+
+    // Centre of mass: the volume-weighted centre of the solid colliders unless set.
+    struct Part {
+        vec3 position;
+        quat rotation;
+    };
+    std::vector<Part> parts(b.solids_.size());
+    float totalVolume = 0.0f;
+    vec3 centroid(0.0f);
+    for (std::size_t i = 0; i < b.solids_.size(); ++i) {
+        relativePose(b.transform(), *b.solids_[i], parts[i].position, parts[i].rotation);
+        totalVolume += b.solids_[i]->volume_;
+        centroid += parts[i].position * b.solids_[i]->volume_;
+    }
+    if (!b.centerOfMassSet_) b.centerOfMass_ = totalVolume > 0.0f ? centroid / totalVolume : vec3(0.0f);
+    b.appliedCenterOfMass_ = b.centerOfMass_;
+
+    vec3 unitInertia(0.0f);
+    float friction = 1e9f, restitution = 0.0f;
+    for (std::size_t i = 0; i < b.solids_.size(); ++i) {
+        Collider& c = *b.solids_[i];
+        vec3 offset = parts[i].position - b.centerOfMass_;
+        b.compound_->addChildShape(toBt(offset, parts[i].rotation), c.shape_.get());
+        float share = totalVolume > 0.0f ? c.volume_ / totalVolume : 1.0f / float(b.solids_.size());
+        unitInertia += share * diagonalInertia(*c.shape_, parts[i].rotation, offset);
+        friction = std::min(friction, c.friction);
+        restitution = std::max(restitution, c.bounciness);
+    }
+    b.unitInertia_ = b.solids_.empty() ? vec3(0.1f) : glm::max(unitInertia, vec3(1e-4f));
+    rb.setFriction(b.solids_.empty() ? 0.6f : friction);
+    rb.setRestitution(restitution);
+    rb.setCollisionShape(b.compound_.get());
+
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(flags);
+    b.updateMassProperties();
+    b.applyPose(pose.position, pose.rotation, true);
+    b.preStepVelocity_ = b.velocity();
+    bullet_->dynamics.addRigidBody(&rb, b.isKinematic ? kKinematicGroup : kDynamicGroup, kMovingMask);
+    rb.setActivationState(DISABLE_DEACTIVATION);
+    b.appliedContinuous_ = !(b.collisionDetection == CollisionDetection::Continuous);  // reapplied next sync
+    if (!b.registered_) b.writtenVersion_ = b.transform().version();
+    b.registered_ = true;
+}
+
+// --- Ignoring pairs -----------------------------------------------------------------------------
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (ignore)
+        ignored_.insert(ignoreKey(a, b));
+    else
+        ignored_.erase(ignoreKey(a, b));
+    // Contacts already found between them must not push this step.
+    for (Collider* c : {&a, &b})
+        if (btCollisionObject* o = c->standalone_ ? c->standalone_.get()
+                                   : c->body_     ? c->body_->body_.get()
+                                                  : nullptr)
+            bullet_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(),
+                                                                               &bullet_->dispatcher);
+}
+
+bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {
+    return !ignored_.empty() && ignored_.count(ignoreKey(a, b)) > 0;
+}
+
+bool PhysicsWorld::mayCollide(const btCollisionObject& a, const btCollisionObject& b) const {
+    if (ignored_.empty()) return true;
+    auto parts = [](const btCollisionObject& o, Collider*& single) -> const std::vector<Collider*>* {
+        single = nullptr;
+        if (static_cast<BulletOwner>(o.getUserIndex()) == BulletOwner::Body)
+            return &static_cast<RigidBody*>(o.getUserPointer())->solids_;
+        single = static_cast<Collider*>(o.getUserPointer());
+        return nullptr;
+    };
+    Collider *sa, *sb;
+    const std::vector<Collider*>* la = parts(a, sa);
+    const std::vector<Collider*>* lb = parts(b, sb);
+    std::span<Collider* const> xa = la ? std::span<Collider* const>(*la) : std::span<Collider* const>(&sa, 1);
+    std::span<Collider* const> xb = lb ? std::span<Collider* const>(*lb) : std::span<Collider* const>(&sb, 1);
+    for (Collider* x : xa)
+        for (Collider* y : xb)
+            if (x && y && !collisionIgnored(*x, *y)) return true;
+    return false;
+}
+
+// --- Stepping -----------------------------------------------------------------------------------
+
+void PhysicsWorld::simulate(float dt) {
+    if (dt <= 0.0f) return;
+    refreshStructure();
+    syncFromTransforms(dt);
+    for (RigidBody* b : bodies_)
+        if (!b->wheels_.empty()) stepWheels(*b, dt);
+    // Triggers carried by bodies start the step where their body is.
+    for (RigidBody* b : bodies_) {
+        if (b->triggers_.empty()) continue;
+        RigidBody::Pose pose = b->simulatedPose();
+        btTransform body = toBt(pose.position, pose.rotation);
+        for (Collider* c : b->triggers_) {
+            vec3 p;
+            quat r;
+            relativePose(b->transform(), *c, p, r);
+            c->standalone_->setWorldTransform(body * toBt(p, r));
+        }
+    }
+    bullet_->dynamics.stepSimulation(dt, 0, dt);
+    writeBack();
+    stepped_ = true;
+}
+
+void PhysicsWorld::syncFromTransforms(float dt) {
+    for (RigidBody* b : bodies_) {
+        if (b->isKinematic != b->appliedKinematic_) rebuildBody(*b);
+        if (b->mass != b->appliedMass_) b->updateMassProperties();
+        btRigidBody& rb = *b->body_;
+        bool continuous = b->collisionDetection == CollisionDetection::Continuous;
+        if (continuous != b->appliedContinuous_) {
+            btVector3 lo, hi;
+            b->compound_->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 half = (hi - lo) * 0.5f;
+            float thinnest = std::max(0.05f, std::min(half.x(), std::min(half.y(), half.z())));
+            rb.setCcdMotionThreshold(continuous ? thinnest : 0.0f);
+            rb.setCcdSweptSphereRadius(continuous ? thinnest * 0.5f : 0.0f);
+            b->appliedContinuous_ = continuous;
+        }
+        rb.setGravity(b->useGravity && !b->isKinematic ? toBt(gravity_) : btVector3(0, 0, 0));
+        Transform& t = b->transform();
+        if (t.version() != b->writtenVersion_) {
+            if (b->isKinematic) {
+                // Bullet derives the kinematic velocity from the old and new pose.
+                rb.setWorldTransform(
+                    toBt(t.position() + t.rotation() * b->appliedCenterOfMass_, t.rotation()));
+                b->current_ = {t.position(), t.rotation()};
+            } else {
+                b->applyPose(t.position(), t.rotation(), true);
+            }
+            b->writtenVersion_ = t.version();
+        }
+        if (!b->isKinematic) {
+            rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + std::max(b->drag, 0.0f) * dt)));
+            rb.setAngularVelocity(rb.getAngularVelocity() *
+                                  (1.0f / (1.0f + std::max(b->angularDrag, 0.0f) * dt)));
+        }
+        b->preStepVelocity_ = b->velocity();
+    }
+    for (Collider* c : colliders_) {
+        if (!c->standalone_ || c->body_) continue;
+        std::uint64_t v = c->transform().version();
+        if (v == c->poseVersion_) continue;
+        c->standalone_->setWorldTransform(worldPose(*c));
+        c->poseVersion_ = v;
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (RigidBody* b : bodies_) {
+        if (b->isKinematic) continue;
+        b->previous_ = b->current_;
+        b->current_ = b->simulatedPose();
+        Transform& t = b->transform();
+        t.setPositionAndRotation(b->current_.position, b->current_.rotation);
+        b->writtenVersion_ = t.version();
+    }
+}
+
+void PhysicsWorld::interpolate(float alpha) {
+    for (RigidBody* b : bodies_) {
+        if (b->isKinematic || b->interpolation != Interpolation::Interpolate) continue;
+        Transform& t = b->transform();
+        if (t.version() != b->writtenVersion_) continue;  // moved by a component: it wins
+        vec3 p = glm::mix(b->previous_.position, b->current_.position, alpha);
+        quat r = nlerp(b->previous_.rotation, b->current_.rotation, alpha);
+        t.setPositionAndRotation(p, r);
+        b->writtenVersion_ = t.version();
+    }
+}
+
+// --- Rays ---------------------------------------------------------------------------------------
+
+namespace {
+
+struct RayQuery : btCollisionWorld::RayResultCallback {
+    LayerMask mask = kDefaultRaycastLayers;
+    bool triggers = true;
+    const RigidBody* skip = nullptr;
+    Collider* collider = nullptr;
+    btVector3 normal;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!triggers && !o->hasContactResponse()) return false;
+        if (skip && bodyOf(*o) == skip) return false;
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = colliderOf(*r.m_collisionObject, part);
+        if (!c || !(mask & layerBit(c->object().layer()))) return m_closestHitFraction;
+        if (!triggers && c->isTrigger()) return m_closestHitFraction;
+        collider = c;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const vec3& origin, const vec3& direction, float maxDistance,
+                                                LayerMask layerMask, bool includeTriggers) {
+    return castRay(origin, direction, maxDistance, layerMask, includeTriggers, nullptr);
+}
+
+std::optional<RaycastHit> PhysicsWorld::castRay(const vec3& origin, const vec3& direction, float maxDistance,
+                                                LayerMask layerMask, bool includeTriggers,
+                                                const RigidBody* skip) {
+    refreshStructure();
+    vec3 dir = safeNormalize(direction);
+    if (dir == vec3(0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
+    maxDistance = std::min(maxDistance, 1e6f);
+    RayQuery q;
+    q.mask = layerMask;
+    q.triggers = includeTriggers;
+    q.skip = skip;
+    q.m_collisionFilterGroup = kRayGroup;
+    q.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
+    bullet_->dynamics.rayTest(from, to, q);
+    if (!q.collider) return std::nullopt;
+    RaycastHit hit;
+    hit.distance = q.m_closestHitFraction * maxDistance;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = safeNormalize(toVec3(q.normal));
+    hit.collider = q.collider;
+    hit.rigidBody = q.collider->attachedRigidbody();
+    return hit;
+}
+
+// --- Contacts -----------------------------------------------------------------------------------
+
+namespace {
+struct RawContact {
+    std::uint64_t key;
+    Collider* a;
+    Collider* b;
+    ContactPoint point;
+};
+std::vector<RawContact>& rawContacts() {
+    static std::vector<RawContact> raw;  // main thread only; reused every step
+    return raw;
+}
+bool moves(const Collider& c) {
+    return c.attachedRigidbody() && !c.attachedRigidbody()->isKinematic;
+}
+}  // namespace
+
+void PhysicsWorld::gatherPairs() {
+    auto& raw = rawContacts();
+    raw.clear();
+    int manifolds = bullet_->dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = bullet_->dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactSlop) continue;
+            Collider* a = colliderOf(*m->getBody0(), pt.m_index0);
+            Collider* b = colliderOf(*m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            bool trigger = a->attachedAsTrigger_ || b->attachedAsTrigger_;
+            if (!trigger && !moves(*a) && !moves(*b)) continue;
+            vec3 n = toVec3(pt.m_normalWorldOnB);  // points from b toward a
+            if (a->serial_ > b->serial_) {
+                std::swap(a, b);
+                n = -n;
+            }
+            vec3 p = toVec3(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            raw.push_back({(std::uint64_t{a->serial_} << 32) | b->serial_, a, b, {p, n, pt.getDistance()}});
+        }
+    }
+    std::stable_sort(raw.begin(), raw.end(),
+                     [](const RawContact& x, const RawContact& y) { return x.key < y.key; });
+    pairs_.clear();
+    pairContacts_.clear();
+    points_.clear();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (i == 0 || raw[i].key != raw[i - 1].key) {
+            Collider& a = *raw[i].a;
+            Collider& b = *raw[i].b;
+            pairs_.push_back(
+                {raw[i].key, &a, &b, a.serial_, b.serial_, a.attachedAsTrigger_ || b.attachedAsTrigger_});
+            pairContacts_.push_back({points_.size(), 0});
+        }
+        points_.push_back(raw[i].point);
+        ++pairContacts_.back().second;
+    }
+}
+
+void PhysicsWorld::dispatchContacts() {
+    if (!stepped_) return;
+    stepped_ = false;
+    gatherPairs();
+    // Callbacks never rebuild pairs_, so it can be walked while they run.
+    seen_.assign(previousPairs_.size(), 0);
+    std::size_t p = 0;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        while (p < previousPairs_.size() && previousPairs_[p].key < pairs_[i].key)
+            ++p;
+        bool stays = p < previousPairs_.size() && previousPairs_[p].key == pairs_[i].key;
+        if (stays) seen_[p] = 1;
+        tell(pairs_[i], stays ? Phase::Stay : Phase::Enter, pairContacts_[i].first, pairContacts_[i].second);
+    }
+    for (std::size_t i = 0; i < previousPairs_.size(); ++i) {
+        const PairState& old = previousPairs_[i];
+        if (seen_[i]) continue;
+        // A pair whose collider went away or changed kind ends without a call.
+        auto a = bySerial_.find(old.serialA), b = bySerial_.find(old.serialB);
+        if (a == bySerial_.end() || b == bySerial_.end()) continue;
+        if (a->second != old.a.get() || b->second != old.b.get()) continue;
+        tell(old, Phase::Exit, 0, 0);
+    }
+    std::swap(previousPairs_, pairs_);
+}
+
+void PhysicsWorld::tell(const PairState& pair, Phase phase, std::size_t first, std::size_t count) {
+    Collider* a = pair.a.get();
+    Collider* b = pair.b.get();
+    if (!a || !b || a->serial_ != pair.serialA || b->serial_ != pair.serialB) return;
+    auto velocityOf = [](const Collider& c) {
+        return c.attachedRigidbody() ? c.attachedRigidbody()->preStepVelocity_ : vec3(0.0f);
+    };
+    Collision toA{b, &b->object(), b->attachedRigidbody(), velocityOf(*b) - velocityOf(*a),
+                  std::span<const ContactPoint>(points_.data() + first, count)};
+    tellSide(*a, *b, pair.trigger, phase, toA);
+
+    a = pair.a.get();
+    b = pair.b.get();
+    if (!a || !b || a->serial_ != pair.serialA || b->serial_ != pair.serialB) return;
+    flipped_.assign(points_.begin() + static_cast<std::ptrdiff_t>(first),
+                    points_.begin() + static_cast<std::ptrdiff_t>(first + count));
+    for (ContactPoint& cp : flipped_)
+        cp.normal = -cp.normal;
+    Collision toB{a, &a->object(), a->attachedRigidbody(), velocityOf(*a) - velocityOf(*b),
+                  std::span<const ContactPoint>(flipped_)};
+    tellSide(*b, *a, pair.trigger, phase, toB);
+}
+
+void PhysicsWorld::tellSide(Collider& self, Collider& other, bool trigger, Phase phase, const Collision& c) {
+    Ref<Collider> otherRef(other);
+    Object* own = &self.object();
+    Object* bodyObject = self.attachedRigidbody() ? &self.attachedRigidbody()->object() : nullptr;
+    tellObject(*own, other, trigger, phase, c);
+    if (bodyObject && bodyObject != own && otherRef) tellObject(*bodyObject, other, trigger, phase, c);
+}
+
+void PhysicsWorld::tellObject(Object& target, Collider& other, bool trigger, Phase phase,
+                              const Collision& c) {
+    std::size_t start = listenerRefs_.size();
+    for (const auto& component : target.components())
+        listenerRefs_.emplace_back(component.get());
+    Ref<Collider> otherRef(other);
+    for (std::size_t i = start; i < listenerRefs_.size(); ++i) {
+        Component* listener = listenerRefs_[i].get();
+        if (!listener || !otherRef) continue;
+        if (trigger) {
+            switch (phase) {
+                case Phase::Enter:
+                    listener->onTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    listener->onTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    listener->onTriggerExit(other);
+                    break;
+            }
+        } else {
+            switch (phase) {
+                case Phase::Enter:
+                    listener->onCollisionEnter(c);
+                    break;
+                case Phase::Stay:
+                    listener->onCollisionStay(c);
+                    break;
+                case Phase::Exit:
+                    listener->onCollisionExit(c);
+                    break;
+            }
+        }
+    }
+    listenerRefs_.resize(start);
+}
+
+// --- Frame hooks --------------------------------------------------------------------------------
+
+namespace {
+template <typename F>
+void forEachPhysics(World& world, F&& f) {
+    if (PhysicsWorld* p = world.activeScene().findExtension<PhysicsWorld>()) f(*p);
+    if (PhysicsWorld* p = world.persistentScene().findExtension<PhysicsWorld>()) f(*p);
+}
+}  // namespace
+
+void installPhysics(World& world) {
+    World* w = &world;
+    world.addStageHook(FrameStage::PhysicsSimulate, [w] {
+        float dt = w->time().fixedDeltaTime;
+        forEachPhysics(*w, [dt](PhysicsWorld& p) { p.simulate(dt); });
+    });
+    world.addStageHook(FrameStage::PhysicsContacts,
+                       [w] { forEachPhysics(*w, [](PhysicsWorld& p) { p.dispatchContacts(); }); });
+    // Before the frame's updates: bodies show their pose at this frame's time, between the last
+    // two steps by the part of a step that the fixed-step clock has not yet simulated.
+    world.addStageHook(FrameStage::Input, [w] {
+        const Time& t = w->time();
+        float alpha =
+            t.fixedDeltaTime > 0.0f ? clamp01(float((t.time - t.fixedTime) / t.fixedDeltaTime)) : 1.0f;
+        forEachPhysics(*w, [alpha](PhysicsWorld& p) { p.interpolate(alpha); });
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+// The ray-cast wheel model. Each physics step, before the bodies move:
+//  1. suspension: a ray per wheel; a spring of the wheel's share of the current mass, given as a
+//     frequency and damping ratio, carries that share at the target position;
+//  2. tyres: sequential impulses drive the slip at each contact patch and the brakes' hold on each
+//     wheel towards zero, a few sub-steps a step so the light wheels spin up and lock smoothly.
+//     Each tyre's accumulated impulse is capped by grip curve x stiffness x load x time, shared
+//     between the rolling and sideways axes on an ellipse (the friction circle).
+// The body's velocity is predicted along the way (gravity, forces, the tyres' own impulses), and
+// the summed tyre impulses are handed to Bullet, which integrates the rest.
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_bullet.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/scene/object.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kSubSteps = 4;
+constexpr int kIterations = 4;
+constexpr float kBumpStopStiffness = 10.0f;  // times the spring rate, beyond full compression
+
+struct WheelWork {
+    WheelCollider* wheel = nullptr;
+    bool grounded = false;
+    vec3 point{0.0f}, normal{0.0f}, forward{0.0f}, sideways{0.0f};
+    vec3 arm{0.0f};  // contact point from the centre of mass
+    float load = 0.0f;
+    float inertia = 1.0f;
+    float gripForward = 0.0f, gripSideways = 0.0f;  // curve x stiffness, per newton of load
+    btRigidBody* ground = nullptr;
+    vec3 impulse{0.0f};                                      // summed over the step, on the body
+    float jForward = 0.0f, jSideways = 0.0f, jBrake = 0.0f;  // accumulated in one sub-step
+    float spinBefore = 0.0f;
+};
+
+std::vector<WheelWork>& workspace() {
+    static std::vector<WheelWork> work;  // main thread only; grows to the largest car once
+    return work;
+}
+
+mat3 toMat3(const btMatrix3x3& m) {
+    mat3 out;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out[c][r] = m[r][c];
+    return out;
+}
+
+vec3 groundVelocity(const WheelWork& w) {
+    if (!w.ground) return vec3(0.0f);
+    return toVec3(w.ground->getVelocityInLocalPoint(toBt(w.point) - w.ground->getCenterOfMassPosition()));
+}
+
+}  // namespace
+
+void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
+    btRigidBody& rb = body.bullet();
+    auto& work = workspace();
+    work.clear();
+    for (WheelCollider* w : body.wheels_)
+        if (w->isActiveAndEnabled()) work.push_back({w});
+    if (work.empty()) return;
+
+    const float mass = std::max(body.mass, 1e-6f);
+    const float sprung = mass / float(work.size());
+    const vec3 com = toVec3(rb.getCenterOfMassPosition());
+    const RigidBody::Pose pose = body.simulatedPose();
+    const Transform& bodyT = body.transform();
+    const quat toBody = glm::inverse(bodyT.rotation());
+    const bool driven = !body.isKinematic;
+
+    // 1. Suspension.
+    for (WheelWork& ww : work) {
+        WheelCollider& w = *ww.wheel;
+        const Transform& t = w.transform();
+        vec3 mount =
+            pose.position + pose.rotation * (toBody * (t.transformPoint(w.center) - bodyT.position()));
+        quat rot = pose.rotation * (toBody * t.rotation());
+        vec3 up = rot * vec3(0, 1, 0);
+        float radius = std::max(w.radius, 0.01f);
+        float reach = std::max(w.suspensionDistance, 0.0f) + radius;
+        ww.inertia = std::max(0.5f * std::max(w.mass, 0.1f) * radius * radius, 1e-3f);
+
+        std::optional<RaycastHit> hit = castRay(mount, -up, reach, kDefaultRaycastLayers, false, &body);
+        if (!hit) {
+            w.grounded_ = false;
+            w.compression_ = 0.0f;
+            w.hit_ = {};
+            continue;
+        }
+        float used = reach - hit->distance;
+        float travel = std::max(w.suspensionDistance, 0.0f);
+        float over = std::max(used - travel, 0.0f);
+        w.compression_ = std::clamp(used, 0.0f, travel);
+
+        ww.grounded = true;
+        ww.point = hit->point;
+        ww.normal = hit->normal;
+        ww.ground = hit->rigidBody ? &hit->rigidBody->bullet() : nullptr;
+
+        float omega = 2.0f * kPi * std::max(w.suspensionSpring.frequency, 0.01f);
+        float k = sprung * omega * omega;
+        float c = 2.0f * std::max(w.suspensionSpring.dampingRatio, 0.0f) * std::sqrt(k * sprung);
+        float target = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
+        vec3 relative = toVec3(rb.getVelocityInLocalPoint(toBt(ww.point) - rb.getCenterOfMassPosition())) -
+                        groundVelocity(ww);
+        float rate = dot(relative, -ww.normal);  // compression speed, m/s; not the lean's share of the travel
+        float preload = sprung * std::max(dot(gravity_, -up), 0.0f);
+        float force = preload + k * (w.compression_ - target) + c * rate + k * kBumpStopStiffness * over;
+        float support = std::max(dot(ww.normal, up), 0.0f);  // a wall under the ray carries nothing
+        ww.load = std::max(force, 0.0f) * support;
+
+        vec3 fw = rot * (glm::angleAxis(w.steerAngle * kDegToRad, vec3(0, 1, 0)) * vec3(0, 0, 1));
+        ww.forward = safeNormalize(fw - ww.normal * dot(fw, ww.normal));
+        ww.sideways = safeNormalize(glm::cross(ww.normal, ww.forward));
+        vec3 apply = ww.point + up * w.forceAppPointDistance;
+        ww.arm = ww.point - com;
+        ww.gripForward = w.forwardFriction.gripLimit(w.lastForwardSlip_);
+        ww.gripSideways = w.sidewaysFriction.gripLimit(w.lastSidewaysSlip_);
+
+        if (driven) {
+            // Along the ground's normal, so a resting car is not pushed along by its own lean.
+            vec3 f = ww.normal * ww.load;
+            rb.applyForce(toBt(f), toBt(apply - com));
+            if (ww.ground && !ww.ground->isStaticOrKinematicObject())
+                ww.ground->applyForce(toBt(-f), toBt(ww.point) - ww.ground->getCenterOfMassPosition());
+        }
+        w.hit_.point = ww.point;
+        w.hit_.normal = ww.normal;
+        w.hit_.forwardDir = ww.forward;
+        w.hit_.sidewaysDir = ww.sideways;
+        w.hit_.force = ww.load;
+        w.hit_.collider = hit->collider;
+        w.grounded_ = true;
+    }
+
+    // 2. Tyres and spin, on a predicted copy of the body's velocity.
+    const float invMass = driven ? 1.0f / mass : 0.0f;
+    const mat3 invInertia = driven ? toMat3(rb.getInvInertiaTensorWorld()) : mat3(0.0f);
+    const vec3 force = toVec3(rb.getTotalForce()) + toVec3(rb.getGravity()) * mass;
+    const vec3 torque = toVec3(rb.getTotalTorque());
+    vec3 v = toVec3(rb.getLinearVelocity());
+    vec3 av = toVec3(rb.getAngularVelocity());
+    const float h = dt / float(kSubSteps);
+
+    for (int sub = 0; sub < kSubSteps; ++sub) {
+        v += force * invMass * h;
+        av += invInertia * torque * h;
+        for (WheelWork& ww : work) {
+            WheelCollider& w = *ww.wheel;
+            ww.spinBefore = w.spin_;
+            w.spin_ += w.motorTorque * h / ww.inertia;
+            ww.jForward = ww.jSideways = ww.jBrake = 0.0f;
+            if (!ww.grounded) {
+                float hold =
+                    (std::max(w.brakeTorque, 0.0f) + w.wheelDampingRate * std::abs(w.spin_)) * h / ww.inertia;
+                w.spin_ = moveTowards(w.spin_, 0.0f, hold);
+            }
+        }
+        for (int it = 0; it < kIterations; ++it) {
+            for (WheelWork& ww : work) {
+                if (!ww.grounded) continue;
+                WheelCollider& w = *ww.wheel;
+                float radius = std::max(w.radius, 0.01f);
+
+                vec3 contact = v + glm::cross(av, ww.arm) - groundVelocity(ww);
+                float slipF = dot(contact, ww.forward) - w.spin_ * radius;
+                float slipS = dot(contact, ww.sideways);
+                vec3 rf = glm::cross(ww.arm, ww.forward), rs = glm::cross(ww.arm, ww.sideways);
+                float kf = invMass + dot(rf, invInertia * rf) + radius * radius / ww.inertia;
+                float ks = invMass + dot(rs, invInertia * rs);
+                float jf = ww.jForward - slipF / kf;
+                float js = ks > 0.0f ? ww.jSideways - slipS / ks : 0.0f;
+
+                float limitF = ww.gripForward * ww.load * h, limitS = ww.gripSideways * ww.load * h;
+                float ef = limitF > 0.0f ? jf / limitF : (jf != 0.0f ? 1e9f : 0.0f);
+                float es = limitS > 0.0f ? js / limitS : (js != 0.0f ? 1e9f : 0.0f);
+                float q = ef * ef + es * es;
+                if (q > 1.0f) {
+                    float scale = 1.0f / std::sqrt(q);
+                    jf = limitF > 0.0f ? jf * scale : 0.0f;
+                    js = limitS > 0.0f ? js * scale : 0.0f;
+                }
+                float df = jf - ww.jForward, ds = js - ww.jSideways;
+                ww.jForward = jf;
+                ww.jSideways = js;
+                vec3 j = ww.forward * df + ww.sideways * ds;
+                v += j * invMass;
+                av += invInertia * glm::cross(ww.arm, j);
+                w.spin_ -= df * radius / ww.inertia;
+                ww.impulse += j;
+
+                // Brakes, rolling drag and bearing damping hold the wheel towards standstill; last,
+                // so that a wheel they can hold ends the sub-step held.
+                float holdLimit = (std::max(w.brakeTorque, 0.0f) + w.rollingResistance * ww.load * radius +
+                                   w.wheelDampingRate * std::abs(w.spin_)) *
+                                  h;
+                float wanted = ww.jBrake - w.spin_ * ww.inertia;
+                float brake = std::clamp(wanted, -holdLimit, holdLimit);
+                w.spin_ = brake == wanted ? 0.0f : w.spin_ + (brake - ww.jBrake) / ww.inertia;
+                ww.jBrake = brake;
+            }
+        }
+        // A braked wheel stops; it never turns the other way within a sub-step.
+        for (WheelWork& ww : work) {
+            WheelCollider& w = *ww.wheel;
+            if (w.brakeTorque > 0.0f && w.spin_ * ww.spinBefore < 0.0f &&
+                w.motorTorque * ww.spinBefore >= 0.0f)
+                w.spin_ = 0.0f;
+        }
+    }
+
+    for (WheelWork& ww : work) {
+        WheelCollider& w = *ww.wheel;
+        float radius = std::max(w.radius, 0.01f);
+        w.spinAngle_ = std::fmod(w.spinAngle_ + w.spin_ * dt, 2.0f * kPi);
+        if (!ww.grounded) {
+            w.lastForwardSlip_ = w.lastSidewaysSlip_ = 0.0f;
+            continue;
+        }
+        vec3 contact = v + glm::cross(av, ww.arm) - groundVelocity(ww);
+        w.lastForwardSlip_ = w.spin_ * radius - dot(contact, ww.forward);
+        w.lastSidewaysSlip_ = dot(contact, ww.sideways);
+        w.hit_.forwardSlip = w.lastForwardSlip_;
+        w.hit_.sidewaysSlip = w.lastSidewaysSlip_;
+        if (!driven) continue;
+        rb.applyImpulse(toBt(ww.impulse), toBt(ww.arm));
+        if (ww.ground && ww.ground != &rb && !ww.ground->isStaticOrKinematicObject())
+            ww.ground->applyImpulse(toBt(-ww.impulse), toBt(ww.point) - ww.ground->getCenterOfMassPosition());
+    }
+}
+
+}  // namespace engine

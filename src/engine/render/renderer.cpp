@@ -1,0 +1,790 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/gpu/device.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/reflection_probe.h"
+#include "engine/render/render_environment.h"
+#include "engine/render/shader_ids.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxAdditionalLights = 8;
+constexpr int kEnvironmentCubeSize = 128;
+
+struct Plane {
+    vec3 n;
+    float d;
+};
+
+// Frustum planes from a GL clip matrix (Gribb and Hartmann, "Fast Extraction of Viewing Frustum
+// Planes from the World-View-Projection Matrix").
+std::array<Plane, 6> frustumPlanes(const mat4& m) {
+    std::array<Plane, 6> p;
+    mat4 t = glm::transpose(m);
+    const vec4 rows[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(vec3(rows[i]));
+        p[static_cast<std::size_t>(i)] = {vec3(rows[i]) / len, rows[i].w / len};
+    }
+    return p;
+}
+
+bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& b) {
+    vec3 c = b.centre(), e = b.extents();
+    for (const Plane& p : planes) {
+        float r = glm::dot(e, glm::abs(p.n));
+        if (glm::dot(p.n, c) + p.d < -r) return false;
+    }
+    return true;
+}
+
+// Face view matrices of a cube capture, +X -X +Y -Y +Z -Z: the rotation times a z mirror.
+mat4 cubeFaceView(int face) {
+    static const float rows[6][9] = {{0, 0, 1, 0, -1, 0, -1, 0, 0}, {0, 0, -1, 0, -1, 0, 1, 0, 0},
+                                     {1, 0, 0, 0, 0, -1, 0, -1, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0},
+                                     {1, 0, 0, 0, -1, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, -1}};
+    const float* r = rows[face];
+    mat3 rot;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            rot[col][row] = r[row * 3 + col];
+    return mat4(rot * mat3(glm::scale(mat4(1), vec3(1, 1, -1))));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Renderer& owner;
+    CommandList list;
+    struct Pooled {
+        TexturePtr texture;
+        bool inUse = false;
+        long lastUsed = 0;
+    };
+    std::vector<Pooled> pool;
+    std::vector<RenderPass*> passes;
+    MaterialPtr blit, blitEncode, toneMap;
+    TexturePtr shadowMap;
+    long frameIndex = 0;
+    bool skyboxDirty = true;
+    std::vector<RendererComponent*> frameRenderers;
+    std::vector<ReflectionProbe*> probes;
+    struct DrawItem {
+        RendererComponent* renderer;
+        int submesh;
+        Material* material;
+        float distance;
+        int queue;
+    };
+    std::vector<DrawItem> items;
+    std::vector<vec4> lightPositions, lightColours, lightSpots;
+
+    explicit Impl(Renderer& r) : owner(r) {
+        builtin::registerShaders();
+        blit = Material::create(Shader::find(builtin::kBlit), "Blit");
+        blitEncode = Material::create(Shader::find(builtin::kBlit), "Blit Encode");
+        blitEncode->enableKeyword("_ENCODE_GAMMA");
+        toneMap = Material::create(Shader::find(builtin::kToneMapping), "Tone Mapping");
+    }
+
+    TexturePtr acquire(const TextureDesc& desc) {
+        for (auto& p : pool)
+            if (!p.inUse && p.texture->desc().sameStorage(desc)) {
+                p.inUse = true;
+                p.lastUsed = frameIndex;
+                if (p.texture->desc().filter != desc.filter) p.texture->setFilter(desc.filter);
+                if (p.texture->desc().wrap != desc.wrap) p.texture->setWrap(desc.wrap);
+                return p.texture;
+            }
+        pool.push_back({Texture::create(desc), true, frameIndex});
+        return pool.back().texture;
+    }
+
+    void releaseAll() {
+        for (auto& p : pool)
+            p.inUse = false;
+        // Targets unused for a while go (a resize leaves the old sizes behind).
+        std::erase_if(pool, [&](const Pooled& p) { return frameIndex - p.lastUsed > 60; });
+    }
+
+    // --- Frame set-up -------------------------------------------------------------------------
+
+    void collectLights(Scene& scene, CameraFrame& frame, const RenderEnvironment& env) {
+        frame.visibleLights.clear();
+        frame.mainLightIndex = -1;
+        float best = -1.0f;
+        Light* sun = env.sun.get();
+        for (Light* l : scene.findAll<Light>()) {
+            if (!l->isActiveAndEnabled()) continue;
+            if ((l->cullingMask & (1u << l->object().layer())) == 0) continue;
+            VisibleLight v;
+            v.light = l;
+            v.type = l->type;
+            v.colour = l->finalColour();
+            v.position = l->transform().position();
+            v.direction = l->direction();
+            v.range = l->range;
+            v.spotAngle = l->spotAngle;
+            if (l->type != LightType::Directional) {
+                Bounds b{v.position - vec3(v.range), v.position + vec3(v.range)};
+                if (!boxInFrustum(frustumPlanes(frame.nonJitteredViewProjection), b)) continue;
+            }
+            frame.visibleLights.push_back(v);
+            // The main light: the scene's sun when it is on, else the brightest directional one.
+            if (l->type == LightType::Directional) {
+                float score = l == sun ? 1e30f : glm::dot(v.colour, vec3(0.2126f, 0.7152f, 0.0722f));
+                if (score > best) {
+                    best = score;
+                    frame.mainLightIndex = static_cast<int>(frame.visibleLights.size()) - 1;
+                }
+            }
+        }
+    }
+
+    void cull(Scene& scene, CameraFrame& frame) {
+        frame.visibleRenderers.clear();
+        Camera& camera = *frame.camera;
+        auto planes = frustumPlanes(frame.nonJitteredViewProjection);
+        for (RendererComponent* r : scene.findAll<RendererComponent>()) {
+            if (!r->isActiveAndEnabled()) continue;
+            int layer = r->object().layer();
+            if ((camera.cullingMask & (1u << layer)) == 0) continue;
+            Bounds b = r->worldBounds();
+            float limit = camera.layerCullDistances[static_cast<std::size_t>(layer)];
+            if (limit > 0.0f && glm::distance(b.centre(), frame.position) > limit) continue;
+            if (!boxInFrustum(planes, b)) continue;
+            frame.visibleRenderers.push_back(r);
+            if (frame.cameraType == CameraType::Game || frame.cameraType == CameraType::SceneView)
+                r->markSeen();
+        }
+        probes = scene.findAll<ReflectionProbe>();
+        std::erase_if(probes, [](ReflectionProbe* p) { return !p->isActiveAndEnabled() || !p->texture(); });
+    }
+
+    void setLightingGlobals(CameraFrame& frame, const RenderEnvironment& env) {
+        const ShaderIds& id = ShaderIds::get();
+        CommandList& c = list;
+        const VisibleLight* main = frame.mainLight();
+        if (main) {
+            c.setGlobalVector(id.mainLightDirection, vec4(-main->direction, 0.0f));
+            c.setGlobalVector(id.mainLightColour, vec4(main->colour, 1.0f));
+        } else {
+            c.setGlobalVector(id.mainLightDirection, vec4(0, 1, 0, 0));
+            c.setGlobalVector(id.mainLightColour, vec4(0.0f));
+        }
+        Light* cookieLight = main ? main->light : nullptr;
+        if (cookieLight && cookieLight->cookie) {
+            const Light& l = *cookieLight;
+            // World to the light's plane, in repeats of the cookie's size, shifted by its offset.
+            mat4 worldToLight = glm::inverse(glm::mat4_cast(l.transform().rotation()));
+            mat4 toUv = glm::translate(mat4(1), vec3(l.cookieOffset / l.cookieSize, 0)) *
+                        glm::scale(mat4(1), vec3(1.0f / l.cookieSize, 1));
+            c.setGlobalMatrix(id.mainLightWorldToCookie, toUv * worldToLight);
+            c.setGlobalTexture(id.mainLightCookie, l.cookie);
+            c.setGlobalVector(id.mainLightCookieParams, vec4(1.0f / l.cookieSize, l.cookieOffset));
+            c.enableKeyword(id.mainLightCookies);
+        } else {
+            c.disableKeyword(id.mainLightCookies);
+        }
+
+        lightPositions.assign(kMaxAdditionalLights, vec4(0));
+        lightColours.assign(kMaxAdditionalLights, vec4(0));
+        lightSpots.assign(kMaxAdditionalLights, vec4(0, 0, 1, -2));
+        int count = 0;
+        for (const VisibleLight& v : frame.visibleLights) {
+            if (v.type == LightType::Directional || count >= kMaxAdditionalLights) continue;
+            auto i = static_cast<std::size_t>(count++);
+            lightPositions[i] = vec4(v.position, 1.0f / std::max(v.range * v.range, 1e-4f));
+            lightColours[i] = vec4(v.colour, 1.0f);
+            if (v.type == LightType::Spot)
+                lightSpots[i] = vec4(v.direction, std::cos(v.spotAngle * 0.5f * kDegToRad));
+        }
+        c.setGlobalInt(id.additionalLightCount, count);
+        c.setGlobalVectorArray(id.additionalLightPositions, lightPositions);
+        c.setGlobalVectorArray(id.additionalLightColours, lightColours);
+        c.setGlobalVectorArray(id.additionalLightSpotDirections, lightSpots);
+        c.setKeyword(id.additionalLights, count > 0);
+
+        auto sh = (env.ambientProbe * env.ambientIntensity).shaderConstants();
+        c.setGlobalVectorArray(id.ambientSh, sh);
+        setEnvironment(env.defaultReflection(), env.reflectionIntensity);
+
+        c.setGlobalVector(id.fogColour, env.fogColour.linear().vec());
+        c.setGlobalVector(id.fogParams, vec4(env.fogDensity, env.fogStartDistance, env.fogEndDistance, 0));
+        bool fog = env.fog;
+        c.setKeyword(id.fogLinear, fog && env.fogMode == FogMode::Linear);
+        c.setKeyword(id.fogExp, fog && env.fogMode == FogMode::Exponential);
+        c.setKeyword(id.fogExp2, fog && env.fogMode == FogMode::ExponentialSquared);
+    }
+
+    TexturePtr boundEnvironment;
+    void setEnvironment(const TexturePtr& cube, float intensity) {
+        const ShaderIds& id = ShaderIds::get();
+        boundEnvironment = cube;
+        list.setGlobalTexture(id.glossyEnvironment, cube);
+        list.setGlobalVector(id.glossyEnvironmentParams,
+                             vec4(cube ? intensity : 0.0f, cube ? float(cube->mipCount()) : 1.0f, 0, 0));
+    }
+
+    // --- Shadows ------------------------------------------------------------------------------
+
+    void renderShadows(RenderContext& ctx) {
+        const ShaderIds& id = ShaderIds::get();
+        CameraFrame& frame = ctx.frame();
+        const VisibleLight* main = frame.mainLight();
+        const ShadowSettings& s = owner.shadows;
+        bool on = main && main->light->shadows != LightShadows::None && s.enabled &&
+                  frame.camera->renderShadows && frame.cameraType != CameraType::Preview;
+        if (!on) {
+            list.disableKeyword(id.mainLightShadows);
+            list.disableKeyword(id.softShadows);
+            return;
+        }
+        const Light& light = *main->light;
+        if (!shadowMap || shadowMap->width() != s.resolution) {
+            TextureDesc d;
+            d.name = "_MainLightShadowmapTexture";
+            d.format = TextureFormat::Depth24;
+            d.width = d.height = s.resolution;
+            d.filter = FilterMode::Bilinear;
+            d.depthCompare = true;
+            shadowMap = Texture::create(d);
+        }
+        // One map fitted to a sphere around the near part of the view, its centre snapped to
+        // whole texels in light space so the shadow edges stay put as the camera moves.
+        Camera& camera = *frame.camera;
+        float dist = std::min(s.distance, frame.farClip);
+        vec3 forward = camera.transform().forward();
+        float tanY = std::tan(camera.fieldOfView * 0.5f * kDegToRad);
+        float aspect = float(frame.size.x) / float(frame.size.y);
+        vec3 centre = frame.position + forward * (dist * 0.5f);
+        float radius = std::sqrt(0.25f * dist * dist + dist * dist * tanY * tanY * (1.0f + aspect * aspect));
+        radius = std::ceil(radius);
+        mat4 lightRotation = glm::mat4_cast(light.transform().rotation());
+        mat4 worldToLight = glm::inverse(lightRotation);
+        vec3 c = vec3(worldToLight * vec4(centre, 1));
+        float texel = 2.0f * radius / float(s.resolution);
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        centre = vec3(lightRotation * vec4(c, 1));
+        float back = radius + 200.0f;  // casters behind the sphere, toward the light
+        vec3 eye = centre - main->direction * back;
+        mat4 view =
+            glm::scale(mat4(1), vec3(1, 1, -1)) * glm::inverse(glm::translate(mat4(1), eye) * lightRotation);
+        mat4 proj = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, back + radius);
+        mat4 viewProj = proj * view;
+
+        RenderTargetSetup target;
+        target.depth.texture = shadowMap;
+        target.depthLoad = LoadAction::Clear;
+        list.beginSample(PropertyId("Shadows"));
+        list.setRenderTarget(target);
+        ctx.setCameraGlobals(view, proj, eye, ivec2(s.resolution));
+        list.setGlobalVector(PropertyId("_ShadowBias"),
+                             vec4(light.shadowBias, light.shadowNormalBias * texel, 0, 0));
+        list.setGlobalVector(PropertyId("_LightDirection"), vec4(-main->direction, 0));
+        auto planes = frustumPlanes(viewProj);
+        for (RendererComponent* r : frameRenderersOf(*frame.scene)) {
+            if (r->shadowCasting == ShadowCasting::Off) continue;
+            if (!boxInFrustum(planes, r->worldBounds())) continue;
+            drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque);
+        }
+        ctx.restoreCameraGlobals();
+        mat4 bias = glm::translate(mat4(1), vec3(0.5f)) * glm::scale(mat4(1), vec3(0.5f));
+        list.setGlobalMatrix(id.worldToShadow, bias * viewProj);
+        list.setGlobalTexture(id.shadowMap, shadowMap);
+        list.setGlobalVector(id.shadowParams,
+                             vec4(light.shadowStrength, texel,
+                                  light.shadows == LightShadows::Soft ? 1.0f : 0.0f, dist - 10.0f));
+        list.enableKeyword(id.mainLightShadows);
+        list.setKeyword(id.softShadows, light.shadows == LightShadows::Soft);
+        list.endSample(PropertyId("Shadows"));
+    }
+
+    std::vector<RendererComponent*>& frameRenderersOf(Scene& scene) {
+        frameRenderers = scene.findAll<RendererComponent>();
+        std::erase_if(frameRenderers, [](RendererComponent* r) { return !r->isActiveAndEnabled(); });
+        return frameRenderers;
+    }
+
+    // --- Drawing ------------------------------------------------------------------------------
+
+    static bool inRange(int queue, RenderQueueRange range) {
+        if (range == RenderQueueRange::All) return true;
+        bool opaque = queue <= 2500;
+        return range == RenderQueueRange::Opaque ? opaque : !opaque;
+    }
+
+    void drawRenderer(RendererComponent& r, const std::string& passName, const MaterialPtr& overrideMaterial,
+                      int overridePass, const RenderStateOverride& state, CameraFrame& frame,
+                      RenderQueueRange range, int onlySubmesh = -1) {
+        auto drawWith = [&](const GpuMeshPtr& gpu, int submesh, const MaterialPtr& material,
+                            const mat4* matrix, std::span<const mat4> instances) {
+            if (!material || !material->shader()) return;
+            if (!inRange(material->renderQueue(), range)) return;
+            const MaterialPtr& m = overrideMaterial ? overrideMaterial : material;
+            int pass = overrideMaterial ? overridePass : material->shader()->findPass(passName);
+            if (pass < 0) return;
+            if (matrix)
+                list.drawMesh(gpu, submesh, *matrix, m, pass, state);
+            else
+                list.drawMeshInstanced(gpu, submesh, m, pass, instances, state);
+            owner.drawCalls_++;
+        };
+        if (auto* ps = dynamic_cast<ParticleSystem*>(&r)) {
+            if (ps->particleCount() == 0 || passName != builtin::kPassForward) return;
+            mat4 inv = glm::inverse(frame.view);
+            const MeshPtr& mesh = ps->buildMesh(vec3(inv[0]), vec3(inv[1]));
+            static const mat4 identity(1.0f);
+            drawWith(mesh->gpuMesh(), 0, ps->drawMaterial(), &identity, {});
+            return;
+        }
+        if (auto* inst = dynamic_cast<InstancedMeshRenderer*>(&r)) {
+            if (!inst->mesh || inst->instances.empty()) return;
+            const GpuMeshPtr& gpu = inst->mesh->gpuMesh();
+            for (int s = 0; s < inst->mesh->submeshCount(); ++s)
+                if (onlySubmesh < 0 || s == onlySubmesh)
+                    drawWith(gpu, s, inst->materialFor(s), nullptr, inst->instances);
+            return;
+        }
+        if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
+            MeshPtr mesh = mr->mesh();
+            if (!mesh) return;
+            const GpuMeshPtr& gpu = mesh->gpuMesh();
+            const mat4& m = mr->transform().localToWorld();
+            for (int s = 0; s < mesh->submeshCount(); ++s)
+                if (onlySubmesh < 0 || s == onlySubmesh) drawWith(gpu, s, mr->materialFor(s), &m, {});
+        }
+    }
+
+    ReflectionProbe* probeFor(const RendererComponent& r) {
+        if (probes.empty()) return nullptr;
+        vec3 c = r.worldBounds().centre();
+        ReflectionProbe* best = nullptr;
+        float bestVolume = 1e30f;
+        for (ReflectionProbe* p : probes) {
+            Bounds b = p->worldBounds();
+            if (glm::any(glm::lessThan(c, b.min)) || glm::any(glm::greaterThan(c, b.max))) continue;
+            float v = p->size.x * p->size.y * p->size.z;
+            if (v < bestVolume) {
+                bestVolume = v;
+                best = p;
+            }
+        }
+        return best;
+    }
+
+    void drawList(RenderContext& ctx, const RendererListDesc& desc) {
+        CameraFrame& frame = ctx.frame();
+        const ShaderIds& id = ShaderIds::get();
+        items.clear();
+        for (RendererComponent* r : frame.visibleRenderers) {
+            if ((desc.layerMask & (1u << r->object().layer())) == 0) continue;
+            if (r->shadowCasting == ShadowCasting::ShadowsOnly) continue;
+            int submeshes = 1;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh())
+                submeshes = mr->mesh()->submeshCount();
+            if (auto* ir = dynamic_cast<InstancedMeshRenderer*>(r); ir && ir->mesh)
+                submeshes = ir->mesh->submeshCount();
+            float distance = glm::distance(r->worldBounds().centre(), frame.position);
+            for (int s = 0; s < submeshes; ++s) {
+                Material* m = r->materialFor(s).get();
+                if (auto* ps = dynamic_cast<ParticleSystem*>(r)) m = ps->drawMaterial().get();
+                if (!m || !inRange(m->renderQueue(), desc.queue)) continue;
+                items.push_back({r, s, m, distance, m->renderQueue()});
+            }
+        }
+        std::stable_sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (desc.sort == SortOrder::FrontToBack) return a.distance < b.distance;
+            if (desc.sort == SortOrder::BackToFront) return a.distance > b.distance;
+            return false;
+        });
+        TexturePtr defaultEnv = boundEnvironment;
+        float defaultIntensity = frame.environment ? frame.environment->reflectionIntensity : 1.0f;
+        bool motion = desc.passName == builtin::kPassMotionVectors;
+        for (const DrawItem& item : items) {
+            ReflectionProbe* probe = probeFor(*item.renderer);
+            TexturePtr env = probe ? probe->texture() : defaultEnv;
+            if (env != boundEnvironment) setEnvironment(env, probe ? probe->intensity : defaultIntensity);
+            if (motion) {
+                mat4 current = item.renderer->transform().localToWorld();
+                list.setGlobalMatrix(id.previousObjectToWorld, item.renderer->hasPreviousMatrix
+                                                                   ? item.renderer->previousLocalToWorld
+                                                                   : current);
+            }
+            drawRenderer(*item.renderer, desc.passName, desc.overrideMaterial, desc.overridePass,
+                         desc.stateOverride, frame, desc.queue, item.submesh);
+        }
+        if (boundEnvironment != defaultEnv) setEnvironment(defaultEnv, defaultIntensity);
+    }
+
+    // --- Environment capture ------------------------------------------------------------------
+
+    void captureSkybox(RenderContext& ctx, RenderEnvironment& env) {
+        if (!env.skybox) return;
+        if (!skyboxDirty && env.capturedSkybox() == env.skybox && env.skyboxReflection) return;
+        if (!env.skyboxReflection) {
+            TextureDesc d;
+            d.name = "Skybox Reflection";
+            d.dimension = TextureDimension::Cube;
+            d.format = TextureFormat::R11G11B10F;
+            d.width = d.height = kEnvironmentCubeSize;
+            d.mipmaps = true;
+            d.autoGenerateMips = true;
+            d.filter = FilterMode::Trilinear;
+            env.skyboxReflection = Texture::create(d);
+        }
+        mat4 proj = glm::perspectiveRH_NO(90.0f * kDegToRad, 1.0f, 0.1f, 10.0f);
+        list.beginSample(PropertyId("Capture Skybox"));
+        for (int face = 0; face < 6; ++face) {
+            RenderTargetSetup t;
+            t.colour[0] = {env.skyboxReflection, 0, face};
+            t.colourCount = 1;
+            t.colourLoad = LoadAction::DontCare;
+            list.setRenderTarget(t);
+            ctx.drawSkybox(cubeFaceView(face), proj);
+        }
+        list.generateMips(env.skyboxReflection);
+        list.endSample(PropertyId("Capture Skybox"));
+        env.markSkyboxCaptured(env.skybox);
+        skyboxDirty = false;
+    }
+};
+
+void RenderContext::drawRenderers(const RendererListDesc& desc) {
+    renderer_.impl().drawList(*this, desc);
+}
+
+Renderer::Renderer(Device* device) : device_(device), impl_(std::make_unique<Impl>(*this)) {}
+Renderer::~Renderer() = default;
+
+const MaterialPtr& Renderer::blitMaterial() const {
+    return impl_->blit;
+}
+
+void Renderer::invalidateSkyboxReflection() {
+    impl_->skyboxDirty = true;
+}
+
+void Renderer::removePassSource(CameraPassSource& source) {
+    std::erase(sources_, &source);
+}
+
+void Renderer::attach(World& world) {
+    world.addStageHook(FrameStage::Render, [this, &world] {
+        renderSize = {world.screen().renderWidth, world.screen().renderHeight};
+        windowSize = {world.screen().width, world.screen().height};
+        renderCameras(world);
+    });
+}
+
+TexturePtr Renderer::acquireTarget(const TextureDesc& desc) {
+    return impl_->acquire(desc);
+}
+
+void Renderer::submit(CommandList& list) {
+    if (list.empty()) return;
+    if (onSubmit) onSubmit(list);
+    if (device_) {
+        device_->setScreenSize(windowSize);
+        device_->execute(list, globals_);
+    }
+    list.clear();
+}
+
+void Renderer::renderCameras(World& world) {
+    drawCalls_ = 0;
+    std::vector<Camera*> cameras = world.findAll<Camera>();
+    std::erase_if(cameras, [](Camera* c) { return !c->isActiveAndEnabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::vector<RendererComponent*> renderers = world.findAll<RendererComponent>();
+    for (RendererComponent* r : renderers)
+        r->beginVisibilityFrame();
+    for (Camera* c : cameras)
+        renderCamera(*c);
+    // Components may remove renderers from their visibility calls, so hold references.
+    std::vector<Ref<RendererComponent>> refs(renderers.begin(), renderers.end());
+    for (auto& ref : refs)
+        if (RendererComponent* r = ref.get()) {
+            r->endVisibilityFrame();
+            r->previousLocalToWorld = r->transform().localToWorld();
+            r->hasPreviousMatrix = true;
+        }
+    impl_->frameIndex++;
+}
+
+void Renderer::renderBuiltinPost(RenderContext& ctx) {
+    CameraFrame& frame = ctx.frame();
+    if (frame.displayEncoded || !frame.hdr) return;
+    TextureDesc d;
+    d.name = "_CameraColorLdr";
+    d.format = TextureFormat::RGBA8;
+    d.width = frame.size.x;
+    d.height = frame.size.y;
+    TexturePtr ldr = acquireTarget(d);
+    CommandList& c = ctx.commands();
+    c.setGlobalFloat(ShaderIds::get().postExposure, frame.postExposure);
+    c.blit(frame.colour, RenderTargetSetup::to(ldr, nullptr, LoadAction::DontCare), impl_->toneMap, 0);
+    frame.colour = ldr;
+    frame.displayEncoded = true;
+}
+
+void Renderer::renderCamera(Camera& camera) {
+    Impl& im = *impl_;
+    const ShaderIds& id = ShaderIds::get();
+    for (const auto& c : camera.object().components())
+        if (c->isActiveAndEnabled()) c->onPreRender();
+
+    Scene& scene = camera.scene();
+    RenderEnvironment& env = scene.extension<RenderEnvironment>();
+    CameraFrame frame;
+    frame.camera = &camera;
+    frame.scene = &scene;
+    frame.environment = &env;
+    frame.cameraType = camera.cameraType;
+    frame.plain = camera.plainRenderer;
+    frame.hdr = camera.hdr;
+    frame.postProcessing = camera.postProcessing && !camera.plainRenderer;
+    frame.antiAliasing = camera.plainRenderer ? AntiAliasing::None : camera.antiAliasing;
+    frame.colourFormat = camera.hdr ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
+    frame.size = camera.pixelSize(renderSize);
+    ivec2 outputFull = camera.targetTexture
+                           ? ivec2(camera.targetTexture->width(), camera.targetTexture->height())
+                           : windowSize;
+    frame.outputViewport = glm::ivec4(int(camera.viewportRect.x * float(outputFull.x) + 0.5f),
+                                      int(camera.viewportRect.y * float(outputFull.y) + 0.5f),
+                                      std::max(1, int(camera.viewportRect.z * float(outputFull.x) + 0.5f)),
+                                      std::max(1, int(camera.viewportRect.w * float(outputFull.y) + 0.5f)));
+    frame.outputSize = {frame.outputViewport.z, frame.outputViewport.w};
+    frame.position = camera.transform().position();
+    frame.nearClip = camera.nearClip;
+    frame.farClip = camera.farClip;
+    frame.view = camera.worldToCamera();
+    frame.projection = camera.projection(float(frame.size.x) / float(frame.size.y));
+    frame.previousViewProjection = camera.previousViewProjection;
+    frame.hasPreviousFrame = camera.hasPreviousFrame;
+    frame.frameIndex = im.frameIndex;
+
+    // Sources queue their passes and may set the jitter and exposure.
+    im.passes.clear();
+    if (!frame.plain)
+        for (CameraPassSource* s : sources_)
+            s->collectPasses(camera, frame, im.passes);
+    std::stable_sort(im.passes.begin(), im.passes.end(), [](const RenderPass* a, const RenderPass* b) {
+        return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
+    });
+    for (RenderPass* p : im.passes)
+        frame.requirements |= p->requirements;
+
+    vec2 jitterNdc = frame.jitter * 2.0f / vec2(frame.size);
+    frame.jitteredProjection = glm::translate(mat4(1), vec3(jitterNdc, 0)) * frame.projection;
+    frame.viewProjection = frame.jitteredProjection * frame.view;
+    frame.nonJitteredViewProjection = frame.projection * frame.view;
+    frame.inverseViewProjection = glm::inverse(frame.viewProjection);
+    if (!frame.hasPreviousFrame) frame.previousViewProjection = frame.nonJitteredViewProjection;
+
+    im.cull(scene, frame);
+    im.collectLights(scene, frame, env);
+
+    TextureDesc colourDesc;
+    colourDesc.name = "_CameraColorTexture";
+    colourDesc.format = frame.colourFormat;
+    colourDesc.width = frame.size.x;
+    colourDesc.height = frame.size.y;
+    frame.colour = im.acquire(colourDesc);
+    TextureDesc depthDesc = colourDesc;
+    depthDesc.name = "_CameraDepthAttachment";
+    depthDesc.format = TextureFormat::Depth24;
+    depthDesc.filter = FilterMode::Point;
+    frame.depthAttachment = im.acquire(depthDesc);
+
+    CommandList& list = im.list;
+    RenderContext ctx(*this, frame, list, globals_);
+    list.beginSample(PropertyId("Camera"));
+    ctx.restoreCameraGlobals();
+    double t = camera.world().time().time;
+    list.setGlobalVector(id.time, vec4(float(t / 20.0), float(t), float(t * 2.0), float(t * 3.0)));
+    im.setLightingGlobals(frame, env);
+    if (frame.cameraType != CameraType::Reflection) im.captureSkybox(ctx, env);
+    ctx.submit();
+
+    for (RenderPass* p : im.passes)
+        p->setup(ctx);
+    ctx.submit();
+
+    std::size_t next = 0;
+    auto runPassesUpTo = [&](int lastEvent) {
+        while (next < im.passes.size() && static_cast<int>(im.passes[next]->renderPassEvent) <= lastEvent) {
+            RenderPass* p = im.passes[next++];
+            ProfilingScope scope(list, p->profilingLabel);
+            p->execute(ctx);
+            ctx.submit();
+        }
+    };
+
+    runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingShadows));
+    im.renderShadows(ctx);
+    ctx.submit();
+
+    runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingPrePasses));
+    renderPrePasses(ctx);
+    ctx.submit();
+
+    runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
+    {
+        RenderTargetSetup target = ctx.cameraTarget(LoadAction::Clear);
+        bool clearColour = camera.clearFlags == CameraClearFlags::Skybox ||
+                           camera.clearFlags == CameraClearFlags::SolidColour;
+        target.clearColour = clearColour ? camera.backgroundColour.linear().vec() : vec4(0.0f);
+        if (camera.clearFlags == CameraClearFlags::Skybox) target.clearColour.a = 1.0f;
+        if (camera.clearFlags == CameraClearFlags::Nothing) target.depthLoad = LoadAction::Clear;
+        list.beginSample(PropertyId("Opaques"));
+        list.setRenderTarget(target);
+        RendererListDesc opaque;
+        ctx.drawRenderers(opaque);
+        list.endSample(PropertyId("Opaques"));
+        ctx.submit();
+    }
+
+    runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingSkybox));
+    if (camera.clearFlags == CameraClearFlags::Skybox && env.skybox) {
+        list.setRenderTarget(ctx.cameraTarget());
+        ctx.drawSkybox();
+        ctx.submit();
+    }
+    if (frame.requirements.opaqueColour) {
+        TextureDesc d = colourDesc;
+        d.name = "_CameraOpaqueTexture";
+        frame.opaqueColour = im.acquire(d);
+        list.copyTexture(frame.colour, frame.opaqueColour);
+        list.setGlobalTexture(id.cameraOpaqueTexture, frame.opaqueColour);
+        list.setRenderTarget(ctx.cameraTarget());
+        ctx.submit();
+    }
+
+    runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingTransparents));
+    {
+        list.beginSample(PropertyId("Transparents"));
+        list.setRenderTarget(ctx.cameraTarget());
+        RendererListDesc transparent;
+        transparent.queue = RenderQueueRange::Transparent;
+        transparent.sort = SortOrder::BackToFront;
+        ctx.drawRenderers(transparent);
+        list.endSample(PropertyId("Transparents"));
+        ctx.submit();
+    }
+
+    runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingPostProcessing));
+    if (frame.postProcessing) {
+        if (postProcessor_)
+            postProcessor_->renderPostProcessing(ctx);
+        else
+            renderBuiltinPost(ctx);
+        ctx.submit();
+    }
+    runPassesUpTo(static_cast<int>(RenderPassEvent::AfterRenderingPostProcessing) - 1);
+    if (frame.postProcessing && postProcessor_) {
+        postProcessor_->renderFinalPost(ctx);
+        ctx.submit();
+    }
+
+    runPassesUpTo(static_cast<int>(RenderPassEvent::AfterRendering) - 1);
+    {
+        // Onto the camera's target: upscaled from the render size, blended for overlay cameras.
+        bool overlay = camera.clearFlags == CameraClearFlags::DepthOnly ||
+                       camera.clearFlags == CameraClearFlags::Nothing;
+        bool floatOut = camera.targetTexture && isFloatFormat(camera.targetTexture->format());
+        const MaterialPtr& m = frame.displayEncoded || floatOut ? im.blit : im.blitEncode;
+        RenderTargetSetup out = camera.targetTexture ? RenderTargetSetup::to(camera.targetTexture)
+                                                     : RenderTargetSetup::toScreen();
+        list.beginSample(PropertyId("Final Blit"));
+        list.setRenderTarget(out);
+        list.setViewport(frame.outputViewport);
+        list.drawFullScreen(m, overlay ? 1 : 0, frame.colour);
+        list.endSample(PropertyId("Final Blit"));
+        ctx.submit();
+    }
+    runPassesUpTo(INT_MAX);
+    for (RenderPass* p : im.passes)
+        p->frameCleanup(ctx);
+    list.endSample(PropertyId("Camera"));
+    ctx.submit();
+
+    camera.previousViewProjection = frame.nonJitteredViewProjection;
+    camera.hasPreviousFrame = true;
+    im.releaseAll();
+    for (const auto& c : camera.object().components())
+        if (c->isActiveAndEnabled()) c->onPostRender();
+}
+
+void Renderer::renderPrePasses(RenderContext& ctx) {
+    Impl& im = *impl_;
+    CameraFrame& frame = ctx.frame();
+    const ShaderIds& id = ShaderIds::get();
+    CommandList& list = ctx.commands();
+    TextureDesc base;
+    base.width = frame.size.x;
+    base.height = frame.size.y;
+    if (frame.requirements.depth || frame.requirements.normals) {
+        TextureDesc d = base;
+        d.name = "_CameraDepthTexture";
+        d.format = TextureFormat::Depth32F;
+        d.filter = FilterMode::Point;
+        frame.depthTexture = im.acquire(d);
+        RenderTargetSetup t;
+        t.depth.texture = frame.depthTexture;
+        t.depthLoad = LoadAction::Clear;
+        RendererListDesc desc;
+        desc.passName = builtin::kPassDepthOnly;
+        if (frame.requirements.normals) {
+            TextureDesc n = base;
+            n.name = "_CameraNormalsTexture";
+            n.format = TextureFormat::RGBA8;
+            frame.normalsTexture = im.acquire(n);
+            t.colour[0].texture = frame.normalsTexture;
+            t.colourCount = 1;
+            t.colourLoad = LoadAction::Clear;
+            t.clearColour = vec4(0.5f, 0.5f, 0.5f, 0.0f);
+            desc.passName = builtin::kPassDepthNormals;
+        }
+        list.beginSample(PropertyId("Depth Pre-pass"));
+        list.setRenderTarget(t);
+        ctx.drawRenderers(desc);
+        list.setGlobalTexture(id.cameraDepthTexture, frame.depthTexture);
+        if (frame.normalsTexture) list.setGlobalTexture(id.cameraNormalsTexture, frame.normalsTexture);
+        list.endSample(PropertyId("Depth Pre-pass"));
+    }
+    if (frame.requirements.motionVectors) {
+        TextureDesc m = base;
+        m.name = "_MotionVectorTexture";
+        m.format = TextureFormat::RG16F;
+        m.filter = FilterMode::Point;
+        frame.motionVectors = im.acquire(m);
+        TextureDesc d = base;
+        d.name = "_MotionVectorDepth";
+        d.format = TextureFormat::Depth24;
+        d.filter = FilterMode::Point;
+        RenderTargetSetup t = RenderTargetSetup::to(frame.motionVectors, im.acquire(d), LoadAction::Clear);
+        list.beginSample(PropertyId("Motion Vectors"));
+        list.setRenderTarget(t);
+        RendererListDesc desc;
+        desc.passName = builtin::kPassMotionVectors;
+        ctx.drawRenderers(desc);
+        list.setGlobalTexture(id.motionVectorTexture, frame.motionVectors);
+        list.endSample(PropertyId("Motion Vectors"));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "content/geometry/car_body.h"
+
+#include <gtest/gtest.h>
+
+#include "content/mesh_checks.h"
+
+namespace content {
+namespace {
+
+using testing::assetPath;
+
+const char* const kCars[] = {"hatchback", "coupe", "muscle", "rally", "gt", "hypercar"};
+
+CarShape loadCar(const std::string& name) {
+    return loadCarShape(assetPath("cars/" + name + ".json"));
+}
+
+class EveryCar : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryCar, SkinIsClosedOutwardAndDenseEnoughToDent) {
+    const CarShape shape = loadCar(GetParam());
+    const MeshData skin = buildCarSkin(shape, buildCarHull(shape));
+    EXPECT_GT(skin.vertexCount(), 3000u);
+    EXPECT_EQ(testing::unmatchedEdges(skin), 0);
+    EXPECT_GT(testing::signedVolume(skin), 0.5f * shape.length());
+    const testing::TriangleStats stats = testing::triangleStats(skin);
+    EXPECT_EQ(stats.degenerate, 0);
+    EXPECT_EQ(stats.nonUnitNormals, 0);
+    // Smooth normals may lean across a crease, but not turn inside out.
+    EXPECT_EQ(stats.normalsAgainst, 0);
+    ASSERT_NE(skin.find("glass"), nullptr);
+    EXPECT_GT(skin.find("glass")->indices.size(), 300u);
+}
+
+TEST_P(EveryCar, EveryPartIsClosedAndOutward) {
+    const CarMeshes car = buildCarBody(loadCar(GetParam()));
+    std::vector<std::pair<std::string, const MeshData*>> parts = {{"body", &car.body},
+                                                                  {"interior", &car.interior},
+                                                                  {"steering", &car.steeringWheel},
+                                                                  {"tyre", &car.tyre},
+                                                                  {"neon", &car.neon}};
+    for (int i = 0; i < kRimStyles; ++i)
+        parts.push_back({"rim " + std::to_string(i), &car.rims[i]});
+    for (int i = 1; i < kRoofStyles; ++i)
+        parts.push_back({"roof " + std::to_string(i), &car.roofs[i]});
+    for (int i = 1; i < kSpoilerStyles; ++i)
+        parts.push_back({"spoiler " + std::to_string(i), &car.spoilers[i]});
+    for (int i = 0; i < kSkirtStyles; ++i)
+        parts.push_back({"skirts " + std::to_string(i), &car.skirts[i]});
+    for (const auto& [name, mesh] : parts) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(mesh->empty());
+        EXPECT_EQ(testing::unmatchedEdges(*mesh), 0);
+        EXPECT_GT(testing::signedVolume(*mesh), 0.0f);
+        EXPECT_EQ(testing::triangleStats(*mesh).degenerate, 0);
+    }
+    EXPECT_TRUE(car.roofs[static_cast<int>(RoofStyle::None)].empty());
+    EXPECT_TRUE(car.spoilers[static_cast<int>(SpoilerStyle::None)].empty());
+    for (const char* slot :
+         {"paint", "glass", "grille", "chrome", "trim", "lamp_front", "lamp_tail", "lamp_brake"})
+        EXPECT_NE(car.body.find(slot), nullptr) << slot;
+}
+
+TEST_P(EveryCar, TyresSitUnderTheArchesAndTheCabinFitsInside) {
+    const CarShape shape = loadCar(GetParam());
+    const CarHull hull = buildCarHull(shape);
+    const CarMeshes car = buildCarBody(shape);
+    const CarWheels& w = shape.wheels;
+    for (float z : {w.frontZ, w.rearZ}) {
+        // Just over the arch the wing must reach out over the tyre's outer face, below the belt.
+        const float coverY = 2.0f * w.radius + shape.archGap + 0.05f;
+        EXPECT_LT(coverY, hull.sectionAt(z).belt) << "z " << z;
+        EXPECT_GE(hull.sideX(z, coverY), w.halfTrack + 0.5f * w.width - 0.05f) << "z " << z;
+    }
+    EXPECT_LT(car.body.bounds.min.y, 0.6f);
+    EXPECT_GE(car.body.bounds.min.y, 0.05f);
+    const Bounds& inside = car.interior.bounds;
+    const Bounds& body = car.body.bounds;
+    EXPECT_GT(inside.min.x, body.min.x);
+    EXPECT_LT(inside.max.x, body.max.x);
+    EXPECT_LT(inside.max.y, hull.topY(shape.seat.z) - 0.02f);
+    const vec3 hub = vec3(car.steeringPivot[3]);
+    EXPECT_LT(hub.y + 0.2f, hull.topY(hub.z));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, EveryCar, ::testing::ValuesIn(kCars));
+
+TEST(CarSilhouettes, SixShapesReadDifferently) {
+    struct Profile {
+        std::string name;
+        float heightToLength, widthToLength, cabinStart;  // cabinStart: windscreen base / length
+    };
+    std::vector<Profile> profiles;
+    for (const char* name : kCars) {
+        const CarShape shape = loadCar(name);
+        const Bounds b = buildCarBody(shape).body.bounds;
+        const vec3 size = b.size();
+        profiles.push_back(
+            {name, size.y / size.z, size.x / size.z, (shape.cabin.windscreenBase - b.min.z) / size.z});
+    }
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        for (std::size_t j = i + 1; j < profiles.size(); ++j) {
+            const Profile &a = profiles[i], &b = profiles[j];
+            const float difference = std::abs(a.heightToLength - b.heightToLength) +
+                                     std::abs(a.widthToLength - b.widthToLength) +
+                                     std::abs(a.cabinStart - b.cabinStart);
+            EXPECT_GT(difference, 0.04f) << a.name << " and " << b.name << " look alike";
+        }
+    }
+    auto find = [&](const std::string& name) {
+        return *std::find_if(profiles.begin(), profiles.end(),
+                             [&](const Profile& p) { return p.name == name; });
+    };
+    for (const Profile& p : profiles) {
+        if (p.name != "hypercar") {
+            EXPECT_GT(p.heightToLength, find("hypercar").heightToLength) << p.name;
+        }
+        if (p.name != "rally") {
+            EXPECT_LT(p.heightToLength, find("rally").heightToLength) << p.name;
+        }
+    }
+    // Cab-forward hypercar, long-bonneted muscle car.
+    EXPECT_GT(find("hypercar").cabinStart, 0.7f);
+    EXPECT_LT(find("muscle").cabinStart, 0.62f);
+}
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,184 @@
+#include "engine/gpu/device.h"
+#include "gl_test_context.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+using test::GlTestContext;
+using test::pixelAt;
+
+// A full-screen pass writing a colour, or two into multiple targets, from in-memory files.
+const char* kFullScreen = R"(#version 300 es
+precision highp float;
+#include "test/fullscreen.glsl"
+#ifdef FRAGMENT
+uniform vec4 _Colour;
+uniform sampler2D _BlitTexture;
+#ifdef MRT
+layout(location = 1) out vec4 second;
+#endif
+layout(location = 0) out vec4 colour;
+void main() {
+#ifdef SAMPLE
+    colour = texture(_BlitTexture, uv) * _Colour;
+#else
+    colour = _Colour;
+#endif
+#ifdef MRT
+    second = _Colour.bgra;
+#endif
+}
+#endif
+)";
+const char* kFullScreenInclude = R"(
+#pragma keywords MRT SAMPLE
+#ifdef VERTEX
+out vec2 uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+#else
+in vec2 uv;
+#endif
+)";
+
+class DeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(gl().device, nullptr);
+        device().sources().add("test/fill.glsl", kFullScreen);
+        device().sources().add("test/fullscreen.glsl", kFullScreenInclude);
+        RenderState s;
+        s.depthWrite = false;
+        s.depthTest = CompareFunc::Always;
+        s.cull = CullMode::Off;
+        shader = Shader::define({"Test/Fill", {{"Fill", "test/fill.glsl", s}}});
+        material = Material::create(shader);
+    }
+    static GlTestContext& gl() { return GlTestContext::get(); }
+    static Device& device() { return *gl().device; }
+
+    ShaderPtr shader;
+    MaterialPtr material;
+    ShaderGlobals globals;
+    PropertyId colourId{"_Colour"};
+};
+
+TEST_F(DeviceTest, ClearsAndReadsBackARenderTarget) {
+    auto target = Texture::create({.name = "t", .format = TextureFormat::RGBA8, .width = 4, .height = 4});
+    CommandList list;
+    RenderTargetSetup s = RenderTargetSetup::to(target, nullptr, LoadAction::Clear);
+    s.clearColour = vec4(1, 0.5f, 0, 1);
+    list.setRenderTarget(s);
+    device().execute(list, globals);
+    auto px = device().readPixelsRGBA8(*target);
+    EXPECT_EQ(pixelAt(px, 4, 3, 3), glm::ivec4(255, 128, 0, 255));
+}
+
+TEST_F(DeviceTest, FullScreenDrawTakesMaterialValueOverGlobalAndWritesFloats) {
+    auto target = Texture::create({.name = "hdr", .format = TextureFormat::RGBA16F, .width = 8, .height = 8});
+    globals.setVector(colourId, vec4(9, 9, 9, 9));
+    material->setVector(colourId, vec4(4.0f, 0.5f, 0.25f, 1.0f));  // beyond 1: HDR survives
+    CommandList list;
+    list.setRenderTarget(target);
+    list.drawFullScreen(material, 0);
+    device().execute(list, globals);
+    auto px = device().readPixelsFloat(*target);
+    EXPECT_FLOAT_EQ(px[9].r, 4.0f);
+    EXPECT_FLOAT_EQ(px[9].g, 0.5f);
+
+    // Without the material's value the global applies.
+    auto plain = Material::create(shader);
+    list.clear();
+    list.setRenderTarget(target);
+    list.setGlobalVector(colourId, vec4(2, 2, 2, 1));
+    list.drawFullScreen(plain, 0);
+    device().execute(list, globals);
+    EXPECT_FLOAT_EQ(device().readPixelsFloat(*target)[0].r, 2.0f);
+}
+
+TEST_F(DeviceTest, WritesMultipleTargetsAndA3DSlice) {
+    auto a = Texture::create({.name = "a", .width = 2, .height = 2});
+    auto volume = Texture::create(
+        {.name = "v", .dimension = TextureDimension::Tex3D, .width = 2, .height = 2, .depth = 4});
+    material->enableKeyword("MRT");
+    material->setVector(colourId, vec4(1, 0, 0.5f, 1));
+    RenderTargetSetup s;
+    s.colour[0] = {a, 0, 0};
+    s.colour[1] = {volume, 0, 2};
+    s.colourCount = 2;
+    CommandList list;
+    list.setRenderTarget(s);
+    list.drawFullScreen(material, 0);
+    device().execute(list, globals);
+    EXPECT_EQ(pixelAt(device().readPixelsRGBA8(*a), 2, 0, 0), glm::ivec4(255, 0, 128, 255));
+    EXPECT_EQ(pixelAt(device().readPixelsRGBA8(*volume, 0, 2), 2, 1, 1), glm::ivec4(128, 0, 255, 255));
+    EXPECT_EQ(pixelAt(device().readPixelsRGBA8(*volume, 0, 1), 2, 1, 1), glm::ivec4(0, 0, 0, 0));
+}
+
+TEST_F(DeviceTest, CubeFacesRenderAndAutoMipsFollowThem) {
+    auto cube = Texture::create({.name = "cube",
+                                 .dimension = TextureDimension::Cube,
+                                 .format = TextureFormat::R11G11B10F,
+                                 .width = 8,
+                                 .mipmaps = true,
+                                 .autoGenerateMips = true,
+                                 .filter = FilterMode::Trilinear});
+    ASSERT_EQ(cube->mipCount(), 4);
+    CommandList list;
+    for (int face = 0; face < 6; ++face) {
+        RenderTargetSetup s;
+        s.colour[0] = {cube, 0, face};
+        s.colourCount = 1;
+        list.setRenderTarget(s);
+        material->setVector(colourId, vec4(float(face), 1, 0, 1));
+        list.drawFullScreen(material, 0);
+        device().execute(list, globals);  // each face reads the value of its own time
+        list.clear();
+    }
+    // Sampling the cube regenerates its mips; then the smallest mip holds each face's colour.
+    list.generateMips(cube);
+    device().execute(list, globals);
+    for (int face = 0; face < 6; ++face) {
+        auto px = device().readPixelsFloat(*cube, 3, face);
+        EXPECT_NEAR(px[0].r, float(face), 0.05f) << "face " << face;
+    }
+}
+
+TEST_F(DeviceTest, CopiesAMipOfOneTextureIntoAnother) {
+    auto source = Texture::create({.name = "src", .width = 4, .height = 4});
+    auto copy = Texture::create({.name = "dst", .width = 4, .height = 4});
+    material->setVector(colourId, vec4(0, 1, 0, 1));
+    CommandList list;
+    list.setRenderTarget(source);
+    list.drawFullScreen(material, 0);
+    list.copyTexture(source, copy);
+    // Sampling the copy through a second pass proves the copy is a real texture.
+    auto shown = Texture::create({.name = "shown", .width = 4, .height = 4});
+    auto sampler = Material::create(shader);
+    sampler->enableKeyword("SAMPLE");
+    sampler->setVector(colourId, vec4(1, 1, 1, 1));
+    list.setRenderTarget(shown);
+    list.drawFullScreen(sampler, 0, copy);
+    device().execute(list, globals);
+    EXPECT_EQ(pixelAt(device().readPixelsRGBA8(*shown), 4, 2, 2), glm::ivec4(0, 255, 0, 255));
+}
+
+TEST_F(DeviceTest, CompileErrorNamesTheIncludedFileAndLine) {
+    device().sources().add("test/broken_main.glsl",
+                           "#version 300 es\nprecision highp float;\n#include \"test/broken_part.glsl\"\n"
+                           "void main() {}\n");
+    device().sources().add("test/broken_part.glsl",
+                           "float ok() { return 1.0; }\nfloat bad() { return undefinedThing; }\n");
+    auto broken = Shader::define({"Test/Broken", {{"P", "test/broken_main.glsl", {}}}});
+    EXPECT_FALSE(device().warm(*broken, 0, {}));
+    EXPECT_NE(device().lastError().find("test/broken_part.glsl:2"), std::string::npos)
+        << device().lastError();
+}
+
+}  // namespace
+}  // namespace engine
