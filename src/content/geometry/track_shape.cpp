@@ -1,0 +1,80 @@
+#include "content/geometry/track_shape.h"
+
+#include "content/geometry/json_reader.h"
+
+namespace content {
+namespace {
+
+SceneryRule parseRule(const JsonReader& r) {
+    const std::string rule = r.string("rule");
+    if (rule == "straight") return SceneryRule::Straight;
+    if (rule == "along") return SceneryRule::Along;
+    if (rule == "corner_outside") return SceneryRule::CornerOutside;
+    if (rule == "filler") return SceneryRule::Filler;
+    r.failField("rule", "'" + rule + "' is not one of straight, along, corner_outside, filler");
+}
+
+SceneryRuleSpec readScenery(const JsonReader& r) {
+    SceneryRuleSpec s;
+    s.templateName = r.string("template");
+    s.rule = parseRule(r);
+    const std::string side = r.string("side", "both");
+    if (side == "left")
+        s.side = -1;
+    else if (side == "right")
+        s.side = 1;
+    else if (side != "both")
+        r.failField("side", "expected left, right or both");
+    s.spacing = r.number("spacing", s.spacing, 1.0f, 2000.0f);
+    s.offset = r.number("offset", s.offset, 0.0f, 200.0f);
+    s.count = r.integer("count", 0, 0, 100000);
+    s.density = r.number("density", 0.0f, 0.0f, 0.1f);
+    s.from = r.number("from", s.from, 0.0f, 5000.0f);
+    s.to = r.number("to", s.to, 0.0f, 5000.0f);
+    if (s.to < s.from) r.failField("to", "must not be less than from");
+    s.minScale = r.number("minScale", 1.0f, 0.05f, 20.0f);
+    s.maxScale = r.number("maxScale", s.minScale, s.minScale, 20.0f);
+    s.hideable = r.boolean("hideable", false);
+    return s;
+}
+
+}  // namespace
+
+TrackShape loadTrackShape(const std::string& file) {
+    const nlohmann::json root = JsonReader::parseFile(file);
+    const JsonReader r(root, file);
+    TrackShape shape;
+    shape.name = r.string("name");
+    shape.theme = r.string("theme");
+    shape.sky = r.string("sky", "");
+    shape.sampleSpacing = r.number("sampleSpacing", shape.sampleSpacing, 0.5f, 10.0f);
+    shape.vergeWidth = r.number("vergeWidth", shape.vergeWidth, 1.0f, 50.0f);
+    shape.barrierHeight = r.number("barrierHeight", shape.barrierHeight, 0.3f, 5.0f);
+    shape.barrierThickness = r.number("barrierThickness", shape.barrierThickness, 0.2f, 5.0f);
+    shape.terrainMargin = r.number("terrainMargin", shape.terrainMargin, 100.0f, 5000.0f);
+    shape.hillHeight = r.number("hillHeight", shape.hillHeight, 0.0f, 1000.0f);
+    shape.seed = static_cast<std::uint64_t>(r.integer("seed", 1, 0, 1 << 30));
+
+    const JsonReader points = r.child("points");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const JsonReader p = points.at(i);
+        TrackPoint point;
+        point.position = {p.number("x"), p.number("y", 0.0f), p.number("z")};
+        point.width = p.number("width", 12.0f, 4.0f, 60.0f);
+        point.banking = p.number("banking", 0.0f, -30.0f, 30.0f);
+        shape.points.push_back(point);
+    }
+    if (shape.points.size() < 4) points.fail("a closed track needs at least 4 points");
+    for (std::size_t i = 0; i < shape.points.size(); ++i) {
+        const vec3 a = shape.points[i].position, b = shape.points[(i + 1) % shape.points.size()].position;
+        if (glm::length(b - a) < 1.0f) points.at(i).fail("lies on top of the next point");
+    }
+    if (r.has("scenery")) {
+        const JsonReader scenery = r.child("scenery");
+        for (std::size_t i = 0; i < scenery.size(); ++i)
+            shape.scenery.push_back(readScenery(scenery.at(i)));
+    }
+    return shape;
+}
+
+}  // namespace content
