@@ -397,6 +397,7 @@ void PhysicsWorld::simulate(float dt) {
         }
     }
     bullet_->dynamics.stepSimulation(dt, 0, dt);
+    sweepContinuous();
     writeBack();
     stepped_ = true;
 }
@@ -412,8 +413,8 @@ void PhysicsWorld::syncFromTransforms(float dt) {
             b->compound_->getAabb(btTransform::getIdentity(), lo, hi);
             btVector3 half = (hi - lo) * 0.5f;
             float thinnest = std::max(0.05f, std::min(half.x(), std::min(half.y(), half.z())));
-            rb.setCcdMotionThreshold(continuous ? thinnest : 0.0f);
-            rb.setCcdSweptSphereRadius(continuous ? thinnest * 0.5f : 0.0f);
+            // Bullet sweeps convex bodies only; ours are compounds, so the sweep is our own.
+            b->sweepRadius_ = continuous ? thinnest * 0.5f : 0.0f;
             b->appliedContinuous_ = continuous;
         }
         rb.setGravity(b->useGravity && !b->isKinematic ? toBt(gravity_) : btVector3(0, 0, 0));
@@ -435,6 +436,7 @@ void PhysicsWorld::syncFromTransforms(float dt) {
                                   (1.0f / (1.0f + std::max(b->angularDrag, 0.0f) * dt)));
         }
         b->preStepVelocity_ = b->velocity();
+        b->preStepCenter_ = toVec3(rb.getCenterOfMassPosition());
     }
     for (Collider* c : colliders_) {
         if (!c->standalone_ || c->body_) continue;
@@ -442,6 +444,57 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         if (v == c->poseVersion_) continue;
         c->standalone_->setWorldTransform(worldPose(*c));
         c->poseVersion_ = v;
+    }
+}
+
+namespace {
+
+struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
+    SweepQuery(const btVector3& from, const btVector3& to, const btCollisionObject& self,
+               const PhysicsWorld& world)
+        : ClosestConvexResultCallback(from, to), self_(&self), world_(&world) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == self_ || !other->hasContactResponse()) return false;
+        if (bodyOf(*other) == bodyOf(*self_)) return false;
+        return world_->mayCollide(*self_, *other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;  // moving away or along
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+  private:
+    const btCollisionObject* self_;
+    const PhysicsWorld* world_;
+};
+
+}  // namespace
+
+void PhysicsWorld::sweepContinuous() {
+    for (RigidBody* b : bodies_) {
+        if (b->sweepRadius_ <= 0.0f || b->isKinematic) continue;
+        btRigidBody& rb = *b->body_;
+        btVector3 from = toBt(b->preStepCenter_), to = rb.getCenterOfMassPosition();
+        // Slower than half the body's thinnest size a step, the discrete test cannot miss.
+        if ((to - from).length2() < 4.0f * b->sweepRadius_ * b->sweepRadius_) continue;
+        btSphereShape probe(b->sweepRadius_);
+        SweepQuery q(from, to, rb, *this);
+        q.m_collisionFilterGroup = kDynamicGroup;
+        q.m_collisionFilterMask = kMovingMask;
+        btTransform start(rb.getWorldTransform().getBasis(), from),
+            end(rb.getWorldTransform().getBasis(), to);
+        bullet_->dynamics.convexSweepTest(&probe, start, end, q);
+        if (!q.hasHit()) continue;
+        // Stop at the first touch; the next step's contacts take it from there.
+        btTransform t = rb.getWorldTransform();
+        t.setOrigin(from.lerp(to, q.m_closestHitFraction));
+        rb.setWorldTransform(t);
+        rb.setInterpolationWorldTransform(t);
     }
 }
 

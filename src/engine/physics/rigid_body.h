@@ -100,6 +100,8 @@ class RigidBody : public Component {
     bool registered_ = false;
     bool needsRebuild_ = false;
     vec3 preStepVelocity_{0.0f};
+    vec3 preStepCenter_{0.0f};  // world centre of mass before the step, for the sweep
+    float sweepRadius_ = 0.0f;  // metres; 0 without continuous collision
     Pose previous_, current_;
     std::uint64_t writtenVersion_ = 0;  // transform version after our last write
 };

@@ -1,0 +1,135 @@
+#include "physics_fixture.h"
+
+namespace engine::test {
+namespace {
+
+struct BarrierCase {
+    const char* name;
+    float thickness;  // metres
+    float at;         // x of the barrier's near face
+    vec3 size;        // of the body, metres (x along the motion)
+};
+
+class BarrierTest : public PhysicsTest, public ::testing::WithParamInterface<BarrierCase> {};
+
+TEST_P(BarrierTest, NothingPassesAThickBarrierAt100MetresASecond) {
+    const BarrierCase& k = GetParam();
+    box(object("Barrier", vec3(k.at + k.thickness / 2, 0, 0)), vec3(k.thickness, 6, 6));
+    Object& dart = object("Dart", vec3(0));
+    RigidBody& rb = body(dart, 1200.0f);
+    rb.useGravity = false;
+    rb.collisionDetection = CollisionDetection::Continuous;
+    box(dart, k.size);
+    rb.setVelocity(vec3(100, 0, 0));
+    auto& log = dart.addComponent<ContactLog>();
+    for (int i = 0; i < 50; ++i) {
+        steps(1);
+        ASSERT_LT(dart.transform().position().x, k.at) << "step " << i;
+    }
+    EXPECT_EQ(log.count("collision enter"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Barriers, BarrierTest,
+                         // Steps of 2 m: without a sweep the small body would skip both barriers.
+                         ::testing::Values(BarrierCase{"Metre", 1.0f, 30.3f, vec3(0.5f)},
+                                           BarrierCase{"HalfMetre", 0.5f, 21.3f, vec3(0.5f)},
+                                           BarrierCase{"CarSized", 1.0f, 17.7f, vec3(4.2f, 1.0f, 1.8f)}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+struct BlendCase {
+    const char* name;
+    Interpolation interpolation;
+};
+
+class InterpolationTest : public PhysicsTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(InterpolationTest, TransformsShowTheBlendedPoseBetweenSteps) {
+    Object& puck = object("Puck", vec3(0));
+    RigidBody& rb = body(puck);
+    rb.useGravity = false;
+    rb.interpolation = GetParam().interpolation;
+    ball(puck);
+    rb.setVelocity(vec3(1, 0, 0));
+    const Time& t = world.time();
+    for (int i = 0; i < 40; ++i) {
+        world.frame(0.013f);  // frames fall between steps
+        if (t.fixedTime < kStep) continue;
+        // Interpolated: a step behind the clock, so the last two steps bracket the shown time.
+        const double shown =
+            GetParam().interpolation == Interpolation::Interpolate ? t.time - kStep : t.fixedTime;
+        EXPECT_NEAR(puck.transform().position().x, shown, 1e-4) << "frame " << i;
+        EXPECT_NEAR(rb.position().x, t.fixedTime, 1e-4) << "the body itself is where the last step left it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, InterpolationTest,
+                         ::testing::Values(BlendCase{"None", Interpolation::None},
+                                           BlendCase{"Interpolate", Interpolation::Interpolate}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(PhysicsTest, SetPositionTeleportsWithoutBlendingOrSweeping) {
+    box(object("Wall", vec3(5, 0, 0)), vec3(1, 6, 6));
+    Object& puck = object("Puck", vec3(0));
+    RigidBody& rb = body(puck);
+    rb.useGravity = false;
+    rb.interpolation = Interpolation::Interpolate;
+    rb.collisionDetection = CollisionDetection::Continuous;
+    ball(puck);
+    rb.setVelocity(vec3(0, 0, 2));
+    steps(3);
+    rb.setPosition(vec3(10, 0, 0));  // through the wall
+    EXPECT_EQ(puck.transform().position(), vec3(10, 0, 0));
+    world.frame(0.01f);
+    EXPECT_NEAR(puck.transform().position().x, 10.0f, 1e-5f);
+    steps(1);
+    EXPECT_NEAR(rb.position().x, 10.0f, 1e-5f);
+    EXPECT_GT(rb.velocity().z, 1.99f) << "velocity survives a teleport";
+    // Moving the transform of a body teleports it the same way.
+    puck.transform().setPosition(vec3(-3, 0, 0));
+    steps(1);
+    EXPECT_NEAR(rb.position().x, -3.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, MassChangesKeepVelocityAndScaleInertia) {
+    Object& crate = object("Crate", vec3(0));
+    RigidBody& rb = body(crate, 100.0f);
+    rb.useGravity = false;
+    rb.angularDrag = 0.0f;
+    box(crate, vec3(1, 2, 3));
+    steps(1);
+    const vec3 inertia = rb.inertiaTensor();
+    EXPECT_NEAR(inertia.x, 100.0f / 12.0f * (4 + 9), 0.5f);
+    rb.setVelocity(vec3(3, 0, 0));
+    rb.mass = 25.0f;
+    steps(1);
+    EXPECT_NEAR(rb.velocity().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(rb.inertiaTensor().x, inertia.x / 4, 1e-3f);
+    // The same torque turns it four times as fast.
+    rb.addTorque(vec3(0, 10, 0));
+    steps(1);
+    EXPECT_NEAR(rb.angularVelocity().y, 10.0f / rb.inertiaTensor().y * kStep, 1e-4f);
+}
+
+TEST_F(PhysicsTest, DragSlowsAsOneOverOnePlusDragTimesStep) {
+    Object& puck = object("Puck", vec3(0));
+    RigidBody& rb = body(puck);
+    rb.useGravity = false;
+    rb.drag = 2.0f;
+    ball(puck);
+    rb.setVelocity(vec3(10, 0, 0));
+    steps(10);
+    EXPECT_NEAR(rb.velocity().x, 10.0f * std::pow(1.0f / (1.0f + 2.0f * kStep), 10.0f), 1e-4f);
+}
+
+TEST_F(PhysicsTest, TimeScaleZeroHoldsEveryBody) {
+    Object& rock = object("Rock", vec3(0, 5, 0));
+    body(rock);
+    ball(rock);
+    world.time().timeScale = 0.0f;
+    for (int i = 0; i < 10; ++i)
+        world.frame(0.02f);
+    EXPECT_EQ(rock.transform().position(), vec3(0, 5, 0));
+}
+
+}  // namespace
+}  // namespace engine::test

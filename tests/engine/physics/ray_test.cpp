@@ -1,0 +1,74 @@
+#include "physics_fixture.h"
+
+namespace engine::test {
+namespace {
+
+struct RayCase {
+    const char* name;
+    LayerMask mask;
+    bool includeTriggers;
+    const char* expected;  // object hit, or "" for none
+};
+
+class RayTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {
+  protected:
+    // Along +z from the origin: a trigger, a box on "Ignore Raycast", a box on layer 8, a car
+    // part on a child of a body on layer 0.
+    RayTest() {
+        box(object("Sensor", vec3(0, 0, 5)), vec3(1)).setTrigger(true);
+        Object& hidden = object("Hidden", vec3(0, 0, 8));
+        hidden.setLayer(kIgnoreRaycastLayer);
+        box(hidden, vec3(1));
+        Object& fence = object("Fence", vec3(0, 0, 11));
+        fence.setLayer(8);
+        box(fence, vec3(1));
+        Object& car = object("Car", vec3(0, 0, 14));
+        car.setTag("Racer");
+        RigidBody& rb = body(car);
+        rb.useGravity = false;
+        box(car, vec3(0.2f));  // off the ray's line, so the ray reaches the bumper
+        car.transform().setPosition(vec3(0, 1, 14));
+        Object& bumper = object("Bumper", vec3(0, -1, 0), &car);
+        bumper.setTag("Untagged");
+        box(bumper, vec3(1));
+    }
+};
+
+TEST_P(RayTest, MasksAndTriggersChooseTheNearestHit) {
+    const RayCase& k = GetParam();
+    auto hit = physics().raycast(vec3(0), vec3(0, 0, 1), 100.0f, k.mask, k.includeTriggers);
+    if (std::string(k.expected).empty()) {
+        EXPECT_FALSE(hit);
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object().name(), k.expected);
+    const float front = hit->object().transform().position().z - 0.5f;
+    EXPECT_NEAR(hit->distance, front, 1e-3f);
+    EXPECT_NEAR(hit->point.z, front, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+    EXPECT_EQ(hit->collider->isTrigger(), std::string(k.expected) == "Sensor");
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, RayTest,
+                         ::testing::Values(RayCase{"Default", kDefaultRaycastLayers, true, "Sensor"},
+                                           RayCase{"NoTriggers", kDefaultRaycastLayers, false, "Fence"},
+                                           RayCase{"Everything", kAllLayers, false, "Hidden"},
+                                           RayCase{"NotLayer8", kDefaultRaycastLayers & ~layerBit(8), false,
+                                                   "Bumper"},
+                                           RayCase{"OnlyLayer8", layerBit(8), true, "Fence"},
+                                           RayCase{"OnlyLayer5", layerBit(5), true, ""}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(RayTest, AHitNamesItsTagRootAndBody) {
+    auto hit = physics().raycast(vec3(0), vec3(0, 0, 1), 100.0f, kDefaultRaycastLayers & ~layerBit(8), false);
+    ASSERT_TRUE(hit);
+    Object* car = scene().findObject("Car");
+    EXPECT_EQ(hit->tag(), "Untagged");
+    EXPECT_EQ(&hit->root(), car);
+    EXPECT_EQ(hit->rigidBody, car->getComponent<RigidBody>());
+    EXPECT_FALSE(physics().raycast(vec3(0), vec3(0, 0, 1), 4.0f, kAllLayers, true)) << "beyond maxDistance";
+}
+
+}  // namespace
+}  // namespace engine::test
