@@ -1,0 +1,210 @@
+#include "engine/gpu/gl_test_context.h"
+#include "engine/render/post_passes.h"
+#include "engine/render/post_shaders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace engine {
+namespace {
+
+using test::GlTestContext;
+constexpr int kSize = 64;
+
+TexturePtr image(TextureFormat format, const std::function<vec4(int, int)>& pixel, int size = kSize) {
+    TextureDesc d;
+    d.name = "image";
+    d.format = format;
+    d.width = d.height = size;
+    TexturePtr t = Texture::create(d);
+    std::vector<float> data;
+    int channels = format == TextureFormat::R32F ? 1 : 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            for (int c = 0; c < channels; ++c)
+                data.push_back(pixel(x, y)[c]);
+    if (format == TextureFormat::RGBA8) {
+        std::vector<std::uint8_t> bytes;
+        for (float v : data)
+            bytes.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+        t->setPixels(std::span<const std::uint8_t>(bytes));
+    } else {
+        t->setPixels(std::span<const float>(data));
+    }
+    return t;
+}
+
+TexturePtr target(TextureFormat format, int size = kSize) {
+    return image(
+        format, [](int, int) { return vec4(0); }, size);
+}
+
+/// Depth-buffer value (0..1) of an eye distance for a perspective projection.
+float depthOf(float z, float n, float f) {
+    return f * (z - n) / (z * (f - n));
+}
+
+class PostEffects : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(GlTestContext::get().device, nullptr); }
+    Device& device() { return *GlTestContext::get().device; }
+
+    std::vector<float> run(const CommandList& cmd, const TexturePtr& output) {
+        device().execute(cmd, globals);
+        std::vector<vec4> px = device().readPixelsFloat(*output);
+        std::vector<float> grey;
+        for (const vec4& p : px)
+            grey.push_back(p.g);
+        return grey;
+    }
+    static float at(const std::vector<float>& g, int x, int y, int size = kSize) {
+        return g[std::size_t(y * size + x)];
+    }
+
+    ShaderGlobals globals;
+};
+
+/// Mean absolute difference between horizontal neighbours over columns [x0, x1).
+float contrastOf(const std::vector<float>& g, int x0 = 0, int x1 = kSize) {
+    float sum = 0;
+    int n = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = x0; x + 1 < x1; ++x, ++n)
+            sum += std::abs(g[std::size_t(y * kSize + x + 1)] - g[std::size_t(y * kSize + x)]);
+    return sum / float(n);
+}
+
+TEST_F(PostEffects, FxaaSoftensTheStepsOfAHardShallowEdge) {
+    // A near-horizontal edge rising one pixel every eight columns: long aliased steps.
+    auto edge = [](int x, int y) { return float(y) < 24.0f + float(x) / 8.0f ? vec4(1) : vec4(0, 0, 0, 1); };
+    FxaaData d;
+    d.material = post_shaders::createMaterial(post_shaders::kFxaa);
+    d.source = image(TextureFormat::RGBA8, [&](int x, int y) { return edge(x, y); });
+    d.output = target(TextureFormat::RGBA8);
+    CommandList cmd;
+    FxaaPass::executePass(d, cmd);
+    std::vector<float> out = run(cmd, d.output);
+
+    // Along each column the edge was a jump from 1 to 0 in one pixel; the largest vertical jump left
+    // is smaller wherever the step is long, and pixels far from the edge are untouched.
+    float jumps = 0;
+    for (int x = 8; x < 56; ++x) {
+        float largest = 0;
+        for (int y = 0; y + 1 < kSize; ++y)
+            largest = std::max(largest, std::abs(at(out, x, y + 1) - at(out, x, y)));
+        jumps += largest;
+    }
+    EXPECT_LT(jumps / 48.0f, 0.85f);
+    EXPECT_FLOAT_EQ(at(out, 32, 4), 1.0f);
+    EXPECT_FLOAT_EQ(at(out, 32, 60), 0.0f);
+}
+
+TEST_F(PostEffects, TemporalAntiAliasingConvergesAJitteredEdgeToItsCoverage) {
+    // A vertical edge at x = 16.3 pixels, rendered each frame with that frame's jitter: pixel 16
+    // is lit on some frames and not others; the history settles on a value in between.
+    TemporalAaData d;
+    d.material = post_shaders::createMaterial(post_shaders::kTemporalAa);
+    d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
+    TexturePtr history[2] = {target(TextureFormat::RGBA16F), target(TextureFormat::RGBA16F)};
+    std::vector<float> values;
+    for (int frame = 0; frame < 32; ++frame) {
+        vec2 j = vec2(std::fmod(0.618034f * float(frame), 1.0f) - 0.5f, 0.0f);
+        d.source = image(TextureFormat::RGBA16F, [&](int x, int) {
+            return float(x) + 0.5f + j.x < 16.3f ? vec4(1) : vec4(0, 0, 0, 1);
+        });
+        d.history = history[frame % 2];
+        d.output = history[(frame + 1) % 2];
+        d.historyValid = frame > 0;
+        d.feedback = 0.9f;
+        CommandList cmd;
+        TemporalAaPass::executePass(d, cmd);
+        values.push_back(at(run(cmd, d.output), 16, 32));
+    }
+    EXPECT_GT(values.back(), 0.1f);  // neither always lit nor never
+    EXPECT_LT(values.back(), 0.6f);
+    EXPECT_NEAR(values[31], values[23], 0.1f);  // settled
+    // Pixels well inside either side stay put.
+    d.source = image(TextureFormat::RGBA16F, [](int x, int) { return x < 16 ? vec4(1) : vec4(0, 0, 0, 1); });
+    CommandList cmd;
+    TemporalAaPass::executePass(d, cmd);
+    std::vector<float> out = run(cmd, d.output);
+    EXPECT_NEAR(at(out, 4, 32), 1.0f, 1e-3f);
+    EXPECT_NEAR(at(out, 40, 32), 0.0f, 1e-3f);
+}
+
+TEST_F(PostEffects, MotionBlurSmearsAlongTheCameraMotionOnly) {
+    MotionBlurData d;
+    d.material = post_shaders::createMaterial(post_shaders::kMotionBlur);
+    d.source =
+        image(TextureFormat::RGBA16F, [](int x, int) { return (x / 4) % 2 ? vec4(1) : vec4(0, 0, 0, 1); });
+    d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
+    d.output = target(TextureFormat::RGBA16F);
+    d.intensity = 1.0f;
+    d.maxLength = 0.2f;
+    d.samples = 16;
+    float before = contrastOf(run(
+        [&] {
+            CommandList c;
+            c.copyTexture(d.source, d.output);
+            return c;
+        }(),
+        d.output));
+
+    d.previousViewProjection = mat4(1.0f);  // the camera did not move: nothing changes
+    CommandList still;
+    MotionBlurPass::executePass(d, still);
+    EXPECT_NEAR(contrastOf(run(still, d.output)), before, 1e-3f);
+
+    // Last frame the scene sat 0.2 clip units (6.4 pixels) further right: a horizontal smear.
+    d.previousViewProjection = glm::translate(mat4(1.0f), vec3(0.2f, 0, 0));
+    CommandList moving;
+    MotionBlurPass::executePass(d, moving);
+    std::vector<float> out = run(moving, d.output);
+    EXPECT_LT(contrastOf(out), before * 0.5f);
+    // Horizontal stripes do not change under a horizontal motion.
+    d.source =
+        image(TextureFormat::RGBA16F, [](int, int y) { return (y / 4) % 2 ? vec4(1) : vec4(0, 0, 0, 1); });
+    CommandList rows;
+    MotionBlurPass::executePass(d, rows);
+    out = run(rows, d.output);
+    EXPECT_NEAR(at(out, 20, 5), 1.0f, 1e-3f);
+    EXPECT_NEAR(at(out, 20, 1), 0.0f, 1e-3f);
+}
+
+TEST_F(PostEffects, DepthOfFieldBlursWhatIsOutOfFocusAndKeepsTheFocusSharp) {
+    const float n = 0.1f, f = 100.0f;
+    struct Case {
+        bool bokeh;
+        vec4 params;
+    };
+    // Gaussian: sharp up to 5 m, fully blurred past 10 m. Bokeh: focused at 2 m.
+    const Case cases[] = {{false, vec4(5, 10, 0, 0)}, {true, vec4(2, 40, 0, 0)}};
+    for (const Case& c : cases) {
+        DepthOfFieldData d;
+        d.material = post_shaders::createMaterial(post_shaders::kDepthOfField);
+        d.source = image(TextureFormat::RGBA16F,
+                         [](int x, int y) { return (x / 2 + y / 2) % 2 ? vec4(1) : vec4(0, 0, 0, 1); });
+        // Left half 2 m away, right half 50 m.
+        d.depth = image(TextureFormat::R32F,
+                        [&](int x, int) { return vec4(depthOf(x < 32 ? 2.0f : 50.0f, n, f)); });
+        d.coc = target(TextureFormat::RGBA16F);
+        d.blurA = target(TextureFormat::RGBA16F);
+        d.blurB = target(TextureFormat::RGBA16F);
+        d.output = target(TextureFormat::RGBA16F);
+        d.bokeh = c.bokeh;
+        d.params = c.params;
+        d.maxRadius = 6.0f;
+        d.nearFar = {n, f};
+        CommandList cmd;
+        DepthOfFieldPass::executePass(d, cmd);
+        std::vector<float> out = run(cmd, d.output);
+        float sharp = contrastOf(out, 4, 24), blurred = contrastOf(out, 40, 60);
+        EXPECT_GT(sharp, 0.45f) << "bokeh " << c.bokeh;  // the checker's own contrast is 0.5
+        EXPECT_LT(blurred, 0.15f) << "bokeh " << c.bokeh;
+    }
+}
+
+}  // namespace
+}  // namespace engine
