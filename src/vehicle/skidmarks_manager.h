@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/maths.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/component.h"
+
+#include <vector>
+
+namespace Korvath {
+
+/// The scene's tyre trails: a ring of sections shared by every wheel of every car, rebuilt into
+/// one mesh of quads late in any frame that added a section. Sits on an object with a MeshFilter
+/// and a MeshRenderer carrying the skid-mark material (vertex alpha is the opacity).
+class Skidmarks_Manager : public engine::Component {
+  public:
+    class markSection {
+      public:
+        engine::vec3 pos{0.0f};
+        engine::vec3 normal{0.0f};
+        engine::vec4 tangent{0.0f};
+        engine::vec3 posl{0.0f};
+        engine::vec3 posr{0.0f};
+        float intensity = 0.0f;
+        int lastIndex = 0;
+    };
+
+    int maxMarks = 1024;
+    float markWidth = 0.275f;    // metres
+    float groundOffset = 0.02f;  // metres along the normal
+    int numMarks = 0;            // sections ever added; the slot is numMarks % maxMarks
+    std::vector<markSection> skidmarks;
+    bool updated = false;
+
+    /// Adds a section and returns its unwrapped index, or -1 when intensity < 0. lastIndex -1
+    /// starts a new trail.
+    int AddSkidMark(engine::vec3 pos, engine::vec3 normal, float intensity, int lastIndex);
+
+    void awake() override;
+    void start() override;
+    void lateUpdate() override;
+
+    /// Rebuilds the mesh from the ring now (normally done late in the frame).
+    void rebuildMesh();
+    const engine::MeshPtr& mesh() const { return mesh_; }
+
+  private:
+    markSection& slot(int unwrapped) { return skidmarks[static_cast<std::size_t>(unwrapped % maxMarks)]; }
+    engine::MeshPtr mesh_;
+};
+
+}  // namespace Korvath
