@@ -1,6 +1,7 @@
 #include "race/checkpoints.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "race/car_position.h"

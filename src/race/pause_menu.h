@@ -2,6 +2,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 #include <string>
 #include <vector>

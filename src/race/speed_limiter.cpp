@@ -1,6 +1,7 @@
 #include "race/speed_limiter.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/object.h"
 #include "vehicle/nitro_feature.h"
 #include "vehicle/trubek_controller.h"
