@@ -12,7 +12,14 @@ namespace platform {
 
 class ConsentModule;
 
-enum class AdFormat : std::uint8_t { AppOpen, Banner, Interstitial, MediumRectangle, Rewarded, RewardedInterstitial };
+enum class AdFormat : std::uint8_t {
+    AppOpen,
+    Banner,
+    Interstitial,
+    MediumRectangle,
+    Rewarded,
+    RewardedInterstitial
+};
 inline constexpr int kAdFormatCount = 6;
 const char* toString(AdFormat format);
 

@@ -19,12 +19,18 @@ using engine::vec2;
 
 const char* toString(AdFormat format) {
     switch (format) {
-    case AdFormat::AppOpen: return "App open";
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::MediumRectangle: return "Medium rectangle";
-    case AdFormat::Rewarded: return "Rewarded";
-    case AdFormat::RewardedInterstitial: return "Rewarded interstitial";
+        case AdFormat::AppOpen:
+            return "App open";
+        case AdFormat::Banner:
+            return "Banner";
+        case AdFormat::Interstitial:
+            return "Interstitial";
+        case AdFormat::MediumRectangle:
+            return "Medium rectangle";
+        case AdFormat::Rewarded:
+            return "Rewarded";
+        case AdFormat::RewardedInterstitial:
+            return "Rewarded interstitial";
     }
     return "?";
 }
@@ -35,10 +41,14 @@ const char* toString(AdapterState state) {
 
 const char* toString(ConsentStatus status) {
     switch (status) {
-    case ConsentStatus::Unknown: return "Unknown";
-    case ConsentStatus::NotRequired: return "NotRequired";
-    case ConsentStatus::Required: return "Required";
-    case ConsentStatus::Obtained: return "Obtained";
+        case ConsentStatus::Unknown:
+            return "Unknown";
+        case ConsentStatus::NotRequired:
+            return "NotRequired";
+        case ConsentStatus::Required:
+            return "Required";
+        case ConsentStatus::Obtained:
+            return "Obtained";
     }
     return "?";
 }
@@ -46,12 +56,18 @@ const char* toString(ConsentStatus status) {
 std::vector<HouseCreative> defaultHouseCreatives() {
     // The six cars, each on a track whose palette it suits.
     return {
-        {"Hatchback", "Green Club Circuit", Colour::hex(0xE8452C), Colour::hex(0x9CCBF0), Colour::hex(0x4F9A46), 0.52f, 0.62f},
-        {"Coupe", "Coast Road", Colour::hex(0x2F6FE0), Colour::hex(0xBFD9EC), Colour::hex(0xD9C48F), 0.58f, 0.5f},
-        {"Muscle Car", "Desert Canyon", Colour::hex(0xF2B11B), Colour::hex(0xF4B37A), Colour::hex(0xB5653A), 0.66f, 0.45f},
-        {"Rally Car", "Off-road Hills", Colour::hex(0xFFFFFF), Colour::hex(0xF0A060), Colour::hex(0x8A6A3A), 0.56f, 0.58f},
-        {"GT", "Harbour City", Colour::hex(0x1FB58F), Colour::hex(0x56616F), Colour::hex(0x2E3540), 0.66f, 0.42f},
-        {"Hypercar", "Lakeside Circuit", Colour::hex(0xB02CE8), Colour::hex(0xF08A5A), Colour::hex(0x3F6F58), 0.7f, 0.34f},
+        {"Hatchback", "Green Club Circuit", Colour::hex(0xE8452C), Colour::hex(0x9CCBF0),
+         Colour::hex(0x4F9A46), 0.52f, 0.62f},
+        {"Coupe", "Coast Road", Colour::hex(0x2F6FE0), Colour::hex(0xBFD9EC), Colour::hex(0xD9C48F), 0.58f,
+         0.5f},
+        {"Muscle Car", "Desert Canyon", Colour::hex(0xF2B11B), Colour::hex(0xF4B37A), Colour::hex(0xB5653A),
+         0.66f, 0.45f},
+        {"Rally Car", "Off-road Hills", Colour::hex(0xFFFFFF), Colour::hex(0xF0A060), Colour::hex(0x8A6A3A),
+         0.56f, 0.58f},
+        {"GT", "Harbour City", Colour::hex(0x1FB58F), Colour::hex(0x56616F), Colour::hex(0x2E3540), 0.66f,
+         0.42f},
+        {"Hypercar", "Lakeside Circuit", Colour::hex(0xB02CE8), Colour::hex(0xF08A5A), Colour::hex(0x3F6F58),
+         0.7f, 0.34f},
     };
 }
 
@@ -116,7 +132,10 @@ class HouseFullScreenAd final : public FullScreenAd, public std::enable_shared_f
   public:
     HouseFullScreenAd(std::weak_ptr<HouseAdNetwork::State> state, AdFormat format, HouseCreative creative,
                       std::string unitId)
-        : state_(std::move(state)), format_(format), creative_(std::move(creative)), unitId_(std::move(unitId)) {}
+        : state_(std::move(state)),
+          format_(format),
+          creative_(std::move(creative)),
+          unitId_(std::move(unitId)) {}
 
     AdFormat format() const override { return format_; }
     bool canShow() const override { return !destroyed_ && !used_ && !state_.expired(); }
@@ -137,7 +156,9 @@ class HouseFullScreenAd final : public FullScreenAd, public std::enable_shared_f
         auto self = shared_from_this();
         auto& failure = state->openFailure[formatIndex(format_)];
         if (!canShow() || failure || state->shown) {
-            std::string message = failure ? *failure : state->shown ? "Another advert is showing." : "Advert already used.";
+            std::string message = failure        ? *failure
+                                  : state->shown ? "Another advert is showing."
+                                                 : "Advert already used.";
             failure.reset();
             state->queue->post([self, message] {
                 if (self->onFailedToOpen && !self->destroyed_) self->onFailedToOpen({message});
@@ -201,9 +222,13 @@ class HouseFullScreenAd final : public FullScreenAd, public std::enable_shared_f
 
 class HouseBannerView final : public BannerView {
   public:
-    HouseBannerView(std::weak_ptr<HouseAdNetwork::State> state, AdFormat format, std::string unitId, AdSize size,
-                    AdPosition position)
-        : state_(std::move(state)), format_(format), unitId_(std::move(unitId)), size_(size), position_(position) {
+    HouseBannerView(std::weak_ptr<HouseAdNetwork::State> state, AdFormat format, std::string unitId,
+                    AdSize size, AdPosition position)
+        : state_(std::move(state)),
+          format_(format),
+          unitId_(std::move(unitId)),
+          size_(size),
+          position_(position) {
         if (auto s = state_.lock()) {
             view_ = buildBannerFrame(s->overlay(), format_, size_, position_);
             view_->setActive(false);
@@ -251,7 +276,9 @@ class HouseBannerView final : public BannerView {
         if (Object* v = view_.get()) v->scene().destroy(*v);
     }
     std::string responseInfo() const override {
-        return loaded_ ? fmt::format("{{house advert: {} at {}, unit {}}}", creative_.car, creative_.track, unitId_) : "";
+        return loaded_ ? fmt::format("{{house advert: {} at {}, unit {}}}", creative_.car, creative_.track,
+                                     unitId_)
+                       : "";
     }
     std::string stateText() const {
         if (destroyed_) return "destroyed";
@@ -287,7 +314,8 @@ class HouseBannerView final : public BannerView {
 
 // ---- Network -------------------------------------------------------------------------------
 
-HouseAdNetwork::HouseAdNetwork(engine::World& world, MainThreadQueue& queue) : state_(std::make_shared<State>()) {
+HouseAdNetwork::HouseAdNetwork(engine::World& world, MainThreadQueue& queue)
+    : state_(std::make_shared<State>()) {
     state_->network = this;
     state_->world = &world;
     state_->queue = &queue;
@@ -369,8 +397,8 @@ void HouseAdNetwork::loadFullScreen(AdFormat format, const std::string& unitId, 
     s.queue->post([onDone = std::move(onDone), ad, error] { onDone(ad, error); }, loadSeconds);
 }
 
-std::shared_ptr<BannerView> HouseAdNetwork::createBannerView(AdFormat format, const std::string& unitId, AdSize size,
-                                                             AdPosition position) {
+std::shared_ptr<BannerView> HouseAdNetwork::createBannerView(AdFormat format, const std::string& unitId,
+                                                             AdSize size, AdPosition position) {
     auto view = std::make_shared<HouseBannerView>(state_, format, unitId, size, position);
     state_->banners.push_back(view);
     return view;
@@ -447,7 +475,8 @@ ConsentStatus HouseAdNetwork::status() const {
 void HouseAdNetwork::update(const ConsentRequestParameters& parameters,
                             std::function<void(std::optional<AdError>)> onDone) {
     if (consentUpdateError) {
-        state_->queue->post([onDone = std::move(onDone), message = *consentUpdateError] { onDone(AdError{message}); });
+        state_->queue->post(
+            [onDone = std::move(onDone), message = *consentUpdateError] { onDone(AdError{message}); });
         return;
     }
     // Only the European Economic Area asks for a form; the house network has no other rules.
@@ -460,7 +489,8 @@ void HouseAdNetwork::update(const ConsentRequestParameters& parameters,
 
 void HouseAdNetwork::loadAndShowFormIfRequired(std::function<void(std::optional<AdError>)> onDone) {
     if (consentFormError) {
-        state_->queue->post([onDone = std::move(onDone), message = *consentFormError] { onDone(AdError{message}); });
+        state_->queue->post(
+            [onDone = std::move(onDone), message = *consentFormError] { onDone(AdError{message}); });
         return;
     }
     if (state_->consentStatus != ConsentStatus::Required) {

@@ -65,7 +65,8 @@ class HouseAdNetwork final : public AdvertNetwork, private ConsentModule {
     void setOptions(bool pauseAppDuringFullScreen, bool eventsOnMainThread) override;
     void setRequestConfiguration(const RequestConfiguration& configuration) override;
     void initialize(std::function<void(std::optional<InitializationStatus>)> onDone) override;
-    void loadFullScreen(AdFormat format, const std::string& unitId, const AdRequest& request, LoadDone onDone) override;
+    void loadFullScreen(AdFormat format, const std::string& unitId, const AdRequest& request,
+                        LoadDone onDone) override;
     std::shared_ptr<BannerView> createBannerView(AdFormat format, const std::string& unitId, AdSize size,
                                                  AdPosition position) override;
     void openInspector(std::function<void(std::optional<AdError>)> onDone) override;
@@ -98,7 +99,8 @@ class HouseAdNetwork final : public AdvertNetwork, private ConsentModule {
   private:
     // ConsentModule
     ConsentStatus status() const override;
-    void update(const ConsentRequestParameters& parameters, std::function<void(std::optional<AdError>)> onDone) override;
+    void update(const ConsentRequestParameters& parameters,
+                std::function<void(std::optional<AdError>)> onDone) override;
     void loadAndShowFormIfRequired(std::function<void(std::optional<AdError>)> onDone) override;
     bool canRequestAds() const override;
 

@@ -73,7 +73,8 @@ void drawCreative(Object& area, const HouseCreative& c, bool compact) {
     Object& title = ui::stretch(area.transform(), "Headline", {0.05f, 0.78f}, {0.95f, 0.95f});
     ui::label(title, "The " + c.car, 44.0f, Colour::hex(0x10131A), TextAlign::Left, true);
     Object& sub = ui::stretch(area.transform(), "Tagline", {0.05f, 0.66f}, {0.95f, 0.78f});
-    ui::label(sub, "Take it round " + c.track + " in Korvath Racing", 24.0f, Colour::hex(0x10131A), TextAlign::Left);
+    ui::label(sub, "Take it round " + c.track + " in Korvath Racing", 24.0f, Colour::hex(0x10131A),
+              TextAlign::Left);
     Object& badge = box(area, "Play Now", 0.72f, 0.04f, 0.96f, 0.16f, UiTheme::accent, UiTheme::cornerRadius);
     Object& caption = ui::stretch(badge.transform(), "Play Now Label");
     ui::label(caption, "PLAY NOW", 22.0f, UiTheme::text, TextAlign::Centre, true);
@@ -108,20 +109,28 @@ void setRewardText(const Ref<Object>& view, const std::string& text) {
 
 vec2 anchorOf(AdPosition position) {
     switch (position) {
-    case AdPosition::Top: return {0.5f, 1.0f};
-    case AdPosition::Bottom: return {0.5f, 0.0f};
-    case AdPosition::TopLeft: return {0.0f, 1.0f};
-    case AdPosition::TopRight: return {1.0f, 1.0f};
-    case AdPosition::BottomLeft: return {0.0f, 0.0f};
-    case AdPosition::BottomRight: return {1.0f, 0.0f};
-    case AdPosition::Center: return {0.5f, 0.5f};
+        case AdPosition::Top:
+            return {0.5f, 1.0f};
+        case AdPosition::Bottom:
+            return {0.5f, 0.0f};
+        case AdPosition::TopLeft:
+            return {0.0f, 1.0f};
+        case AdPosition::TopRight:
+            return {1.0f, 1.0f};
+        case AdPosition::BottomLeft:
+            return {0.0f, 0.0f};
+        case AdPosition::BottomRight:
+            return {1.0f, 0.0f};
+        case AdPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 1.0f};
 }
 
 Ref<Object> buildBannerFrame(Object& overlay, AdFormat format, AdSize size, AdPosition position) {
-    Object& frame = ui::fixed(overlay.transform(), std::string("Advert ") + toString(format), anchorOf(position),
-                              {0, 0}, {static_cast<float>(size.width), static_cast<float>(size.height)});
+    Object& frame =
+        ui::fixed(overlay.transform(), std::string("Advert ") + toString(format), anchorOf(position), {0, 0},
+                  {static_cast<float>(size.width), static_cast<float>(size.height)});
     ui::panel(frame, UiTheme::panel, 4.0f);
     return frame;
 }
@@ -162,8 +171,8 @@ Ref<Object> buildInspector(Object& overlay, std::function<void()> onClose) {
     Object& lines = ui::fixed(card.transform(), "Inspector Lines", {0.5f, 0.5f}, {0, -10}, {540, 280});
     UiText& text = ui::label(lines, "", 22.0f, UiTheme::text, TextAlign::Left);
     text.verticalAlign = TextVerticalAlign::Top;
-    ui::button(card.transform(), "Inspector Close", "X", {1, 1}, {-16, -16}, {UiTheme::touchTarget, UiTheme::touchTarget},
-               UiTheme::panel)
+    ui::button(card.transform(), "Inspector Close", "X", {1, 1}, {-16, -16},
+               {UiTheme::touchTarget, UiTheme::touchTarget}, UiTheme::panel)
         .onClick.addListener(std::move(onClose));
     return card;
 }

@@ -20,7 +20,8 @@ void drawCreative(engine::Object& area, const HouseCreative& creative, bool comp
 /// A full-screen advert covering the screen, with a close button and, for the rewarded
 /// formats, the count label.
 engine::Ref<engine::Object> buildFullScreenAdView(engine::Object& overlay, AdFormat format,
-                                                  const HouseCreative& creative, std::function<void()> onClose);
+                                                  const HouseCreative& creative,
+                                                  std::function<void()> onClose);
 void setRewardText(const engine::Ref<engine::Object>& view, const std::string& text);
 
 /// An empty banner-sized frame at its screen position; fillBanner draws a loaded creative in it.
@@ -28,7 +29,8 @@ engine::Ref<engine::Object> buildBannerFrame(engine::Object& overlay, AdFormat f
                                              AdPosition position);
 void fillBanner(engine::Object& frame, AdFormat format, const HouseCreative& creative);
 
-engine::Ref<engine::Object> buildConsentForm(engine::Object& overlay, std::function<void(bool accept)> onAnswer);
+engine::Ref<engine::Object> buildConsentForm(engine::Object& overlay,
+                                             std::function<void(bool accept)> onAnswer);
 
 engine::Ref<engine::Object> buildInspector(engine::Object& overlay, std::function<void()> onClose);
 void setInspectorText(engine::Object& inspector, const std::string& text);

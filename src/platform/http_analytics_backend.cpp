@@ -4,32 +4,34 @@
 #include "platform/bounded_json.h"
 
 namespace platform {
+using engine::logError;
 using engine::logInfo;
 using engine::logWarning;
-using engine::logError;
 
-HttpAnalyticsBackend::HttpAnalyticsBackend(engine::HttpClient& http, MainThreadQueue& queue, ServiceRoutes routes)
+HttpAnalyticsBackend::HttpAnalyticsBackend(engine::HttpClient& http, MainThreadQueue& queue,
+                                           ServiceRoutes routes)
     : http_(http), queue_(queue), routes_(std::move(routes)) {}
 
 HttpAnalyticsBackend::~HttpAnalyticsBackend() = default;
 
 void HttpAnalyticsBackend::checkAvailability(std::function<void(AnalyticsAvailability)> onDone) {
-    const auto status = routes_.base.empty() ? AnalyticsAvailability::Missing : AnalyticsAvailability::Available;
+    const auto status =
+        routes_.base.empty() ? AnalyticsAvailability::Missing : AnalyticsAvailability::Available;
     queue_.post([onDone = std::move(onDone), status] { onDone(status); });
 }
 
-void HttpAnalyticsBackend::setDefaults(std::map<std::string, std::string> defaults, std::function<void()> onDone) {
+void HttpAnalyticsBackend::setDefaults(std::map<std::string, std::string> defaults,
+                                       std::function<void()> onDone) {
     defaults_ = std::move(defaults);
     queue_.post(std::move(onDone));
 }
 
-void HttpAnalyticsBackend::fetch(double /*maxCacheAgeSeconds*/, std::function<void(std::optional<std::string>)> onDone) {
+void HttpAnalyticsBackend::fetch(double /*maxCacheAgeSeconds*/,
+                                 std::function<void(std::optional<std::string>)> onDone) {
     // Nothing is cached here, so every fetch asks the host.
-    fetchRequest_ = http_.send({.method = engine::HttpMethod::Get, .url = routes_.config(),
-                                .timeoutSeconds = fetchTimeoutSeconds},
-                               [this, onDone = std::move(onDone)](const engine::HttpResult& result) {
-                                   fetched(result, onDone);
-                               });
+    fetchRequest_ = http_.send(
+        {.method = engine::HttpMethod::Get, .url = routes_.config(), .timeoutSeconds = fetchTimeoutSeconds},
+        [this, onDone = std::move(onDone)](const engine::HttpResult& result) { fetched(result, onDone); });
 }
 
 void HttpAnalyticsBackend::fetched(const engine::HttpResult& result,
@@ -71,7 +73,8 @@ std::string HttpAnalyticsBackend::getString(const std::string& key) const {
     return {};
 }
 
-void HttpAnalyticsBackend::logEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void HttpAnalyticsBackend::logEvent(const std::string& name,
+                                    const std::vector<AnalyticsParameter>& parameters) {
     if (*eventsInFlight_ >= maxEventsInFlight) {
         logWarning("Analytics event '{}' dropped: {} events still in flight", name, *eventsInFlight_);
         return;
@@ -81,16 +84,18 @@ void HttpAnalyticsBackend::logEvent(const std::string& name, const std::vector<A
         body["parameters"][p.name] = p.value;
     ++*eventsInFlight_;
     std::shared_ptr<int> inFlight = eventsInFlight_;
-    http_.send({.method = engine::HttpMethod::Post,
-                .url = routes_.events(),
-                .headers = {{"Content-Type", "application/json"}},
-                .body = body.dump(),
-                .timeoutSeconds = 10.0},
-               [inFlight, name](const engine::HttpResult& result) {
-                   --*inFlight;
-                   if (!result.succeeded())
-                       logWarning("Analytics event '{}' not delivered: {}", name, engine::toString(result.kind));
-               })
+    http_
+        .send({.method = engine::HttpMethod::Post,
+               .url = routes_.events(),
+               .headers = {{"Content-Type", "application/json"}},
+               .body = body.dump(),
+               .timeoutSeconds = 10.0},
+              [inFlight, name](const engine::HttpResult& result) {
+                  --*inFlight;
+                  if (!result.succeeded())
+                      logWarning("Analytics event '{}' not delivered: {}", name,
+                                 engine::toString(result.kind));
+              })
         .detach();
 }
 

@@ -32,7 +32,8 @@ class HttpAnalyticsBackend final : public AnalyticsBackend {
     int eventsInFlight() const { return *eventsInFlight_; }
 
   private:
-    void fetched(const engine::HttpResult& result, const std::function<void(std::optional<std::string>)>& onDone);
+    void fetched(const engine::HttpResult& result,
+                 const std::function<void(std::optional<std::string>)>& onDone);
 
     engine::HttpClient& http_;
     MainThreadQueue& queue_;

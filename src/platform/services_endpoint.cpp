@@ -39,7 +39,8 @@ struct ServicesEndpoint::Impl {
         server.Get("/probe", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
         // HEAD is answered by the GET handler without a body.
         server.Get("/config", [this](const httplib::Request&, httplib::Response& res) { serveConfig(res); });
-        server.Post("/events", [this](const httplib::Request& req, httplib::Response& res) { appendEvent(req, res); });
+        server.Post("/events",
+                    [this](const httplib::Request& req, httplib::Response& res) { appendEvent(req, res); });
     }
 
     void serveConfig(httplib::Response& res) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/analytics_backend.h"
 #include "platform/advert_network.h"
+#include "platform/analytics_backend.h"
 #include "platform/main_thread_queue.h"
 #include "platform/service_routes.h"
 

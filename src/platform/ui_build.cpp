@@ -29,7 +29,8 @@ UiImage& panel(Object& object, Colour colour, float cornerRadius) {
     return image;
 }
 
-UiText& label(Object& object, const std::string& text, float fontSize, Colour colour, TextAlign align, bool bold) {
+UiText& label(Object& object, const std::string& text, float fontSize, Colour colour, TextAlign align,
+              bool bold) {
     UiText& t = object.addComponent<UiText>();
     t.text = text;
     t.fontSize = fontSize;
@@ -39,8 +40,8 @@ UiText& label(Object& object, const std::string& text, float fontSize, Colour co
     return t;
 }
 
-Button& button(Transform& parent, const std::string& name, const std::string& text, vec2 anchor, vec2 position,
-               vec2 size, Colour colour) {
+Button& button(Transform& parent, const std::string& name, const std::string& text, vec2 anchor,
+               vec2 position, vec2 size, Colour colour) {
     Object& o = fixed(parent, name, anchor, position, size);
     panel(o, colour, UiTheme::cornerRadius);
     Button& b = o.addComponent<Button>();

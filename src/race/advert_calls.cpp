@@ -14,7 +14,8 @@ namespace Korvath {
 #if defined(KORVATH_RACE_SERVICES)
 
 bool bannerAdvertsAllowed() {
-    return AnalyticsManager::Instance && AnalyticsManager::Instance->_GameData.showBannerAd && AdsManager::Instance;
+    return AnalyticsManager::Instance && AnalyticsManager::Instance->_GameData.showBannerAd &&
+           AdsManager::Instance;
 }
 
 bool interstitialAdvertsAllowed() {
@@ -42,7 +43,8 @@ bool rewardedAdvertAvailable() {
 }
 
 void showRewardedAdvert(std::function<void()> onSuccess, std::function<void()> onFailure) {
-    if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd(std::move(onSuccess), std::move(onFailure));
+    if (AdsManager::Instance)
+        AdsManager::Instance->ShowRewardedAd(std::move(onSuccess), std::move(onFailure));
 }
 
 void showInfoPopup(const std::string& heading, const std::string& info) {

@@ -41,7 +41,8 @@ void Car_Position::Update_Position(int position) {
     for (auto& badge : localPositions)
         if (engine::Object* b = badge.get()) b->setActive(false);
     if (position < 0 || position >= static_cast<int>(localPositions.size())) return;
-    if (engine::Object* b = localPositions[static_cast<std::size_t>(position)].get()) b->setActive(displayPosition);
+    if (engine::Object* b = localPositions[static_cast<std::size_t>(position)].get())
+        b->setActive(displayPosition);
 }
 
 void Car_Position::CanPass_Lap() {

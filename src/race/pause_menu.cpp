@@ -87,7 +87,8 @@ void GameOver::Game_Over_Now() {
 
 void GameOver::Watch_Ad() {
     if (!rewardedAdvertAvailable()) {
-        showInfoPopup("<color=#FF0000>Unsuccessful!</color>", "Please Retry again, No Ad available right now!");
+        showInfoPopup("<color=#FF0000>Unsuccessful!</color>",
+                      "Please Retry again, No Ad available right now!");
         return;
     }
     engine::Ref<GameOver> self(this);

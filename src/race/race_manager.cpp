@@ -66,7 +66,8 @@ int Race_Manager::savedCarIndex() const {
 
 void Race_Manager::spawnCars() {
     raceCarModels.clear();
-    if (!playerCarModels.empty()) raceCarModels.push_back(playerCarModels[static_cast<std::size_t>(savedCarIndex())]);
+    if (!playerCarModels.empty())
+        raceCarModels.push_back(playerCarModels[static_cast<std::size_t>(savedCarIndex())]);
     raceCarModels.insert(raceCarModels.end(), racerCarModels.begin(), racerCarModels.end());
     const std::size_t n = raceCarModels.size();
     carPositions.assign(n, {});
@@ -163,7 +164,8 @@ void Race_Manager::StartRace_Button() {
     if (dontGetKey) return;
     for (TrubekAudio* audio : world().findAll<TrubekAudio>()) {
         audio->engineVolume = audio->engineStartVolume;
-        if (engine::AudioSource* source = audio->engineSource.get()) source->volume = audio->engineStartVolume;
+        if (engine::AudioSource* source = audio->engineSource.get())
+            source->volume = audio->engineStartVolume;
     }
     if (Start_Cutscene* flyBy = world().find<Start_Cutscene>()) flyBy->Start_Race();
     startRoutine(StartRaceDelay());

@@ -30,7 +30,8 @@ void RPM::update() {
     const TrubekController* car = carController.get();
     if (!car) return;
     engine::UiImage* radial = radialImage.get();
-    if (!radial || radial->type != engine::ImageType::Filled || radial->fillMethod != engine::FillMethod::Radial360) {
+    if (!radial || radial->type != engine::ImageType::Filled ||
+        radial->fillMethod != engine::FillMethod::Radial360) {
         engine::logWarning("Image must be of type 'Filled' with 'Radial 360' fill method.");
         return;
     }
@@ -42,7 +43,8 @@ void RPM::update() {
     if (engine::UiImage* fill = rpmSlider.get()) fill->setFillAmount(std::clamp(rpm - 0.1f, 0.07f, 0.7f));
     // Halves round to the even neighbour, as the shown number always has.
     if (engine::UiText* label = speed.get())
-        label->text = fmt::format("{} km", static_cast<long>(std::nearbyint(car->currentSpeed * speedMultiplier)));
+        label->text =
+            fmt::format("{} km", static_cast<long>(std::nearbyint(car->currentSpeed * speedMultiplier)));
     if (engine::UiText* label = gear.get()) label->text = fmt::format("{}", car->currentGear + 1);
 }
 

@@ -22,8 +22,8 @@ class RPM : public engine::Component {
     float speedMultiplier = 1.7f;  // shown number per mph
     engine::Ref<engine::UiImage> radialImage;
     engine::Ref<engine::UiRect> targetObject;  // the needle
-    float minAngle = 30.0f;   // degrees
-    float maxAngle = 300.0f;  // degrees
+    float minAngle = 30.0f;                    // degrees
+    float maxAngle = 300.0f;                   // degrees
     engine::Ref<TrubekController> carController;
     float rpm = 0.0f;
 

@@ -23,7 +23,8 @@ void Speed_Limiter::onTriggerExit(engine::Collider& other) {
     engine::Object& car = other.object();
     const bool racer = car.compareTag(RacerTag);
     if (!racer && !car.compareTag(PlayerTag)) return;
-    if (auto* controller = car.getComponent<TrubekController>()) controller->maxSpeed = controller->originalMaxSpeed;
+    if (auto* controller = car.getComponent<TrubekController>())
+        controller->maxSpeed = controller->originalMaxSpeed;
     if (racer)
         if (auto* nitro = car.getComponent<Racer_Nitro>()) nitro->inSpeedLimiter = false;
 }

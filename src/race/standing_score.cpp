@@ -29,9 +29,8 @@ std::string formatStandingScore(int lap, int checkpoint, float distanceMetres) {
     remaining = std::clamp(remaining, 0.0f, kMaxRemaining);
 
     std::array<char, 48> digits{};
-    auto end = std::to_chars(digits.data(), digits.data() + digits.size(), remaining,
-                             std::chars_format::fixed)
-                   .ptr;
+    auto end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), remaining, std::chars_format::fixed).ptr;
     std::string_view third(digits.data(), static_cast<std::size_t>(end - digits.data()));
     std::size_t integerDigits = std::min(third.find('.'), third.size());
 

@@ -53,7 +53,8 @@ engine::Routine Start_Cutscene::Play_Animation() {
             Cutscene_Camera& shot = cutsceneCamera[i];
             setActiveIfSet(shot.camera, true);
             if (engine::Object* shotObject = shot.camera.get())
-                if (auto* camera = shotObject->getComponent<engine::Camera>()) camera->fieldOfView = shot.fieldOfView;
+                if (auto* camera = shotObject->getComponent<engine::Camera>())
+                    camera->fieldOfView = shot.fieldOfView;
             currentCamera = static_cast<int>(i);
             co_await engine::seconds(double(shot.duration));
         }

@@ -20,9 +20,9 @@ enum class Move_Direction : std::int32_t { Forward = 0, Up = 1, Side = 2 };
 struct Cutscene_Camera {
     engine::Ref<engine::Object> camera;
     Move_Direction direction = Move_Direction::Forward;
-    float duration = 0.0f;     // seconds
+    float duration = 0.0f;      // seconds
     float fieldOfView = 45.0f;  // degrees
-    float intensity = 1.0f;    // drift, metres per second
+    float intensity = 1.0f;     // drift, metres per second
 };
 
 /// The fly-by before the start: fixed shots cycling with the track banner and title, a skip

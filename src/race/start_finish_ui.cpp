@@ -20,7 +20,8 @@ void Start_Finish_UI::Update_Award(int position, int level_ID) {
         setActiveIfSet(*icons[i], static_cast<int>(i) == position);
     const std::array<int, 4> coins{goldAward, bronzeAward, silverAward, 0};
     if (prefs && coins[static_cast<std::size_t>(position)] > 0)
-        prefs->setInt(Keys::TotalScores, prefs->getInt(Keys::TotalScores) + coins[static_cast<std::size_t>(position)]);
+        prefs->setInt(Keys::TotalScores,
+                      prefs->getInt(Keys::TotalScores) + coins[static_cast<std::size_t>(position)]);
 }
 
 }  // namespace Korvath

@@ -30,7 +30,8 @@ void WrongWay_Manager::start() {
     collectBelow(transform(), blockers);
     for (std::size_t i = 0; i < blockers.size(); ++i) {
         engine::Object& blocker = *blockers[i];
-        if (auto* trigger = blocker.getComponent<WrongWay_Trigger>()) trigger->blockerID = static_cast<int>(i);
+        if (auto* trigger = blocker.getComponent<WrongWay_Trigger>())
+            trigger->blockerID = static_cast<int>(i);
         setRendererOn(blocker, false);
     }
 }

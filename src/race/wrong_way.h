@@ -25,7 +25,7 @@ class WrongWay_Manager : public engine::Component {
 class WrongWay_Trigger : public engine::Component {
   public:
     int blockerID = 0;
-    bool showRenderer = false;  // this blocker is the active wall
+    bool showRenderer = false;   // this blocker is the active wall
     float showDistance = 70.0f;  // metres from the player within which the wall is drawn
 
     void start() override;

@@ -3,8 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -68,7 +68,8 @@ void CarDamage::start() {
     for (auto& ref : meshfilters) {
         engine::MeshFilter* filter = ref.get();
         if (filter && filter->mesh) filter->mesh = instanceOf(*filter->mesh);
-        originalMeshData.push_back(filter && filter->mesh ? filter->mesh->vertices : std::vector<engine::vec3>{});
+        originalMeshData.push_back(filter && filter->mesh ? filter->mesh->vertices
+                                                          : std::vector<engine::vec3>{});
     }
 }
 
@@ -82,7 +83,8 @@ void CarDamage::onCollisionEnter(const engine::Collision& collision) {
     const engine::vec3 v = collision.relativeVelocity;
     const engine::ContactPoint& contact = collision.contacts.front();
     const engine::vec3 towardCar = normalisedOrZero(transform().position() - contact.point);
-    const float strength = glm::length(engine::vec3(v.x, v.y * YforceDamp, v.z)) * glm::dot(contact.normal, towardCar);
+    const float strength =
+        glm::length(engine::vec3(v.x, v.y * YforceDamp, v.z)) * glm::dot(contact.normal, towardCar);
     OnMeshForce(contact.point, std::clamp(strength / maxCollisionStrength, 0.0f, 1.0f));
 }
 

@@ -19,8 +19,8 @@ class CarDamage : public engine::Component {
   public:
     float maxMoveDelta = 1.0f;  // metres a vertex moves at most per impact
     float maxCollisionStrength = 50.0f;
-    float YforceDamp = 0.1f;          // weight of the vertical part of the impact
-    float demolutionRange = 0.5f;     // metres around the contact in which vertices move
+    float YforceDamp = 0.1f;            // weight of the vertical part of the impact
+    float demolutionRange = 0.5f;       // metres around the contact in which vertices move
     float impactDirManipulator = 0.0f;  // 0 pushes away from the contact, 1 toward the centre
     std::vector<engine::Ref<engine::MeshFilter>> MeshList;  // empty: every mesh below
     std::vector<engine::Ref<engine::MeshFilter>> meshfilters;

@@ -66,28 +66,50 @@ inline std::string family(std::string_view prefix, int n, std::string_view suffi
 }
 
 /// Car n owned when 3.
-inline std::string car(int n) { return family(CarPrefix, n); }
+inline std::string car(int n) {
+    return family(CarPrefix, n);
+}
 /// Level n unlocked when 3.
-inline std::string level(int n) { return family(LevelPrefix, n); }
+inline std::string level(int n) {
+    return family(LevelPrefix, n);
+}
 /// Best place on level n: 0 gold, 1 silver, 2 bronze, 3 none.
-inline std::string awardLevel(int n) { return family(AwardLevelPrefix, n); }
-inline std::string carColor(int n) { return family(CarColorPrefix, n); }
-inline std::string truckColor(int m) { return family(TruckColorPrefix, m); }
+inline std::string awardLevel(int n) {
+    return family(AwardLevelPrefix, n);
+}
+inline std::string carColor(int n) {
+    return family(CarColorPrefix, n);
+}
+inline std::string truckColor(int m) {
+    return family(TruckColorPrefix, m);
+}
 /// Ride-height offset of car n, metres.
-inline std::string carSuspension(int n) { return family(CarPrefix, n, SuspensionSuffix); }
-inline std::string carNeon(int n) { return family(CarPrefix, n, NeonSuffix); }
-inline std::string carRing(int n) { return family(CarPrefix, n, RingSuffix); }
-inline std::string carRoof(int n) { return family(CarPrefix, n, RoofSuffix); }
-inline std::string carSpoiler(int n) { return family(CarPrefix, n, SpoilerSuffix); }
+inline std::string carSuspension(int n) {
+    return family(CarPrefix, n, SuspensionSuffix);
+}
+inline std::string carNeon(int n) {
+    return family(CarPrefix, n, NeonSuffix);
+}
+inline std::string carRing(int n) {
+    return family(CarPrefix, n, RingSuffix);
+}
+inline std::string carRoof(int n) {
+    return family(CarPrefix, n, RoofSuffix);
+}
+inline std::string carSpoiler(int n) {
+    return family(CarPrefix, n, SpoilerSuffix);
+}
 /// A designer-named part group of car n ("Car0Item 0").
-inline std::string carItem(int n, std::string_view itemName) { return family(CarPrefix, n, itemName); }
+inline std::string carItem(int n, std::string_view itemName) {
+    return family(CarPrefix, n, itemName);
+}
 
 /// Every fixed key, for checks that no two share a spelling.
 inline constexpr std::array kFixedKeys{
-    FirstRun,       TargetFps,   OriginalX,    ResQuality,    OriginalY,         DifficultyLevel,
-    ControlType,    QualityLevel, AccelSensibility, SteeringWheelSens, Music, ShowPositionUI,
-    ShowLocalPosition, RenderTrees, ShowFps,   MotionBlur,    DepthOfField,      Ssr,
-    TotalScores,    CarId,       LevelId,      TruckId,       DynamicCamera,     QuenmarUmpConfig,
+    FirstRun,          TargetFps,    OriginalX,        ResQuality,        OriginalY,     DifficultyLevel,
+    ControlType,       QualityLevel, AccelSensibility, SteeringWheelSens, Music,         ShowPositionUI,
+    ShowLocalPosition, RenderTrees,  ShowFps,          MotionBlur,        DepthOfField,  Ssr,
+    TotalScores,       CarId,        LevelId,          TruckId,           DynamicCamera, QuenmarUmpConfig,
 };
 
 }  // namespace Korvath::Keys
