@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/handle.h"
+#include "engine/scene/object.h"
+#include "platform/advert_network.h"
+#include "platform/house_ad_network.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The house adverts' look. Every object is named so scripts can find and tap it: "Advert Close",
+// "Consent Accept", "Consent Decline", "Inspector Close".
+
+/// Draws the creative into `area`: sky, ground, road and the car, with its name and track.
+/// Compact areas (banners) put the picture on the left and the words beside it.
+void drawCreative(engine::Object& area, const HouseCreative& creative, bool compact);
+
+/// A full-screen advert covering the screen, with a close button and, for the rewarded
+/// formats, the count label.
+engine::Ref<engine::Object> buildFullScreenAdView(engine::Object& overlay, AdFormat format,
+                                                  const HouseCreative& creative,
+                                                  std::function<void()> onClose);
+void setRewardText(const engine::Ref<engine::Object>& view, const std::string& text);
+
+/// An empty banner-sized frame at its screen position; fillBanner draws a loaded creative in it.
+engine::Ref<engine::Object> buildBannerFrame(engine::Object& overlay, AdFormat format, AdSize size,
+                                             AdPosition position);
+void fillBanner(engine::Object& frame, AdFormat format, const HouseCreative& creative);
+
+engine::Ref<engine::Object> buildConsentForm(engine::Object& overlay,
+                                             std::function<void(bool accept)> onAnswer);
+
+engine::Ref<engine::Object> buildInspector(engine::Object& overlay, std::function<void()> onClose);
+void setInspectorText(engine::Object& inspector, const std::string& text);
+
+/// Where a banner of this position anchors on the screen.
+engine::vec2 anchorOf(AdPosition position);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Korvath {
+
+// The race's calls into the advert, pacing, remote-configuration and popup services, each
+// tested for the service's presence and its remote switch where the race asks for one.
+
+bool bannerAdvertsAllowed();
+bool interstitialAdvertsAllowed();
+void showBannerAdvert();
+void hideBannerAdvert();
+/// The pause menu's interstitial, straight from the advert service.
+void showInterstitialAdvert();
+/// The finish's interstitial, through the pacing service and its 3-2-1 overlay.
+void showFinishInterstitial();
+bool rewardedAdvertAvailable();
+void showRewardedAdvert(std::function<void()> onSuccess, std::function<void()> onFailure);
+void showInfoPopup(const std::string& heading, const std::string& info);
+
+}  // namespace Korvath
