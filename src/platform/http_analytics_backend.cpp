@@ -100,3 +100,19 @@ void HttpAnalyticsBackend::logEvent(const std::string& name,
 }
 
 }  // namespace platform
+
+namespace platform {
+
+const char* toString(AnalyticsAvailability availability) {
+    switch (availability) {
+        case AnalyticsAvailability::Available:
+            return "Available";
+        case AnalyticsAvailability::Missing:
+            return "Missing";
+        case AnalyticsAvailability::Disabled:
+            return "Disabled";
+    }
+    return "?";
+}
+
+}  // namespace platform

@@ -14,7 +14,7 @@ struct Placer {
     engine::Random& random;
 
     /// An item beside the track at sample s, `beyond` metres past the barrier, facing the road.
-    Instance beside(const TrackSample& s, float side, float beyond, const SceneryRuleSpec& rule) {
+    Instance beside(const TrackSample& s, float side, float beyond, const SceneryPlacement& rule) {
         const vec3 flatRight = engine::safeNormalize(vec3(s.right.x, 0, s.right.z));
         const float lateral = barrierOffset(shape, s) + shape.barrierThickness + beyond;
         vec3 p =
@@ -22,8 +22,8 @@ struct Placer {
         p.y = track.heightfield.height(p.x, p.z);
         return {p, engine::lookRotation(-flatRight * side), vec3(scale(rule))};
     }
-    float scale(const SceneryRuleSpec& rule) { return random.range(rule.minScale, rule.maxScale); }
-    std::vector<float> sides(const SceneryRuleSpec& rule) const {
+    float scale(const SceneryPlacement& rule) { return random.range(rule.minScale, rule.maxScale); }
+    std::vector<float> sides(const SceneryPlacement& rule) const {
         if (rule.side == 0) return {-1.0f, 1.0f};
         return {static_cast<float>(rule.side)};
     }
@@ -42,7 +42,7 @@ std::pair<int, int> startStraight(const std::vector<float>& curvature) {
     return {first, last};
 }
 
-void placeRule(Placer& placer, const SceneryRuleSpec& rule, const std::vector<float>& curvature,
+void placeRule(Placer& placer, const SceneryPlacement& rule, const std::vector<float>& curvature,
                InstanceList& out) {
     const TrackData& track = placer.track;
     const int n = static_cast<int>(track.samples.size());
@@ -109,7 +109,7 @@ void placeScenery(const TrackShape& shape, TrackData& track) {
     engine::Random random(shape.seed);
     Placer placer{shape, track, random};
     const std::vector<float> curvature = smoothedCurvature(track.samples, 20.0f);
-    for (const SceneryRuleSpec& rule : shape.scenery) {
+    for (const SceneryPlacement& rule : shape.scenery) {
         InstanceList list;
         list.templateName = rule.templateName;
         list.hideable = rule.hideable;

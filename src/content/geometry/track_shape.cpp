@@ -14,8 +14,8 @@ SceneryRule parseRule(const JsonReader& r) {
     r.failField("rule", "'" + rule + "' is not one of straight, along, corner_outside, filler");
 }
 
-SceneryRuleSpec readScenery(const JsonReader& r) {
-    SceneryRuleSpec s;
+SceneryPlacement readScenery(const JsonReader& r) {
+    SceneryPlacement s;
     s.templateName = r.string("template");
     s.rule = parseRule(r);
     const std::string side = r.string("side", "both");

@@ -24,7 +24,7 @@ enum class SceneryRule {
     Filler,         // scattered at random between `from` and `to` metres from the road
 };
 
-struct SceneryRuleSpec {
+struct SceneryPlacement {
     std::string templateName;
     SceneryRule rule = SceneryRule::Along;
     int side = 0;                     // -1 left, +1 right, 0 both
@@ -50,7 +50,7 @@ struct TrackShape {
     float terrainMargin = 600.0f;  // how far the terrain reaches beyond the track, metres
     float hillHeight = 90.0f;      // height of the hills on the horizon, metres
     std::uint64_t seed = 1;
-    std::vector<SceneryRuleSpec> scenery;
+    std::vector<SceneryPlacement> scenery;
 };
 
 /// Reads a track's data file; a file that cannot be used throws AssetError.

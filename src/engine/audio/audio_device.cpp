@@ -7,6 +7,8 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,24 @@ std::shared_ptr<detail::AudioContext> makeContext(ALCdevice* device, bool loopba
 
 }  // namespace
 
+namespace {
+
+/// The sound library and the system's sound layer print their own failures to standard error; the
+/// game reports a missing device itself, in one line. Settings the player made in the environment
+/// win.
+void quietenSoundBackends() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    std::error_code ec;
+    if (!std::filesystem::exists("/dev/snd", ec)) {
+        // No sound card: only a sound server can play, and asking the card layer only prints noise.
+        setenv("ALSOFT_DRIVERS", "pulse,oss", 0);
+    }
+}
+
+}  // namespace
+
 AudioDevice::AudioDevice(std::string_view deviceName) {
+    quietenSoundBackends();
     std::string name(deviceName);
     ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     std::string what =

@@ -1,5 +1,7 @@
 #include "engine/gpu/device.h"
 
+#include "engine/gpu/gl_generation.h"
+
 #include "engine/core/log.h"
 
 #include <GLES3/gl31.h>
@@ -643,6 +645,7 @@ struct Device::Impl {
     // --- Draws ----------------------------------------------------------------------------------
 
     void uploadMesh(GpuMesh& m) {
+        m.adoptLiveContext();
         if (!m.gl.vao) {
             glGenVertexArrays(1, &m.gl.vao);
             glGenBuffers(1, &m.gl.vbo);
@@ -837,6 +840,7 @@ struct Device::Impl {
 };
 
 Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
+    generation_ = beginGlGeneration();
     impl_ = std::make_unique<Impl>(*this);
     GLint v = 0;
     glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS, &v);
@@ -859,7 +863,10 @@ Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
     if (!caps_.colourBufferFloat) logWarning("GL_EXT_color_buffer_float missing: HDR targets will fail");
 }
 
-Device::~Device() = default;
+Device::~Device() {
+    impl_.reset();
+    endGlGeneration(generation_);
+}
 
 void Device::execute(const CommandList& list, ShaderGlobals& globals) {
     Impl& im = *impl_;

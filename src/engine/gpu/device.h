@@ -72,6 +72,7 @@ class Device {
     DeviceStats stats_;
     ivec2 screenSize_{1, 1};
     std::string lastError_;
+    std::uint32_t generation_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -56,7 +56,10 @@ class GpuMesh {
     struct GlState {
         unsigned vao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
         std::size_t vboBytes = 0, iboBytes = 0, instanceBytes = 0;
+        std::uint32_t generation = 0;  // the device generation the names belong to
     };
+    /// Forgets names made by an earlier device, so the live one uploads the mesh again.
+    void adoptLiveContext();
     GlState gl;
     bool verticesDirty = true;
     bool indicesDirty = true;

@@ -1,5 +1,7 @@
 #include "engine/gpu/texture.h"
 
+#include "engine/gpu/gl_generation.h"
+
 #include <GLES3/gl31.h>
 
 #include <cstring>
@@ -34,7 +36,16 @@ Texture::Texture(TextureDesc desc) : desc_(std::move(desc)) {
 }
 
 Texture::~Texture() {
-    if (glName_ != 0) glDeleteTextures(1, &glName_);
+    if (glName_ != 0 && glGeneration_ == liveGlGeneration()) glDeleteTextures(1, &glName_);
+}
+
+unsigned Texture::glName() const {
+    return glGeneration_ == liveGlGeneration() ? glName_ : 0;
+}
+
+void Texture::setGlName(unsigned name) {
+    glName_ = name;
+    glGeneration_ = liveGlGeneration();
 }
 
 std::shared_ptr<Texture> Texture::solid(const vec4& colour, TextureFormat format) {

@@ -90,7 +90,8 @@ class Texture {
     void setWrap(WrapMode wrap);
 
     // Device side.
-    unsigned glName() const { return glName_; }
+    /// The GL name, or 0 when it has none in the live context.
+    unsigned glName() const;
     struct PendingUpload {
         int mip;
         int layer;
@@ -98,13 +99,14 @@ class Texture {
         std::vector<std::byte> bytes;
     };
     std::vector<PendingUpload>& pendingUploads() { return pending_; }
-    void setGlName(unsigned name) { glName_ = name; }
+    void setGlName(unsigned name);
     bool samplingDirty = true;
     bool mipsDirty = false;  // mip 0 changed since the last generation
 
   private:
     TextureDesc desc_;
     unsigned glName_ = 0;
+    std::uint32_t glGeneration_ = 0;  // the device generation glName_ belongs to
     std::vector<PendingUpload> pending_;
 };
 

@@ -51,6 +51,8 @@ std::optional<ivec2> parseWindowSize(std::string_view text) {
 Window::Opened Window::open(const WindowOptions& options) {
     // One kind of context for the window and the offscreen path alike.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Without a Wayland session, probing for one only prints the client library's complaint.
+    if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     std::unique_ptr<Window> window(new Window());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return {nullptr, std::string(kNoDisplayMessage), SDL_GetError()};

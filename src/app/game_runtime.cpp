@@ -1,0 +1,112 @@
+#include "app/game_runtime.h"
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+#include "engine/gpu/context_info.h"
+#include "engine/gpu/device.h"
+#include "engine/host/clock.h"
+#include "engine/host/engine.h"
+#include "engine/host/offscreen_context.h"
+#include "engine/host/system_info.h"
+#include "engine/host/window.h"
+#include "engine/net/http_client.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/feature_renderer.h"
+#include "engine/render/post_process_feature.h"
+#include "engine/render/renderer.h"
+#include "engine/storage/preferences.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+std::unique_ptr<GameRuntime> GameRuntime::open(const platform::LaunchOptions& options, engine::Clock& clock,
+                                               Surface surface, std::string& error) {
+    std::unique_ptr<GameRuntime> runtime(new GameRuntime());
+    runtime->options_ = options;
+    // The display first: without one the player gets its one line and nothing else.
+    if (!runtime->openSurface(surface, error)) return nullptr;
+    runtime->preferences_ = std::make_unique<engine::Preferences>(options.dataDir);
+    runtime->http_ = std::make_unique<engine::HttpClient>(std::make_unique<engine::CurlTransport>());
+    runtime->audio_ = std::make_unique<engine::AudioDevice>();
+    runtime->wire(clock);
+    return runtime;
+}
+
+GameRuntime::~GameRuntime() {
+    if (engine_) engine_->shutdown();
+    if (context_) context_->makeCurrent();
+}
+
+engine::World& GameRuntime::world() {
+    return engine_->world();
+}
+
+bool GameRuntime::openSurface(Surface surface, std::string& error) {
+    if (surface == Surface::Window) {
+        engine::WindowOptions windowOptions;
+        windowOptions.width = options_.width;
+        windowOptions.height = options_.height;
+        windowOptions.fullscreen = options_.fullscreen;
+        auto opened = engine::Window::open(windowOptions);
+        if (!opened.window) {
+            error = opened.error;
+            return false;
+        }
+        window_ = std::move(opened.window);
+        context_ = window_.get();
+    } else {
+        offscreen_ = engine::OffscreenContext::create({options_.width, options_.height}, &error);
+        if (!offscreen_) return false;
+        context_ = offscreen_.get();
+    }
+    context_->makeCurrent();
+    return true;
+}
+
+void GameRuntime::wire(engine::Clock& clock) {
+    device_ = std::make_unique<engine::Device>(engine::ShaderSources(options_.shadersDir));
+    device_->setScreenSize(context_->drawableSize());
+    const engine::GpuContextInfo gpu = engine::queryContextInfo();
+    systemInfo_ = std::make_unique<engine::SystemInfo>(engine::querySystemInfo(&gpu, options_.dataDir));
+    renderer_ = std::make_unique<engine::Renderer>(device_.get());
+    features_ = std::make_unique<engine::FeatureRenderer>();
+    features_->useRenderGraph = options_.renderGraph;
+    post_ = &features_->addFeature<engine::PostProcessFeature>();
+    renderer_->addPassSource(*features_);
+    renderer_->setPostProcessor(post_);
+
+    engine_ =
+        std::make_unique<engine::Engine>(clock, engine::EngineServices{preferences_.get(), http_.get()});
+    engine::World& w = engine_->world();
+    if (window_) {
+        engine_->attachWindow(*window_);
+    } else {
+        engine_->attachContext(*offscreen_);
+    }
+    engine_->addPauseListener(
+        [audio = audio_.get()](bool paused) { paused ? audio->pause() : audio->resume(); });
+    engine_->input().setMouseIsFinger(options_.touch);
+
+    engine::installPhysics(w);
+    renderer_->attach(w);
+    ui_ = std::make_unique<engine::UiSystem>(w);
+    ui_->attach(&engine_->input());
+    uiRenderer_ = std::make_unique<engine::UiRenderer>(*renderer_);
+    uiRenderer_->attach(w, *ui_);
+    w.addStageHook(engine::FrameStage::Present, [this] { device_->setScreenSize(context_->drawableSize()); });
+
+    w.provide(&options_);
+    w.provide(audio_.get());
+    w.provide(device_.get());
+    w.provide(systemInfo_.get());
+    w.provide(renderer_.get());
+    w.provide(features_.get());
+    w.provide(ui_.get());
+}
+
+void GameRuntime::run() {
+    engine_->run();
+}
+
+}  // namespace app

@@ -1,0 +1,307 @@
+#include "content/cars/car_template.h"
+
+#include "content/cars/car_visuals.h"
+#include "content/sounds/sound_bank.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+#include "vehicle/nitro_feature.h"
+#include "vehicle/trubek_audio.h"
+#include "vehicle/trubek_controller.h"
+#include "vehicle/wheel_skidmarks.h"
+
+#include <array>
+
+namespace content {
+
+using engine::Object;
+using engine::Ref;
+
+namespace {
+
+constexpr std::array<const char*, 4> kWheelNames{"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+
+Object& child(Object& parent, const std::string& name, const vec3& local) {
+    Object& o = parent.scene().createObject(name, &parent.transform());
+    o.transform().setLocalPosition(local);
+    return o;
+}
+
+engine::AudioSource& source(Object& parent, const std::string& name, const vec3& local, bool spatial) {
+    auto& s = child(parent, name, local).addComponent<engine::AudioSource>();
+    s.playOnAwake = false;
+    s.spatialBlend = spatial ? 1.0f : 0.0f;
+    s.minDistance = 4.0f;
+    s.maxDistance = 150.0f;
+    return s;
+}
+
+engine::ParticleSystem& particles(Object& parent, const std::string& name, const vec3& local) {
+    auto& ps = child(parent, name, local).addComponent<engine::ParticleSystem>();
+    ps.emitting = false;
+    return ps;
+}
+
+void tyreSmoke(engine::ParticleSystem& ps) {
+    ps.rateOverTime = 40.0f;
+    ps.lifetime = 1.6f;
+    ps.lifetimeRandom = 0.4f;
+    ps.startSpeed = 1.2f;
+    ps.speedRandom = 0.5f;
+    ps.spreadAngle = 60.0f;
+    ps.size = {0.5f, 2.6f};
+    ps.colour = {engine::Colour(0.85f, 0.85f, 0.85f, 0.55f), engine::Colour(0.9f, 0.9f, 0.9f, 0.0f)};
+    ps.gravity = vec3(0.0f, 0.6f, 0.0f);
+    ps.drag = 1.5f;
+}
+
+void flame(engine::ParticleSystem& ps) {
+    ps.rateOverTime = 120.0f;
+    ps.lifetime = 0.18f;
+    ps.lifetimeRandom = 0.05f;
+    ps.startSpeed = 6.0f;
+    ps.spreadAngle = 8.0f;
+    ps.size = {0.22f, 0.05f};
+    ps.colour = {engine::Colour(2.5f, 1.4f, 0.5f, 1.0f), engine::Colour(2.0f, 0.3f, 0.1f, 0.0f)};
+    ps.blend = engine::ParticleBlend::Additive;
+}
+
+void sparks(engine::ParticleSystem& ps) {
+    ps.rateOverTime = 160.0f;
+    ps.lifetime = 0.35f;
+    ps.lifetimeRandom = 0.15f;
+    ps.startSpeed = 6.0f;
+    ps.speedRandom = 3.0f;
+    ps.spreadAngle = 70.0f;
+    ps.size = {0.06f, 0.02f};
+    ps.colour = {engine::Colour(4.0f, 2.6f, 1.0f, 1.0f), engine::Colour(3.0f, 0.8f, 0.2f, 0.0f)};
+    ps.gravity = vec3(0.0f, -9.81f, 0.0f);
+    ps.blend = engine::ParticleBlend::Additive;
+}
+
+engine::Light& lamp(Object& parent, const std::string& name, const vec3& local, engine::Colour colour) {
+    auto& light = child(parent, name, local).addComponent<engine::Light>();
+    light.type = engine::LightType::Point;
+    light.colour = colour;
+    light.range = 4.0f;
+    light.intensity = 0.0f;
+    light.shadows = engine::LightShadows::None;
+    return light;
+}
+
+void setUpWheel(engine::WheelCollider& w, const CarShape& shape, const CarHandling& h, bool rear) {
+    w.radius = shape.wheels.radius;
+    w.suspensionDistance = h.suspensionDistance;
+    w.suspensionSpring = {h.springFrequency, h.springDamping, h.springTarget};
+    w.forceAppPointDistance = h.forceHeight;
+    w.mass = h.wheelMass;
+    w.forwardFriction = h.forwardFriction;
+    w.sidewaysFriction = h.sidewaysFriction;
+    if (rear) w.sidewaysFriction.stiffness = h.rearSidewaysStiffness;
+}
+
+int engineKindOf(const std::string& file) {
+    const auto& names = carFileNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (file.find(names[i] + ".json") != std::string::npos) return static_cast<int>(i);
+    return 0;
+}
+
+struct Built {
+    Object* root = nullptr;
+    Korvath::TrubekController* controller = nullptr;
+    Korvath::TrubekAudio* audio = nullptr;
+};
+
+void addBody(Built& car, const CarModel& model) {
+    const CarHandling& h = model.handling;
+    auto& body = car.root->addComponent<engine::RigidBody>();
+    body.mass = h.mass;
+    body.angularDrag = 0.1f;
+    body.interpolation = engine::Interpolation::Interpolate;
+    body.collisionDetection = engine::CollisionDetection::Continuous;
+    const CarBox box = carCollisionBox(model.shape);
+    auto& collider = car.root->addComponent<engine::BoxCollider>();
+    collider.center = box.centre;
+    collider.size = box.size;
+    collider.friction = 0.2f;  // glancing barrier hits scrape and go on
+    Object& com = child(*car.root, "Center Of Mass", h.centreOfMass);
+    car.controller->centerOfMass = &com.transform();
+}
+
+void addWheels(Built& car, const CarModel& model, Object& bodyObject) {
+    const CarShape& shape = model.shape;
+    const CarHandling& h = model.handling;
+    // The wheel object sits at the wheel centre at full compression, so at rest the tyre touches
+    // the ground with the car's origin on it.
+    const float top = shape.wheels.radius + h.suspensionDistance * (1.0f - h.springTarget);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const bool rear = i >= 2;
+        const float x = (i % 2 == 0 ? -1.0f : 1.0f) * shape.wheels.halfTrack;
+        const float z = rear ? shape.wheels.rearZ : shape.wheels.frontZ;
+        Object& w = child(*car.root, kWheelNames[i], vec3(x, top, z));
+        auto& wheel = w.addComponent<engine::WheelCollider>();
+        setUpWheel(wheel, shape, h, rear);
+        w.addComponent<Korvath::WheelSkidmarks>();
+        car.controller->Wheel_Colliders.push_back(&wheel);
+        Object& mesh =
+            child(bodyObject, std::string(kWheelNames[i]) + " Mesh", vec3(x, shape.wheels.radius, z));
+        car.controller->Wheel_Transforms.push_back(&mesh.transform());
+        // Smoke trails off each tyre.
+        auto& smoke = particles(*car.root, std::string(kWheelNames[i]) + " Smoke", vec3(x, 0.1f, z));
+        smoke.transform().setLocalEulerAngles(vec3(-20.0f, 180.0f, 0.0f));
+        tyreSmoke(smoke);
+        car.audio->wheelSmokes.push_back(&smoke.object());
+    }
+    // The launch skid smokes from the driven pair: put the rear smoke first for rear drive.
+    if (h.drive != Korvath::DriveType::Front) {
+        auto& s = car.audio->wheelSmokes;
+        std::swap(s[0], s[2]);
+        std::swap(s[1], s[3]);
+    }
+}
+
+void addLightsAndEffects(Built& car, const CarModel& model, bool player) {
+    const CarShape& shape = model.shape;
+    const float rearZ = shape.sections.front().z;
+    const float frontZ = shape.sections.back().z;
+    const float lampY = shape.sections.front().belt * 0.9f;
+    const float lampX = shape.sections.front().halfWidth * 0.7f;
+    for (float side : {-1.0f, 1.0f}) {
+        car.controller->brakeLights.push_back(&lamp(*car.root, "Brake Light",
+                                                    vec3(side * lampX, lampY, rearZ - 0.15f),
+                                                    engine::Colour(1, 0.05f, 0.02f)));
+        car.controller->reverseLights.push_back(&lamp(*car.root, "Reverse Light",
+                                                      vec3(side * lampX * 0.6f, lampY * 0.8f, rearZ - 0.15f),
+                                                      engine::Colour(1, 1, 0.95f)));
+    }
+    const int exhausts = shape.exhausts;
+    auto& nitroParticles = player ? car.root->getComponent<Korvath::Nitro_Feature>()->nitroParticles
+                                  : car.root->getComponent<Korvath::Racer_Nitro>()->nitroParticles;
+    for (int e = 0; e < exhausts; ++e) {
+        const float x =
+            exhausts == 1 ? 0.35f : (e % 2 == 0 ? -1.0f : 1.0f) * (0.4f + 0.12f * static_cast<float>(e / 2));
+        const vec3 at(x, shape.sections.front().sill + 0.08f, rearZ - 0.05f);
+        auto& backfire = particles(*car.root, "Exhaust Flame", at);
+        backfire.transform().setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
+        flame(backfire);
+        car.audio->exhaustFlame.push_back(&backfire.object());
+        auto& boost = particles(*car.root, "Nitro Flame", at);
+        boost.transform().setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
+        flame(boost);
+        boost.rateOverTime = 200.0f;
+        boost.size = {0.3f, 0.08f};
+        boost.colour = {engine::Colour(0.6f, 1.2f, 3.0f, 1.0f), engine::Colour(0.4f, 0.3f, 2.0f, 0.0f)};
+        nitroParticles.push_back(&boost.object());
+    }
+    auto& spark = particles(*car.root, "Collision Spark", vec3(0.0f, 0.5f, frontZ));
+    sparks(spark);
+    lamp(spark.object(), "Spark Light", vec3(0.0f), engine::Colour(1.0f, 0.6f, 0.2f)).range = 3.0f;
+    car.audio->collisionSpark = &spark.object();
+    // The ground ray and the sensors start just ahead of the nose, outside the body's box.
+    Object& ray = child(*car.root, "Ray Position", vec3(0.0f, 0.5f, frontZ + 0.15f));
+    car.controller->rayPosition = &ray.transform();
+}
+
+void addSound(Built& car, const CarModel& model, const sounds::SoundBank* bank, bool player) {
+    Korvath::TrubekAudio& a = *car.audio;
+    const bool spatial = !player;
+    const float frontZ = model.shape.wheels.frontZ;
+    a.engineSource = &source(*car.root, "Engine Sound", vec3(0.0f, 0.5f, frontZ), spatial);
+    a.collisionSource = &source(*car.root, "Collision Sound", vec3(0.0f, 0.5f, 0.0f), true);
+    a.gearSource = &source(*car.root, "Gear Sound", vec3(0.0f, 0.5f, 0.0f), spatial);
+    a.startSkidSource = &source(*car.root, "Start Skid Sound", vec3(0.0f, 0.2f, 0.0f), spatial);
+    a.asphaltSkidSource = &source(*car.root, "Skid Sound", vec3(0.0f, 0.2f, 0.0f), spatial);
+    a.grassSkidSource = &source(*car.root, "Off Road Sound", vec3(0.0f, 0.2f, 0.0f), spatial);
+    a.flameSource =
+        &source(*car.root, "Backfire Sound", vec3(0.0f, 0.3f, model.shape.sections.front().z), spatial);
+    a.engineVolume = model.handling.engineVolume;
+    a.PitchMin = model.handling.pitchMin;
+    a.PitchMax = model.handling.pitchMax;
+    a.skidVolume = 0.6f;
+    a.startSkidVolume = 0.7f;
+    engine::AudioSource& nitroSound = source(*car.root, "Nitro Sound", vec3(0.0f, 0.3f, 0.0f), spatial);
+    nitroSound.loop = true;
+    if (auto* feature = car.root->getComponent<Korvath::Nitro_Feature>()) feature->nitroSource = &nitroSound;
+    if (auto* racer = car.root->getComponent<Korvath::Racer_Nitro>()) racer->nitroSource = &nitroSound;
+    if (!bank) return;
+    const auto& clips = bank->clips();
+    a.engineSound = bank->engine(static_cast<sounds::EngineKind>(engineKindOf(model.file)));
+    a.gearShift = clips.gearClick;
+    a.collisionClip = bank->impact(0);
+    a.startSkidClip = clips.tyreSqueal;
+    a.asphaltSkidClip = clips.tyreSqueal;
+    a.grassSkidClip = clips.offRoad;
+    a.flameClip = clips.backfire;
+    nitroSound.clip = clips.nitro;
+}
+
+void setUpController(Korvath::TrubekController& c, const CarHandling& h) {
+    c.driveWheels = h.drive;
+    c.enginePower = h.enginePower;
+    c.brakePower = h.brakePower;
+    c.maxSpeed = h.maxSpeed;
+    c.maxSteer = h.maxSteer;
+    c.steerSensibility = h.steerSensibility;
+    c.brakeFriction = h.brakeFriction;
+    c.handBrakeFriction = h.handBrakeFriction;
+    c.numberOfGears = h.numberOfGears;
+    c.gearRatio = h.gearRatio;
+    c.nextGearSpeed = h.nextGearSpeed;
+    c.GearShiftDelay = h.gearShiftDelay;
+}
+
+}  // namespace
+
+CarBox carCollisionBox(const CarShape& shape) {
+    float halfWidth = 0.0f, sill = 1e9f, top = 0.0f;
+    for (const CarSection& s : shape.sections) {
+        halfWidth = std::max(halfWidth, s.halfWidth);
+        sill = std::min(sill, s.sill);
+        top = std::max(top, s.top);
+    }
+    // Slightly higher than the sill, so kerbs do not catch the box before the tyres take them.
+    sill += 0.05f;
+    const float rear = shape.sections.front().z, front = shape.sections.back().z;
+    return {vec3(0.0f, (sill + top) * 0.5f, (rear + front) * 0.5f),
+            vec3(halfWidth * 2.0f, top - sill, front - rear)};
+}
+
+Object& spawnCar(engine::Scene& scene, const CarModel& model, const CarSpawn& spawn) {
+    return scene.world().build([&]() -> Object& {
+        Built car;
+        car.root = &scene.createObject(model.shape.name);
+        car.root->setTag(spawn.player ? "Player" : "Racer");
+        car.root->transform().setPositionAndRotation(spawn.position, spawn.rotation);
+        car.controller = &car.root->addComponent<Korvath::TrubekController>();
+        car.audio = &car.root->addComponent<Korvath::TrubekAudio>();
+        setUpController(*car.controller, model.handling);
+        if (spawn.player) {
+            auto& nitro = car.root->addComponent<Korvath::Nitro_Feature>();
+            nitro.nitroBoost = model.handling.nitroBoost;
+        } else {
+            car.root->addComponent<Korvath::Racer_Nitro>().nitroBoost = model.handling.nitroBoost;
+        }
+        addBody(car, model);
+        Object& bodyObject = child(*car.root, "Body", vec3(0.0f));
+        car.controller->body = &bodyObject;
+        addWheels(car, model, bodyObject);
+        addLightsAndEffects(car, model, spawn.player);
+        addSound(car, model, spawn.sounds, spawn.player);
+        if (spawn.player) {
+            Object& dash = child(bodyObject, "Dashboard Camera", model.shape.seat + vec3(0.0f, 0.72f, 0.05f));
+            (void)dash;
+        }
+        if (spawn.visuals) addCarVisuals(*car.root, bodyObject, *car.controller, model, spawn.paint);
+        return *car.root;
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,44 @@
+#include "content/cars/mesh_convert.h"
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader_ids.h"
+#include "engine/scene/object.h"
+
+namespace content {
+
+engine::MeshPtr toEngineMesh(const MeshData& data, const std::string& name) {
+    auto mesh = engine::Mesh::create(name);
+    mesh->setVertices(data.positions);
+    if (data.normals.size() == data.positions.size()) mesh->setNormals(data.normals);
+    if (data.tangents.size() == data.positions.size()) mesh->setTangents(data.tangents);
+    if (data.uvs.size() == data.positions.size()) mesh->setUv(data.uvs);
+    if (data.colours.size() == data.positions.size()) mesh->setColours(data.colours);
+    mesh->setSubmeshCount(static_cast<int>(data.submeshes.size()));
+    for (std::size_t i = 0; i < data.submeshes.size(); ++i)
+        mesh->setTriangles(data.submeshes[i].indices, static_cast<int>(i));
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+engine::MaterialPtr litMaterial(const std::string& name, engine::Colour colour, float metallic,
+                                float smoothness, engine::Colour emission) {
+    engine::builtin::registerShaders();
+    const auto& ids = engine::ShaderIds::get();
+    auto m = engine::Material::create(engine::Shader::find(engine::builtin::kLit), name);
+    m->setColour(ids.baseColour, colour);
+    m->setFloat(ids.metallic, metallic);
+    m->setFloat(ids.smoothness, smoothness);
+    m->setColour(ids.emission, emission);
+    return m;
+}
+
+void addMeshRenderer(engine::Object& object, const MeshData& data, const std::string& name,
+                     const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor) {
+    if (data.empty()) return;
+    object.addComponent<engine::MeshFilter>().mesh = toEngineMesh(data, name);
+    auto& renderer = object.addComponent<engine::MeshRenderer>();
+    for (const Submesh& s : data.submeshes)
+        renderer.materials.push_back(materialFor(s.material));
+}
+
+}  // namespace content

@@ -1,0 +1,48 @@
+#include "content/game_scenes.h"
+
+#include "content/screens/splash_scene.h"
+#include "content/sounds/sound_bank.h"
+#include "content/tracks/driving_scene.h"
+#include "engine/audio/audio_device.h"
+#include "engine/scene/world.h"
+#include "platform/launch_options.h"
+#include "platform/services_host.h"
+
+namespace content {
+namespace {
+
+constexpr std::uint64_t kSoundSeed = 20261230;
+
+}  // namespace
+
+GameContent::GameContent(engine::World& world, engine::HttpClient& http) {
+    engine::AudioDevice* device = world.service<engine::AudioDevice>();
+    sounds_ = device ? std::make_unique<sounds::SoundBank>(*device, kSoundSeed)
+                     : std::make_unique<sounds::SoundBank>();
+    world.provide(sounds_.get());
+
+    const platform::LaunchOptions* launch = world.service<platform::LaunchOptions>();
+    DrivingSceneOptions driving;
+    if (launch) {
+        driving.dataDir = launch->assetsDir.string();
+        driving.touch = launch->touch;
+    }
+    driving.sounds = sounds_.get();
+    registerDrivingScene(world, 0, driving);
+
+    platform::ServicesHost::Options services;
+    if (launch) {
+        if (!launch->servicesUrl.empty()) services.servicesUrl = launch->servicesUrl;
+        services.remoteConfigFile = launch->assetsDir / "remote_config.json";
+        services.dataFolder = launch->dataDir;
+    }
+    services_ = std::make_unique<platform::ServicesHost>(world, http, services);
+    Korvath::SplashSceneOptions splash;
+    splash.frontEndScene = world.hasScene("Garage") ? "Garage" : drivingSceneName(0);
+    Korvath::registerSplashScene(world, splash);
+    firstScene_ = Korvath::kSplashSceneName;
+}
+
+GameContent::~GameContent() = default;
+
+}  // namespace content

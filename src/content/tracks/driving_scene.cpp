@@ -1,0 +1,175 @@
+#include "content/tracks/driving_scene.h"
+
+#include "content/cars/car_template.h"
+#include "content/cars/mesh_convert.h"
+#include "content/geometry/track_builder.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+#include "race/camera_switch.h"
+#include "race/shake_utility.h"
+#include "race/smooth_follow2.h"
+#include "vehicle/input_system.h"
+#include "vehicle/nitro_feature.h"
+#include "vehicle/skidmarks_manager.h"
+#include "vehicle/trubek_audio.h"
+#include "vehicle/trubek_controller.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+namespace content {
+
+using engine::Object;
+
+namespace {
+
+struct Prepared {
+    TrackData track;
+    CarModel car;
+};
+
+/// Lets the player drive at once: no start line yet, so the car is released as it starts.
+class DrivingRelease : public engine::Component {
+  public:
+    void start() override { startRoutine(release()); }
+
+  private:
+    engine::Routine release() {
+        co_await engine::endOfFrame();
+        co_await engine::endOfFrame();
+        if (auto* input = world().find<Korvath::InputSystem>()) input->canControl = true;
+        if (auto* nitro = world().find<Korvath::Nitro_Feature>()) nitro->raceIsStarted = true;
+        if (engine::Object* car = world().findWithTag("Player")) {
+            if (auto* c = car->getComponent<Korvath::TrubekController>()) c->Clutch = false;
+            if (auto* a = car->getComponent<Korvath::TrubekAudio>()) a->raceIsStarted = true;
+        }
+    }
+};
+
+engine::MaterialPtr surface(const std::string& slot) {
+    using engine::Colour;
+    if (slot == "road") return litMaterial("Road", Colour(0.16f, 0.16f, 0.17f), 0.0f, 0.35f);
+    if (slot == "kerb") return litMaterial("Kerb", Colour(1, 1, 1), 0.0f, 0.3f);
+    if (slot == "line") return litMaterial("Line", Colour(0.9f, 0.9f, 0.88f), 0.0f, 0.3f);
+    if (slot == "verge") return litMaterial("Verge", Colour(0.25f, 0.45f, 0.15f), 0.0f, 0.1f);
+    if (slot == "terrain") return litMaterial("Terrain", Colour(0.3f, 0.5f, 0.2f), 0.0f, 0.05f);
+    if (slot == "barrier") return litMaterial("Barrier", Colour(0.8f, 0.8f, 0.82f), 0.3f, 0.5f);
+    return litMaterial(slot, Colour(0.5f, 0.5f, 0.55f), 0.2f, 0.4f);
+}
+
+void addStatic(engine::Scene& scene, const MeshData& mesh, const std::string& name, const std::string& tag,
+               bool collides) {
+    if (mesh.empty()) return;
+    Object& o = scene.createObject(name);
+    if (!tag.empty()) o.setTag(tag);
+    addMeshRenderer(o, mesh, name, surface);
+    if (!collides) return;
+    auto& collider = o.addComponent<engine::MeshCollider>();
+    collider.vertices = mesh.positions;
+    for (const Submesh& s : mesh.submeshes)
+        collider.indices.insert(collider.indices.end(), s.indices.begin(), s.indices.end());
+}
+
+void buildTrack(engine::Scene& scene, const TrackData& track) {
+    const TrackMeshes& m = track.meshes;
+    addStatic(scene, m.road, "Road", "Road", true);
+    addStatic(scene, m.kerbs, "Kerbs", "Road", true);
+    addStatic(scene, m.lines, "Lines", "", false);
+    addStatic(scene, m.verges, "Verges", "Ground", true);
+    addStatic(scene, m.terrain, "Terrain", "Ground", true);
+    addStatic(scene, m.barriers, "Barriers", "", false);
+    addStatic(scene, m.gantry, "Gantry", "", false);
+    for (const OrientedBox& b : track.barrierColliders) {
+        Object& o = scene.createObject("Barrier Collider");
+        o.transform().setPositionAndRotation(b.centre, b.rotation);
+        o.addComponent<engine::BoxCollider>().size = b.halfExtents * 2.0f;
+    }
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles(engine::vec3(40.0f, 150.0f, 0.0f));
+    auto& light = sun.addComponent<engine::Light>();
+    light.intensity = 1.2f;
+    light.shadows = engine::LightShadows::Soft;
+}
+
+void buildCameras(engine::Scene& scene) {
+    Object& rig = scene.createObject("Camera Rig");
+    auto& follow = rig.addComponent<Korvath::SmoothFollow2>();
+    (void)follow;
+    Object& cam = scene.createObject("Main Camera", &rig.transform());
+    cam.setTag("MainCamera");
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.farClip = 3000.0f;
+    cam.addComponent<Korvath::Shake_Utility>();
+    cam.addComponent<engine::AudioListener>();
+    auto& views = scene.createObject("Camera Switch").addComponent<Korvath::CameraSwitch>();
+    views.cameraView.resize(3);
+    views.cameraView[1].Distance = 7.0f;
+    views.cameraView[1].Height = 1.2f;
+    views.cameraView[1].Angle = 9.0f;
+    views.cameraView[2].Smooth = 0.05f;
+    views.cameraView[2].Distance = 0.0f;
+    views.cameraView[2].Height = 0.0f;
+    views.cameraView[2].Angle = 0.0f;
+    views.cameraView[2].DashboardCamera = true;
+}
+
+void buildControls(engine::Scene& scene, bool touch) {
+    Object& controls = scene.createObject("Controls");
+    auto& input = controls.addComponent<Korvath::InputSystem>();
+    input.autoSwitchPlatform = touch;
+    controls.addComponent<Korvath::Nitro>();
+    controls.addComponent<DrivingRelease>();
+    Object& marks = scene.createObject("Skidmarks");
+    marks.addComponent<engine::MeshFilter>();
+    auto& renderer = marks.addComponent<engine::MeshRenderer>();
+    renderer.setMaterial(litMaterial("Skidmarks", engine::Colour(0.02f, 0.02f, 0.02f, 1.0f), 0.0f, 0.2f));
+    renderer.shadowCasting = engine::ShadowCasting::Off;
+    marks.addComponent<Korvath::Skidmarks_Manager>();
+}
+
+}  // namespace
+
+std::string drivingSceneName(int level) {
+    return fmt::format("Drive {}", level);
+}
+
+void registerDrivingScene(engine::World& world, int level, DrivingSceneOptions options) {
+    engine::SceneRecipe recipe;
+    recipe.prepare = [options, level](const std::function<void(float)>& progress) -> std::shared_ptr<void> {
+        auto prepared = std::make_shared<Prepared>();
+        prepared->track = loadTrack(fmt::format("{}/tracks/level{}.json", options.dataDir, level));
+        progress(0.6f);
+        prepared->car = loadCarModel(fmt::format("{}/cars/{}.json", options.dataDir, options.car));
+        return prepared;
+    };
+    recipe.build = [options](engine::Scene& scene, std::shared_ptr<void> data) {
+        auto prepared = std::static_pointer_cast<Prepared>(data);
+        if (!prepared) return;
+        scene.world().build([&] {
+            buildTrack(scene, prepared->track);
+            buildCameras(scene);
+            buildControls(scene, options.touch);
+            return 0;
+        });
+        CarSpawn spawn;
+        spawn.player = true;
+        spawn.sounds = options.sounds;
+        const Pose pole = prepared->track.spawnSlots.empty() ? prepared->track.startLine
+                                                             : prepared->track.spawnSlots.front();
+        spawn.position = pole.position;
+        spawn.rotation = pole.rotation;
+        spawnCar(scene, prepared->car, spawn);
+    };
+    world.registerScene(drivingSceneName(level), std::move(recipe));
+}
+
+}  // namespace content

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/handle.h"
+#include "engine/net/http_client.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/scene/routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SceneLoad;
+class UiText;
+}  // namespace engine
+
+/// Runs the first scene: holds the app at the no-internet panel until the connectivity probe
+/// succeeds, then starts analytics and adverts and loads the front end behind a loading screen
+/// that counts for at least initialFakeLoadingDuration seconds.
+class SplashMenuManager : public engine::Component {
+  public:
+    /// Seconds a probe may take, and seconds of game time between failed probes.
+    static constexpr double kProbeTimeout = 5.0;
+    static constexpr double kRetryDelay = 5.0;
+
+    bool haveInternet = false;
+    engine::Ref<engine::Object> InternetPanel;
+    std::string menuSceneName = "Garage";
+    engine::Ref<engine::Object> loadingScreen;
+    engine::Ref<engine::UiText> loadingProgressText;
+    engine::Ref<engine::UiText> loadingMessageText;
+    float initialFakeLoadingDuration = 10.0f;  ///< seconds of game time
+    std::vector<std::string> fakeLoadingMessages{"Loading.", "Loading..", "Loading..."};
+
+    /// The probe endpoint of the services host the game was started with.
+    std::string TestUrl() const;
+
+    void LoadMenu();
+    /// Probes sent so far, for the tests and the playtest report.
+    int probeCount() const { return probes_; }
+
+    void start() override;
+
+  private:
+    engine::Routine CheckConnectionSequence();
+    engine::Routine LoadMainMenuAsync(std::string sName);
+    bool probeDone() const;
+    bool probe();
+    void passGate();
+    void showProgress(float t);
+
+    engine::HttpRequest request_;
+    std::shared_ptr<engine::SceneLoad> load_;
+    std::size_t message_ = 0;
+    int probes_ = 0;
+};

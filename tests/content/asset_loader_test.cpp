@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "content/geometry/car_shape.h"
+#include "content/geometry/json_reader.h"
+#include "content/geometry/track_shape.h"
+#include "content/mesh_checks.h"
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Writes a variant of a shipped file into a scratch folder.
+class BrokenFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("korvath_content_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    static nlohmann::json shipped(const std::string& relative) {
+        return JsonReader::parseFile(testing::assetPath(relative));
+    }
+    /// The message thrown for a file, or empty when it loaded.
+    template <typename Load>
+    static std::string errorOf(Load load, const std::string& file) {
+        try {
+            load(file);
+        } catch (const AssetError& e) {
+            EXPECT_EQ(e.file(), file);
+            return e.what();
+        }
+        return "";
+    }
+    fs::path folder_;
+};
+
+TEST_F(BrokenFiles, SyntaxErrorsAndMissingFilesNameTheFile) {
+    const std::string bad = write("bad.json", "{ \"name\": \"Hatchback\", ");
+    EXPECT_EQ(errorOf(loadCarShape, bad).rfind(bad + ": invalid JSON", 0), 0u);
+    EXPECT_EQ(errorOf(loadTrackShape, bad).rfind(bad + ": invalid JSON", 0), 0u);
+    const std::string missing = (folder_ / "none.json").string();
+    EXPECT_EQ(errorOf(loadCarShape, missing), missing + ": cannot open the file");
+    EXPECT_EQ(errorOf(loadCarShape, write("list.json", "[1, 2]")),
+              (folder_ / "list.json").string() + ": the top level must be an object");
+}
+
+TEST_F(BrokenFiles, CarFieldErrorsGiveTheirPath) {
+    struct Case {
+        const char* what;
+        void (*edit)(nlohmann::json&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no name", [](nlohmann::json& j) { j.erase("name"); }, "name: missing"},
+        {"text width", [](nlohmann::json& j) { j["body"]["sections"][2]["halfWidth"] = "wide"; },
+         "body.sections[2].halfWidth: expected a number"},
+        {"belt under sill", [](nlohmann::json& j) { j["body"]["sections"][1]["belt"] = 0.2; },
+         "body.sections[1]: belt must be at least 0.08 m above the sill"},
+        {"unordered", [](nlohmann::json& j) { j["body"]["sections"][3]["z"] = -1.9; },
+         "body.sections[3]: sections must be in ascending z"},
+        {"huge wheel", [](nlohmann::json& j) { j["wheels"]["radius"] = 3.0; }, "wheels.radius: 3 is outside"},
+        {"three pipes", [](nlohmann::json& j) { j["exhaust"]["count"] = 3; },
+         "exhaust.count: must be 1, 2 or 4"},
+        {"no handling", [](nlohmann::json& j) { j.erase("handling"); }, "handling: expected an object"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = shipped("cars/hatchback.json");
+        c.edit(j);
+        const std::string file = write("car.json", j.dump());
+        const std::string message = errorOf(loadCarShape, file);
+        EXPECT_EQ(message.rfind(file + ": " + c.expected, 0), 0u) << c.what << ": " << message;
+    }
+    EXPECT_EQ(errorOf(loadCarShape, write("car.json", shipped("cars/hatchback.json").dump())), "");
+}
+
+TEST_F(BrokenFiles, TrackFieldErrorsGiveTheirPath) {
+    struct Case {
+        const char* what;
+        void (*edit)(nlohmann::json&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no points", [](nlohmann::json& j) { j.erase("points"); }, "points: missing"},
+        {"too few",
+         [](nlohmann::json& j) {
+             j["points"] = nlohmann::json::array({j["points"][0], j["points"][1]});
+         },
+         "points: a closed track needs at least 4 points"},
+        {"no x", [](nlohmann::json& j) { j["points"][4].erase("x"); }, "points[4].x: missing"},
+        {"narrow", [](nlohmann::json& j) { j["points"][2]["width"] = 1; }, "points[2].width: 1 is outside"},
+        {"doubled", [](nlohmann::json& j) { j["points"][6] = j["points"][5]; },
+         "points[5]: lies on top of the next point"},
+        {"rule", [](nlohmann::json& j) { j["scenery"][1]["rule"] = "everywhere"; },
+         "scenery[1].rule: 'everywhere' is not one of"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = shipped("tracks/level0.json");
+        c.edit(j);
+        const std::string file = write("track.json", j.dump());
+        const std::string message = errorOf(loadTrackShape, file);
+        EXPECT_EQ(message.rfind(file + ": " + c.expected, 0), 0u) << c.what << ": " << message;
+    }
+}
+
+}  // namespace
+}  // namespace content

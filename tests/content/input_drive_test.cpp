@@ -1,0 +1,144 @@
+#include "driving_fixture.h"
+
+#include "engine/input/input.h"
+#include "engine/storage/preferences.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "vehicle/input_system.h"
+#include "vehicle/joystick.h"
+#include "vehicle/nitro_feature.h"
+
+#include <filesystem>
+
+namespace content::test {
+namespace {
+
+enum class Scheme { Keys, Arrows, Joystick, Tilt };
+
+std::string schemeName(const ::testing::TestParamInfo<Scheme>& info) {
+    const char* names[] = {"Keys", "Arrows", "Joystick", "Tilt"};
+    return names[static_cast<int>(info.param)];
+}
+
+/// A driving world with the player's controls: an Input fed like the host feeds it, saved
+/// settings, and the race scene's InputSystem with its joystick.
+class Controls : public ::testing::TestWithParam<Scheme> {
+  protected:
+    Controls()
+        : folder_(std::filesystem::temp_directory_path() / ("korvath-input-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        prefs_ = std::make_unique<engine::Preferences>(folder_);
+    }
+    ~Controls() override { std::filesystem::remove_all(folder_); }
+
+    void setUp(Scheme scheme) {
+        scheme_ = scheme;
+        prefs_->setInt("ControlType", scheme == Scheme::Joystick ? 1 : scheme == Scheme::Tilt ? 2 : 0);
+        prefs_->setFloat("accelSensibility", 100.0f);
+        d_ = std::make_unique<DrivingWorld>("coupe", 60.0f);
+        d_->world.provide(&input_);
+        d_->world.provide(prefs_.get());
+        d_->world.build([&] {
+            engine::Scene& s = d_->world.activeScene();
+            engine::Object& base = s.createObject("Joystick");
+            base.addComponent<engine::UiRect>().sizeDelta = engine::vec2(200.0f);
+            auto& baseImage = base.addComponent<engine::UiImage>();
+            engine::Object& knob = s.createObject("Knob", &base.transform());
+            knob.addComponent<engine::UiRect>();
+            joystick = &base.addComponent<Korvath::Joystick>();
+            joystick->background = &baseImage;
+            joystick->handle = &knob.addComponent<engine::UiImage>();
+            engine::Object& arrows = s.createObject("Arrows");
+            inputSystem = &s.createObject("Input").addComponent<Korvath::InputSystem>();
+            inputSystem->joystick = &base;
+            inputSystem->arrowKeys = &arrows;
+            inputSystem->autoSwitchPlatform = scheme != Scheme::Keys;
+            return 0;
+        });
+        frame();
+        frame();
+        inputSystem->canControl = true;
+    }
+
+    void frame() {
+        input_.beginFrame(d_->frameTime());
+        d_->world.frame(d_->frameTime());
+    }
+
+    /// One frame of steering right by the scheme under test, with the throttle held.
+    void steerRight() {
+        input_.beginFrame(d_->frameTime());
+        switch (scheme_) {
+            case Scheme::Keys:
+                input_.keyEvent(engine::Key::Up, true);
+                input_.keyEvent(engine::Key::Right, true);
+                break;
+            case Scheme::Arrows:
+                inputSystem->Throttle();
+                inputSystem->Steer(true);  // a held arrow button repeats its call
+                break;
+            case Scheme::Joystick:
+                inputSystem->Throttle();
+                joystick->onPointerEvent(engine::PointerEventType::Drag,
+                                         pointerAt(engine::vec2(740.0f, 360.0f)));
+                break;
+            case Scheme::Tilt:
+                inputSystem->Throttle();
+                input_.setAccelerometer(engine::vec3(0.5f, 0.0f, -0.8f));
+                break;
+        }
+        d_->world.frame(d_->frameTime());
+    }
+
+    static engine::PointerEvent pointerAt(engine::vec2 p) {
+        engine::PointerEvent e;
+        e.position = p;
+        return e;
+    }
+
+    std::unique_ptr<DrivingWorld> d_;
+    Korvath::InputSystem* inputSystem = nullptr;
+    Korvath::Joystick* joystick = nullptr;
+
+  private:
+    std::filesystem::path folder_;
+    std::unique_ptr<engine::Preferences> prefs_;
+    engine::Input input_;
+    Scheme scheme_ = Scheme::Keys;
+};
+
+TEST_P(Controls, SteerTheCarRight) {
+    setUp(GetParam());
+    ASSERT_TRUE(inputSystem->controller) << "the player's car was not found";
+    EXPECT_EQ(inputSystem->controlType,
+              GetParam() == Scheme::Keys ? Korvath::InputType::Keyboard : Korvath::InputType::Mobile);
+    const float yaw0 = d_->root->transform().eulerAngles().y;
+    for (int i = 0; i < 180; ++i)
+        steerRight();
+    EXPECT_GT(d_->controller->steerInput, 0.0f);
+    EXPECT_GT(d_->controller->Wheel_Colliders[0]->steerAngle, 0.0f);
+    EXPECT_GT(d_->mph(), 10.0f) << "the throttle did not reach the car";
+    EXPECT_GT(engine::deltaAngle(yaw0, d_->root->transform().eulerAngles().y), 20.0f)
+        << "the car did not turn right";
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, Controls,
+                         ::testing::Values(Scheme::Keys, Scheme::Arrows, Scheme::Joystick, Scheme::Tilt),
+                         schemeName);
+
+TEST_F(Controls, ControlsOffKeepTheLastCommands) {
+    setUp(Scheme::Arrows);
+    for (int i = 0; i < 10; ++i)
+        steerRight();
+    const float steer = d_->controller->steerInput;
+    inputSystem->canControl = false;
+    inputSystem->SteerRelease();
+    inputSystem->ThrottleRelease();
+    frame();
+    EXPECT_EQ(d_->controller->steerInput, steer);
+    EXPECT_EQ(d_->controller->throttleInput, 1.0f);
+}
+
+}  // namespace
+}  // namespace content::test

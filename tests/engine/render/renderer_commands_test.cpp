@@ -1,0 +1,188 @@
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_environment.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_ids.h"
+#include "engine/scene/object.h"
+#include "engine/scene/world.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+// A pass that records a labelled global so the order of passes shows in the command stream.
+class MarkerPass : public RenderPass {
+  public:
+    MarkerPass(RenderPassEvent event, std::string label, PassRequirements needs = {})
+        : label_(std::move(label)) {
+        renderPassEvent = event;
+        requirements = needs;
+    }
+    void execute(RenderContext& context) override {
+        context.commands().setGlobalFloat(PropertyId(label_), 1.0f);
+    }
+
+  private:
+    std::string label_;
+};
+
+class MarkerSource : public CameraPassSource {
+  public:
+    std::vector<std::unique_ptr<MarkerPass>> passes;
+    vec2 jitter{0.0f};
+    void collectPasses(const Camera&, CameraFrame& frame, std::vector<RenderPass*>& out) override {
+        frame.jitter = jitter;
+        for (auto& p : passes)
+            out.push_back(p.get());
+    }
+};
+
+struct Recording {
+    std::vector<std::string> labels;  // markers and profiling scopes, in execution order
+    CommandList all;
+};
+
+class RendererCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        builtin::registerShaders();
+        renderer.renderSize = renderer.windowSize = {32, 32};
+        renderer.onSubmit = [this](const CommandList& list) {
+            rec.all.append(list);
+            for (const Command& c : list.commands()) {
+                if (auto* g = std::get_if<cmd::SetGlobal>(&c); g && g->id.name().rfind("mark:", 0) == 0)
+                    rec.labels.push_back(g->id.name().substr(5));
+                if (auto* s = std::get_if<cmd::BeginSample>(&c))
+                    rec.labels.push_back("[" + s->label.name() + "]");
+            }
+        };
+        Object& cam = scene.createObject("Camera");
+        camera = &cam.addComponent<Camera>();
+        renderer.addPassSource(source);
+    }
+    void add(RenderPassEvent e, const std::string& name, PassRequirements needs = {}) {
+        source.passes.push_back(std::make_unique<MarkerPass>(e, "mark:" + name, needs));
+    }
+
+    World world;
+    Scene& scene = world.activeScene();
+    Renderer renderer{nullptr};
+    MarkerSource source;
+    Camera* camera = nullptr;
+    Recording rec;
+};
+
+std::vector<std::string> withoutScope(const std::vector<std::string>& labels, const std::string& scope) {
+    std::vector<std::string> out;
+    for (const auto& l : labels)
+        if (l != scope && l != "[Render Pass]") out.push_back(l);
+    return out;
+}
+
+TEST_F(RendererCommands, PassesRunByEventAroundTheBuiltInSteps) {
+    add(RenderPassEvent::AfterRendering, "1000");
+    add(RenderPassEvent::AfterRenderingSkybox + 1, "401");
+    add(RenderPassEvent::BeforeRenderingPrePasses, "150");
+    add(RenderPassEvent::AfterRenderingPrePasses, "200a");
+    add(RenderPassEvent::BeforeRenderingTransparents, "450");
+    add(RenderPassEvent::BeforeRendering, "0");
+    add(RenderPassEvent::AfterRenderingPrePasses, "200b");
+    add(RenderPassEvent::AfterRenderingPostProcessing - 1, "599");
+    add(RenderPassEvent::AfterRenderingPostProcessing, "600");
+    add(RenderPassEvent::BeforeRenderingTransparents - 1, "449");
+    add(RenderPassEvent::BeforeRenderingPostProcessing, "550", {.depth = true});
+    renderer.renderCameras(world);
+    auto order = withoutScope(rec.labels, "[Camera]");
+    std::vector<std::string> expected = {"0",
+                                         "[Shadows]",
+                                         "150",
+                                         "[Depth Pre-pass]",
+                                         "200a",
+                                         "200b",
+                                         "[Opaques]",
+                                         "401",
+                                         "449",
+                                         "450",
+                                         "[Transparents]",
+                                         "550",
+                                         "599",
+                                         "600",
+                                         "[Final Blit]",
+                                         "1000"};
+    // The skybox capture only appears with a skybox; shadows only with a shadowed sun.
+    std::erase(expected, "[Shadows]");
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(RendererCommands, PlainCamerasGetNoPassesAndNoPost) {
+    add(RenderPassEvent::BeforeRenderingOpaques, "feature");
+    camera->plainRenderer = true;
+    renderer.renderCameras(world);
+    EXPECT_EQ(std::find(rec.labels.begin(), rec.labels.end(), "feature"), rec.labels.end());
+    for (const auto* d : rec.all.all<cmd::DrawFullScreen>())
+        EXPECT_NE(d->material->shader()->name(), builtin::kToneMapping);
+}
+
+TEST_F(RendererCommands, OpaquesDrawFrontToBackAndCulledObjectsAreSkipped) {
+    auto lit = Material::create(Shader::find(builtin::kLit));
+    auto addCube = [&](const char* name, vec3 p, int layer = 0) {
+        Object& o = scene.createObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(p);
+        o.addComponent<MeshFilter>().mesh = Mesh::cube();
+        o.addComponent<MeshRenderer>().setMaterial(lit);
+        return o.getComponent<MeshRenderer>();
+    };
+    MeshRenderer* far = addCube("Far", vec3(0, 0, 20));
+    MeshRenderer* near = addCube("Near", vec3(0, 0, 5));
+    MeshRenderer* behind = addCube("Behind", vec3(0, 0, -5));
+    MeshRenderer* beyondLayerDistance = addCube("Layer 3", vec3(0, 0, 30), 3);
+    camera->layerCullDistances[3] = 25.0f;
+    renderer.renderCameras(world);
+
+    std::vector<float> zs;
+    int forward = Shader::find(builtin::kLit)->findPass(builtin::kPassForward);
+    for (const auto* d : rec.all.all<cmd::DrawMesh>())
+        if (d->pass == forward) zs.push_back(d->matrix[3].z);
+    EXPECT_EQ(zs, (std::vector<float>{5.0f, 20.0f}));
+    EXPECT_TRUE(near->isVisible());
+    EXPECT_TRUE(far->isVisible());
+    EXPECT_FALSE(behind->isVisible());
+    EXPECT_FALSE(beyondLayerDistance->isVisible());
+}
+
+TEST_F(RendererCommands, JitterShiftsTheProjectionAndPreviousMatricesCarryOver) {
+    source.jitter = vec2(0.5f, -0.25f);
+    renderer.renderCameras(world);
+    mat4 first = camera->previousViewProjection;
+    rec = {};
+    renderer.renderCameras(world);
+    mat4 viewProj(1.0f), jittered(1.0f), prev(1.0f);
+    for (const auto* g : rec.all.all<cmd::SetGlobal>()) {
+        if (g->id == ShaderIds::get().nonJitteredViewProjectionMatrix) viewProj = g->value.matrix;
+        if (g->id == ShaderIds::get().viewProjectionMatrix) jittered = g->value.matrix;
+        if (g->id == ShaderIds::get().previousViewProjectionMatrix) prev = g->value.matrix;
+    }
+    EXPECT_EQ(prev, first);
+    // A point straight ahead lands half a pixel right and a quarter down of a 32-pixel target.
+    vec4 a = viewProj * vec4(0, 0, 10, 1), b = jittered * vec4(0, 0, 10, 1);
+    EXPECT_NEAR((b.x / b.w - a.x / a.w) * 16.0f, 0.5f, 1e-4f);
+    EXPECT_NEAR((b.y / b.w - a.y / a.w) * 16.0f, -0.25f, 1e-4f);
+}
+
+TEST_F(RendererCommands, FinalBlitUpscalesToTheWindowViewport) {
+    renderer.renderSize = {16, 9};
+    renderer.windowSize = {64, 36};
+    camera->viewportRect = vec4(0.5f, 0, 0.5f, 1);
+    renderer.renderCameras(world);
+    auto viewports = rec.all.all<cmd::SetViewport>();
+    ASSERT_FALSE(viewports.empty());
+    EXPECT_EQ(viewports.back()->rect, glm::ivec4(32, 0, 32, 36));
+    auto targets = rec.all.all<cmd::SetRenderTarget>();
+    EXPECT_TRUE(targets.back()->target.screen);
+    EXPECT_EQ(targets.front()->target.size(), ivec2(8, 9));  // half the render width
+}
+
+}  // namespace
+}  // namespace engine

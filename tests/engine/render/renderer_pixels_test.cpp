@@ -1,0 +1,170 @@
+#include "render_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+using test::GlTestContext;
+using test::luminance;
+using test::pixelAt;
+using test::RenderFixture;
+
+class RendererPixels : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(GlTestContext::get().device, nullptr); }
+    Device& device() { return *GlTestContext::get().device; }
+    std::vector<std::uint8_t> read(const RenderFixture& f) { return device().readPixelsRGBA8(*f.target); }
+};
+
+TEST_F(RendererPixels, LitSphereIsBrighterOnTheSunSide) {
+    RenderFixture f(&device());
+    f.add("Ball", Mesh::sphere(1.0f), vec3(0, 0, 4));
+    // Sun from the right (+x), travelling toward -x.
+    f.sun->transform().setRotation(lookRotation(vec3(-1, 0, 0)));
+    f.render();
+    auto px = read(f);
+    float right = luminance(px, 64, 44, 32);
+    float left = luminance(px, 64, 20, 32);
+    EXPECT_GT(right, 60.0f);
+    EXPECT_GT(right, left + 40.0f);
+    EXPECT_EQ(pixelAt(px, 64, 1, 1), glm::ivec4(0, 0, 0, 255));  // background stays the clear colour
+}
+
+TEST_F(RendererPixels, ShadowedGroundIsDarkerUnderABox) {
+    RenderFixture f(&device());
+    f.camera->transform().setPosition(vec3(0, 6, -6));
+    f.camera->transform().lookAt(vec3(0, 0, 0));
+    f.add("Ground", Mesh::plane(20.0f), vec3(0));
+    f.add("Box", Mesh::cube(2.0f), vec3(0, 1.5f, 0));
+    f.sun->transform().setRotation(lookRotation(vec3(0.001f, -1, 0.001f)));
+    f.sun->shadows = LightShadows::Soft;
+    f.renderer->shadows.resolution = 512;
+    f.renderer->shadows.distance = 30.0f;
+    f.render();
+    auto lit = read(f);
+
+    // The same view without shadows: ground around the box's foot must be brighter then.
+    f.sun->shadows = LightShadows::None;
+    f.render();
+    auto unshadowed = read(f);
+
+    // Ground just in front of the box, under it from the sun's view (box spans x, z in -1..1).
+    vec3 p = f.camera->worldToViewportPoint(vec3(0, 0, -0.8f), 1.0f);
+    int x = int(p.x * 64), y = int(p.y * 64);
+    EXPECT_LT(luminance(lit, 64, x, y) + 30.0f, luminance(unshadowed, 64, x, y));
+    // Ground far from the box is lit either way.
+    vec3 q = f.camera->worldToViewportPoint(vec3(4, 0, -3), 1.0f);
+    EXPECT_NEAR(luminance(lit, 64, int(q.x * 64), int(q.y * 64)),
+                luminance(unshadowed, 64, int(q.x * 64), int(q.y * 64)), 6.0f);
+}
+
+TEST_F(RendererPixels, TransparentQuadBlendsOverTheBackground) {
+    RenderFixture f(&device());
+    f.camera->backgroundColour = Colour(0, 0, 1, 1);  // blue behind
+    f.camera->postProcessing = false;                 // compare plain encoded colours
+    auto m = Material::create(Shader::find(builtin::kUnlit));
+    m->setColour(ShaderIds::get().baseColour, Colour(1, 0, 0, 0.5f));
+    m->setTransparent(BlendState::alpha());
+    f.add("Glass", Mesh::quad(4.0f), vec3(0, 0, 3), m);
+    f.render();
+    glm::ivec4 c = pixelAt(read(f), 64, 32, 32);
+    // Half red over blue in linear light, then display-encoded: about 188 each.
+    EXPECT_NEAR(c.r, 188, 4);
+    EXPECT_NEAR(c.b, 188, 4);
+    EXPECT_LT(c.g, 4);
+}
+
+TEST_F(RendererPixels, FogTintsFarGeometryMoreThanNear) {
+    RenderFixture f(&device());
+    f.camera->postProcessing = false;
+    auto black = Material::create(Shader::find(builtin::kUnlit));
+    black->setColour(ShaderIds::get().baseColour, Colour(0, 0, 0, 1));
+    f.add("Near", Mesh::cube(1.0f), vec3(-1.2f, 0, 3), black);
+    f.add("Far", Mesh::cube(12.0f), vec3(8, 0, 40), black);
+    f.env.fog = true;
+    f.env.fogMode = FogMode::Linear;
+    f.env.fogColour = Colour(1, 1, 1, 1);
+    f.env.fogStartDistance = 0.0f;
+    f.env.fogEndDistance = 60.0f;
+    f.render();
+    auto px = read(f);
+    vec3 nearP = f.camera->worldToViewportPoint(vec3(-1.2f, 0, 2.5f), 1.0f);
+    vec3 farP = f.camera->worldToViewportPoint(vec3(8, 0, 34), 1.0f);
+    float nearL = luminance(px, 64, int(nearP.x * 64), int(nearP.y * 64));
+    float farL = luminance(px, 64, int(farP.x * 64), int(farP.y * 64));
+    EXPECT_GT(farL, nearL + 60.0f);
+    EXPECT_GT(nearL, 20.0f);  // some fog even near: 2.5 m of 60
+
+    f.env.fog = false;
+    f.render();
+    auto clear = read(f);
+    EXPECT_LT(luminance(clear, 64, int(farP.x * 64), int(farP.y * 64)), 3.0f);
+}
+
+TEST_F(RendererPixels, SkyboxFillsTheBackgroundAndCapturesAReflectionCube) {
+    RenderFixture f(&device());
+    f.camera->clearFlags = CameraClearFlags::Skybox;
+    f.env.skybox = Material::create(Shader::find(builtin::kSkyboxProcedural));
+    f.render();
+    auto px = read(f);
+    glm::ivec4 sky = pixelAt(px, 64, 32, 60);
+    EXPECT_GT(sky.b, sky.r);  // a blue sky above the horizon
+    ASSERT_NE(f.env.skyboxReflection, nullptr);
+    auto up = device().readPixelsFloat(*f.env.skyboxReflection, 0, 2);  // +Y face
+    auto down = device().readPixelsFloat(*f.env.skyboxReflection, 0, 3);
+    EXPECT_GT(up[64 * 64 + 64].b, up[64 * 64 + 64].r);
+    EXPECT_GT(down[64 * 64 + 64].r, down[64 * 64 + 64].b);  // brownish ground below
+}
+
+TEST_F(RendererPixels, SecondCameraRendersIntoItsOwnTextureAtItsDepth) {
+    RenderFixture f(&device());
+    auto red = RenderFixture::lit(Colour(1, 0, 0));
+    red->setColour(ShaderIds::get().emission, Colour(1, 0, 0));
+    red->enableKeyword("_EMISSION");
+    f.add("Red", Mesh::cube(2.0f), vec3(0, 0, 4), red);
+    Object& o = f.scene.createObject("Minimap");
+    auto& mini = o.addComponent<Camera>();
+    auto small = Texture::create({.name = "mini", .width = 16, .height = 16});
+    mini.targetTexture = small;
+    mini.plainRenderer = true;
+    mini.depth = 5;
+    mini.clearFlags = CameraClearFlags::SolidColour;
+    mini.backgroundColour = Colour(0, 1, 0, 1);
+    o.transform().setPosition(vec3(10, 0, 4));
+    o.transform().setRotation(lookRotation(vec3(0, 0, 1)));  // looks along +z, beside the cube
+    f.render();
+    EXPECT_EQ(pixelAt(device().readPixelsRGBA8(*small), 16, 8, 8), glm::ivec4(0, 255, 0, 255));
+    EXPECT_GT(pixelAt(read(f), 64, 32, 32).r, 150);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(BuiltinShaders, EveryPassCompilesPlainAndWithItsKeywords) {
+    Device* device = test::GlTestContext::get().device.get();
+    ASSERT_NE(device, nullptr);
+    builtin::registerShaders();
+    KeywordSet all;
+    for (const char* k :
+         {"_MAIN_LIGHT_SHADOWS", "_SHADOWS_SOFT", "_LIGHT_COOKIES", "_ADDITIONAL_LIGHTS", "FOG_EXP2",
+          "_NORMALMAP", "_EMISSION", "INSTANCING_ON", "_ADDITIVE", "_ENCODE_GAMMA"})
+        all.enable(PropertyId(k));
+    for (const char* name : {builtin::kLit, builtin::kUnlit, builtin::kParticles, builtin::kSkyboxCube,
+                             builtin::kSkyboxProcedural, builtin::kBlit, builtin::kToneMapping}) {
+        ShaderPtr shader = Shader::find(name);
+        ASSERT_NE(shader, nullptr) << name;
+        for (int pass = 0; pass < shader->passCount(); ++pass) {
+            EXPECT_TRUE(device->warm(*shader, pass, {}))
+                << name << " pass " << pass << ": " << device->lastError();
+            EXPECT_TRUE(device->warm(*shader, pass, all))
+                << name << " pass " << pass << ": " << device->lastError();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
