@@ -2,10 +2,12 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/gpu/context_info.h"
 #include "engine/gpu/device.h"
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
 #include "engine/host/offscreen_context.h"
+#include "engine/host/system_info.h"
 #include "engine/host/window.h"
 #include "engine/net/http_client.h"
 #include "engine/physics/physics_world.h"
@@ -65,6 +67,8 @@ bool GameRuntime::openSurface(Surface surface, std::string& error) {
 void GameRuntime::wire(engine::Clock& clock) {
     device_ = std::make_unique<engine::Device>(engine::ShaderSources(options_.shadersDir));
     device_->setScreenSize(context_->drawableSize());
+    const engine::GpuContextInfo gpu = engine::queryContextInfo();
+    systemInfo_ = std::make_unique<engine::SystemInfo>(engine::querySystemInfo(&gpu, options_.dataDir));
     renderer_ = std::make_unique<engine::Renderer>(device_.get());
     features_ = std::make_unique<engine::FeatureRenderer>();
     features_->useRenderGraph = options_.renderGraph;
@@ -95,6 +99,7 @@ void GameRuntime::wire(engine::Clock& clock) {
     w.provide(&options_);
     w.provide(audio_.get());
     w.provide(device_.get());
+    w.provide(systemInfo_.get());
     w.provide(renderer_.get());
     w.provide(features_.get());
     w.provide(ui_.get());

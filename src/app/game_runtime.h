@@ -17,6 +17,7 @@ class OffscreenContext;
 class PostProcessFeature;
 class Preferences;
 class Renderer;
+struct SystemInfo;
 class UiRenderer;
 class UiSystem;
 class Window;
@@ -47,6 +48,7 @@ class GameRuntime {
     engine::FeatureRenderer& features() { return *features_; }
     engine::UiSystem& ui() { return *ui_; }
     engine::Device& device() { return *device_; }
+    engine::HttpClient& http() { return *http_; }
     engine::GraphicsContext& context() { return *context_; }
     const platform::LaunchOptions& options() const { return options_; }
 
@@ -66,6 +68,7 @@ class GameRuntime {
     std::unique_ptr<engine::OffscreenContext> offscreen_;
     engine::GraphicsContext* context_ = nullptr;
     std::unique_ptr<engine::Device> device_;
+    std::unique_ptr<engine::SystemInfo> systemInfo_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::FeatureRenderer> features_;
     engine::PostProcessFeature* post_ = nullptr;

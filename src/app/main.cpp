@@ -17,10 +17,8 @@ int main(int argc, char** argv) {
     auto runtime = app::GameRuntime::open(*options, clock, app::GameRuntime::Surface::Window, error);
     if (!runtime) engine::exitWithStartupError(error);
 
-    const std::string first = content::registerGameScenes(runtime->world());
-    if (!runtime->world().hasScene(first))
-        engine::exitWithStartupError("the game has no scene named \"" + first + "\"");
-    runtime->world().loadScene(first);
+    content::GameContent content(runtime->world(), runtime->http());
+    runtime->world().loadScene(content.firstScene());
     runtime->run();
     return 0;
 }

@@ -1,15 +1,16 @@
 #include "content/game_scenes.h"
 
 #include "content/screens/garage_scene.h"
+#include "content/screens/splash_scene.h"
 #include "content/sounds/sound_bank.h"
 #include "content/tracks/driving_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/scene/world.h"
 #include "platform/launch_options.h"
+#include "platform/services_host.h"
 
-#include <fmt/format.h>
 #include <filesystem>
-#include <memory>
+#include <fmt/format.h>
 
 namespace content {
 namespace {
@@ -19,29 +20,41 @@ constexpr int kLevels = 8;
 
 }  // namespace
 
-std::string registerGameScenes(engine::World& world) {
-    // The sounds live as long as the process: every scene's sources share their clips.
-    static std::unique_ptr<sounds::SoundBank> bank;
+GameContent::GameContent(engine::World& world, engine::HttpClient& http) {
     engine::AudioDevice* device = world.service<engine::AudioDevice>();
-    bank = device ? std::make_unique<sounds::SoundBank>(*device, kSoundSeed)
-                  : std::make_unique<sounds::SoundBank>();
+    sounds_ = device ? std::make_unique<sounds::SoundBank>(*device, kSoundSeed)
+                     : std::make_unique<sounds::SoundBank>();
+    world.provide(sounds_.get());
 
     const platform::LaunchOptions* launch = world.service<platform::LaunchOptions>();
-    const std::string dataDir = launch ? launch->assetsDir.string() : std::string("assets");
+    const std::string assets = launch ? launch->assetsDir.string() : std::string("assets");
     GarageSceneOptions garage;
-    garage.dataDir = dataDir;
-    garage.sounds = bank.get();
+    garage.dataDir = assets;
+    garage.sounds = sounds_.get();
     for (int n = 0; n < kLevels; ++n) {
         garage.levelScenes.push_back(drivingSceneName(n));
-        if (!std::filesystem::exists(fmt::format("{}/tracks/level{}.json", dataDir, n))) continue;
+        if (!std::filesystem::exists(fmt::format("{}/tracks/level{}.json", assets, n))) continue;
         DrivingSceneOptions driving;
-        driving.dataDir = dataDir;
+        driving.dataDir = assets;
         driving.touch = launch && launch->touch;
-        driving.sounds = bank.get();
+        driving.sounds = sounds_.get();
         registerDrivingScene(world, n, driving);
     }
     registerGarageScene(world, garage);
-    return world.hasScene("Splash") ? "Splash" : kGarageScene;
+
+    platform::ServicesHost::Options services;
+    if (launch) {
+        if (!launch->servicesUrl.empty()) services.servicesUrl = launch->servicesUrl;
+        services.remoteConfigFile = launch->assetsDir / "remote_config.json";
+        services.dataFolder = launch->dataDir;
+    }
+    services_ = std::make_unique<platform::ServicesHost>(world, http, services);
+    Korvath::SplashSceneOptions splash;
+    splash.frontEndScene = world.hasScene("Garage") ? "Garage" : drivingSceneName(0);
+    Korvath::registerSplashScene(world, splash);
+    firstScene_ = Korvath::kSplashSceneName;
 }
+
+GameContent::~GameContent() = default;
 
 }  // namespace content

@@ -105,9 +105,12 @@ namespace platform {
 
 const char* toString(AnalyticsAvailability availability) {
     switch (availability) {
-    case AnalyticsAvailability::Available: return "Available";
-    case AnalyticsAvailability::Missing: return "Missing";
-    case AnalyticsAvailability::Disabled: return "Disabled";
+        case AnalyticsAvailability::Available:
+            return "Available";
+        case AnalyticsAvailability::Missing:
+            return "Missing";
+        case AnalyticsAvailability::Disabled:
+            return "Disabled";
     }
     return "?";
 }

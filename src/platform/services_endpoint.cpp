@@ -36,6 +36,10 @@ struct ServicesEndpoint::Impl {
 
     void routes() {
         server.set_payload_max_length(kMaxEventBody);
+        // One request a connection and a short read time-out, so stopping never waits on an
+        // idle connection the game keeps open.
+        server.set_keep_alive_max_count(1);
+        server.set_read_timeout(1, 0);
         server.Get("/probe", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
         // HEAD is answered by the GET handler without a body.
         server.Get("/config", [this](const httplib::Request&, httplib::Response& res) { serveConfig(res); });

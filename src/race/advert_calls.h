@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "services/ads/ad_callback.h"
+
 #include <string>
 
 namespace Korvath {
@@ -17,7 +18,8 @@ void showInterstitialAdvert();
 /// The finish's interstitial, through the pacing service and its 3-2-1 overlay.
 void showFinishInterstitial();
 bool rewardedAdvertAvailable();
-void showRewardedAdvert(std::function<void()> onSuccess, std::function<void()> onFailure);
+/// The callbacks are bound to their component and dropped once it has gone.
+void showRewardedAdvert(AdCallback onSuccess, AdCallback onFailure);
 void showInfoPopup(const std::string& heading, const std::string& info);
 
 }  // namespace Korvath

@@ -91,14 +91,8 @@ void GameOver::Watch_Ad() {
                       "Please Retry again, No Ad available right now!");
         return;
     }
-    engine::Ref<GameOver> self(this);
-    showRewardedAdvert(
-        [self] {
-            if (GameOver* g = self.get()) g->OnCallback_Success();
-        },
-        [self] {
-            if (GameOver* g = self.get()) g->OnCallback_Failed();
-        });
+    showRewardedAdvert(AdCallback(*this, &GameOver::OnCallback_Success),
+                       AdCallback(*this, &GameOver::OnCallback_Failed));
 }
 
 void GameOver::refillHealth() {

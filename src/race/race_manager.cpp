@@ -8,15 +8,12 @@
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/ui_text.h"
+#include "frontend/keys/keys.h"
 #include "race/advert_calls.h"
-#if __has_include("race/car_ai.h")
 #include "race/car_ai.h"
-#define KORVATH_HAS_CAR_AI 1
-#endif
 #include "race/car_position.h"
 #include "race/pause_menu.h"
 #include "race/required.h"
-#include "race/saved_keys.h"
 #include "race/standing_score.h"
 #include "race/start_counter.h"
 #include "race/start_cutscene.h"
@@ -104,9 +101,7 @@ engine::Object& Race_Manager::spawnCar(int index) {
     } else {
         engine::logError("{}: car '{}' has no Car_Position", object().name(), car.name());
     }
-#if KORVATH_HAS_CAR_AI
     if (auto* driver = car.getComponent<Car_AI>()) driver->raceStarted = false;
-#endif
     return car;
 }
 
@@ -200,12 +195,10 @@ engine::Routine Race_Manager::StartRaceDelay() {
 }
 
 void Race_Manager::releaseCars() {
-#if KORVATH_HAS_CAR_AI
     for (Car_AI* driver : world().findAll<Car_AI>()) {
         driver->raceStarted = true;
         if (auto* controller = driver->getComponent<TrubekController>()) controller->Clutch = false;
     }
-#endif
     if (engine::Object* player = scene().findWithTag("Player")) {
         auto* controller = player->getComponent<TrubekController>();
         auto* audio = player->getComponent<TrubekAudio>();
@@ -224,10 +217,8 @@ void Race_Manager::releaseCars() {
 }
 
 void Race_Manager::armReverseChecks() {
-#if KORVATH_HAS_CAR_AI
     for (Car_AI* driver : world().findAll<Car_AI>())
         driver->canReverseCheck = true;
-#endif
 }
 
 void Race_Manager::update() {
@@ -334,10 +325,8 @@ void Race_Manager::Car_Finished(Car_Position& car, float metresPastLine) {
 void Race_Manager::Finish_Race() {
     if (finished_) return;
     finished_ = true;
-#if KORVATH_HAS_CAR_AI
     if (engine::Object* player = scene().findWithTag("Player"))
         if (auto* driver = player->getComponent<Car_AI>()) driver->setEnabled(true);
-#endif
     setControls(false);
     // Other cars may cross the line in the same physics step and be told after the player; the
     // place is taken once this step's crossings are all in.

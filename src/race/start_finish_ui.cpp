@@ -2,8 +2,8 @@
 
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "frontend/keys/keys.h"
 #include "race/required.h"
-#include "race/saved_keys.h"
 
 #include <array>
 

@@ -34,7 +34,8 @@ class AnalyticsManager : public engine::Component {
     void BootStart();
 
     void SendCustomEvent(const std::string& _event);
-    void LogCustomEvent(const std::string& eventName, const std::vector<platform::AnalyticsParameter>& parameters);
+    void LogCustomEvent(const std::string& eventName,
+                        const std::vector<platform::AnalyticsParameter>& parameters);
     void LogNonFatalError(const std::string& exception);
     void LogCustomMessage(const std::string& message);
 

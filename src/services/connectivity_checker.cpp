@@ -21,12 +21,14 @@ engine::Routine ConnectivityChecker::CheckConnectionSequence() {
         auto* http = world().service<engine::HttpClient>();
         if (!http) continue;
         ++probes_;
-        request_ = http->send({.method = engine::HttpMethod::Get, .url = TestUrl(), .timeoutSeconds = kProbeTimeout});
+        request_ = http->send(
+            {.method = engine::HttpMethod::Get, .url = TestUrl(), .timeoutSeconds = kProbeTimeout});
         auto wait = engine::response(request_);
         co_await wait;
         // A time-out is a failed connection too; only a reply that could not be read counts as online.
         const auto kind = request_.result().kind;
-        haveInternet = !(request_.result().isConnectionOrProtocolError() || kind == engine::HttpResultKind::TimedOut);
+        haveInternet =
+            !(request_.result().isConnectionOrProtocolError() || kind == engine::HttpResultKind::TimedOut);
         if (engine::Object* panel = InternetPanel.get()) panel->setActive(!haveInternet);
         request_ = {};
     }

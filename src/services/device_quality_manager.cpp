@@ -26,7 +26,8 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 
 /// The graphics API's name from the driver's version text.
 std::string apiName(const std::string& version) {
-    for (std::string_view name : {"OpenGL ES", "OpenGL", "Vulkan", "Metal", "Direct3D 12", "Direct3D 11", "WebGL"})
+    for (std::string_view name :
+         {"OpenGL ES", "OpenGL", "Vulkan", "Metal", "Direct3D 12", "Direct3D 11", "WebGL"})
         if (startsWith(version, name)) return std::string(name);
     return "Unknown";
 }
@@ -111,7 +112,8 @@ int DeviceQualityManager::GetCurrentQuality() const {
 
 std::string DeviceQualityManager::GetDeviceInfo() const {
     const engine::SystemInfo info = systemInfo();
-    return fmt::format("CPU Cores: {}\n", info.processorCount) + fmt::format("RAM: {}MB\n", info.systemMemoryMB) +
+    return fmt::format("CPU Cores: {}\n", info.processorCount) +
+           fmt::format("RAM: {}MB\n", info.systemMemoryMB) +
            fmt::format("GPU: {} ({}MB)\n", info.graphicsDeviceName, info.graphicsMemoryMB) +
            fmt::format("API: {} {}\n", apiName(info.graphicsDeviceVersion), info.graphicsDeviceVersion) +
            fmt::format("Quality Level: {}", GetCurrentQuality());

@@ -47,8 +47,8 @@ GameDataConfig GameDataConfig::fromJson(std::string_view text) {
         if (!it->is_number()) throw std::runtime_error("'timerValue' must be a number");
         const double v = it->get<double>();
         if (!std::isfinite(v) || v < kMinTimerValue || v > kMaxTimerValue)
-            throw std::runtime_error(
-                fmt::format("'timerValue' {} is outside {} to {} seconds", v, kMinTimerValue, kMaxTimerValue));
+            throw std::runtime_error(fmt::format("'timerValue' {} is outside {} to {} seconds", v,
+                                                 kMinTimerValue, kMaxTimerValue));
         c.timerValue = static_cast<float>(v);
     }
     readBool(*doc, "showBannerAd", c.showBannerAd);

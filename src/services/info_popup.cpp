@@ -20,7 +20,8 @@ void InfoPopup::ShowInfo(const std::string& heading, const std::string& info) {
 
 void InfoPopup::onEnable() {
     engine::Ref<InfoPopup> self = *this;
-    if (auto* button = closeButton.get()) button->onClick.addListener([self] {
+    if (auto* button = closeButton.get())
+        button->onClick.addListener([self] {
             if (self) self->close();
         });
 }

@@ -64,7 +64,8 @@ engine::Routine ScreenshotTaker::CaptureAtEndOfFrame() {
     const auto& screen = world().screen();
     const engine::ivec2 size{screen.width, screen.height};
     const auto* custom = world().service<ScreenCapture>();
-    const bool saved = custom && custom->capture ? custom->capture(path, size) : engine::captureFramebufferPng(path, size);
+    const bool saved =
+        custom && custom->capture ? custom->capture(path, size) : engine::captureFramebufferPng(path, size);
     if (saved)
         logInfo("Screenshot saved to: {}", path.string());
     else

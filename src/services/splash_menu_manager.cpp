@@ -45,7 +45,8 @@ bool SplashMenuManager::probe() {
         return false;
     }
     ++probes_;
-    request_ = http->send({.method = engine::HttpMethod::Head, .url = TestUrl(), .timeoutSeconds = kProbeTimeout});
+    request_ =
+        http->send({.method = engine::HttpMethod::Head, .url = TestUrl(), .timeoutSeconds = kProbeTimeout});
     return true;
 }
 
@@ -78,7 +79,8 @@ void SplashMenuManager::passGate() {
 }
 
 void SplashMenuManager::showProgress(float t) {
-    const float p = initialFakeLoadingDuration > 0.0f ? std::clamp(t / initialFakeLoadingDuration, 0.0f, 1.0f) : 1.0f;
+    const float p =
+        initialFakeLoadingDuration > 0.0f ? std::clamp(t / initialFakeLoadingDuration, 0.0f, 1.0f) : 1.0f;
     setText(loadingProgressText, std::to_string(static_cast<int>(p * 100.0f)) + "%");
     const std::size_t count = fakeLoadingMessages.size();
     if (count > 0 && message_ < count - 1 &&

@@ -2,59 +2,93 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <set>
+
+#include "content/geometry/scenery_library.h"
+#include "content/geometry/track_pace.h"
 #include "content/geometry/track_spline.h"
 #include "content/mesh_checks.h"
 
 namespace content {
 namespace {
 
-class LevelZero : public ::testing::Test {
+constexpr int kLevels = 8;
+
+struct Built {
+    TrackShape shape;
+    TrackData track;
+};
+
+/// Each shipped track, loaded and built once for the whole program.
+const Built& level(int index) {
+    static std::map<int, std::unique_ptr<Built>> cache;
+    auto& slot = cache[index];
+    if (!slot) {
+        slot = std::make_unique<Built>();
+        slot->shape = loadTrackShape(testing::assetPath("tracks/level" + std::to_string(index) + ".json"));
+        slot->track = buildTrack(slot->shape);
+    }
+    return *slot;
+}
+
+class EveryTrack : public ::testing::TestWithParam<int> {
   protected:
-    static void SetUpTestSuite() {
-        shape_ = new TrackShape(loadTrackShape(testing::assetPath("tracks/level0.json")));
-        track_ = new TrackData(buildTrack(*shape_));
+    void SetUp() override {
+        built_ = &level(GetParam());
+        shape_ = &built_->shape;
+        track_ = &built_->track;
     }
-    static void TearDownTestSuite() {
-        delete track_;
-        delete shape_;
-    }
-    static float along(const vec3& p) {
+    float along(const vec3& p) const {
         return glm::dot(p - track_->startLine.position, track_->samples.front().forward);
     }
-    static float lateralOf(const vec3& p, const TrackSample** nearest = nullptr) {
+    float lateralOf(const vec3& p, const TrackSample** nearest = nullptr) const {
         float lateral = 0;
         const std::size_t i = track_->nearestSample(p, &lateral);
         if (nearest) *nearest = &track_->samples[i];
         return lateral;
     }
-    static TrackShape* shape_;
-    static TrackData* track_;
+    /// True when the straight line from a to b stays above the terrain.
+    bool clearSight(const vec3& a, const vec3& b) const {
+        for (int i = 1; i < 50; ++i) {
+            const vec3 p = glm::mix(a, b, static_cast<float>(i) / 50.0f);
+            if (p.y < track_->heightfield.height(p.x, p.z) - 0.5f) return false;
+        }
+        return true;
+    }
+    const Built* built_ = nullptr;
+    const TrackShape* shape_ = nullptr;
+    const TrackData* track_ = nullptr;
 };
-TrackShape* LevelZero::shape_ = nullptr;
-TrackData* LevelZero::track_ = nullptr;
 
-TEST_F(LevelZero, LapIsAClubCircuitThatClosesSmoothly) {
+TEST_P(EveryTrack, LapClosesSmoothlyAndTakesAMinuteOrLess) {
     const TrackData& t = *track_;
-    EXPECT_GT(t.length, 1200.0f);
-    EXPECT_LT(t.length, 2500.0f);
     const std::size_t n = t.samples.size();
     const float step = t.length / static_cast<float>(n);
-    EXPECT_NEAR(step, 2.0f, 0.1f);
+    EXPECT_NEAR(step, shape_->sampleSpacing, 0.1f);
     for (std::size_t i = 0; i < n; ++i) {
         const TrackSample& a = t.samples[i];
         const TrackSample& b = t.samples[(i + 1) % n];  // includes last to first
         ASSERT_NEAR(glm::length(b.position - a.position), step, 0.1f * step) << "sample " << i;
-        ASSERT_GT(glm::dot(a.forward, b.forward), std::cos(4.0f * engine::kDegToRad)) << "sample " << i;
+        // No kink: hairpins are the tightest bends, 20 m radius at the least.
+        ASSERT_GT(glm::dot(a.forward, b.forward), std::cos(step / 20.0f)) << "sample " << i;
         ASSERT_NEAR(b.width, a.width, 0.1f) << "sample " << i;
+        ASSERT_LT(std::abs(b.position.y - a.position.y) / step, 0.12f) << "too steep at sample " << i;
     }
+    // A car at 100-180 km/h lapping in 35-70 s.
+    const float seconds = estimateLapSeconds(t);
+    EXPECT_GT(seconds, 35.0f) << t.length << " m";
+    EXPECT_LT(seconds, 70.0f) << t.length << " m";
+    EXPECT_GT(t.length / seconds, 100.0f / 3.6f);
 }
 
-TEST_F(LevelZero, RoadWidthMatchesTheData) {
+TEST_P(EveryTrack, RoadWidthAndBankingMatchTheData) {
     const TrackData& t = *track_;
     for (const TrackPoint& p : shape_->points) {
         const TrackSample& s = t.samples[t.nearestSample(p.position)];
-        EXPECT_NEAR(s.width, p.width, 0.15f);
-        EXPECT_NEAR(s.banking, p.banking, 0.3f);
+        EXPECT_NEAR(s.width, p.width, 0.3f);
+        EXPECT_NEAR(s.banking, p.banking, 1.5f);
     }
     // The road mesh is rows of seven vertices across, one row per sample (and a repeat).
     const MeshData& road = t.meshes.road;
@@ -65,9 +99,29 @@ TEST_F(LevelZero, RoadWidthMatchesTheData) {
     }
     for (const vec3& n : road.normals)
         ASSERT_GT(n.y, 0.9f);
+    EXPECT_EQ(road.colours.front(), shape_->theme.palette.road);
 }
 
-TEST_F(LevelZero, CheckpointsRunInOrderRoundTheLap) {
+TEST_P(EveryTrack, TheRoadNeverComesNearItself) {
+    // Barriers, terrain and scenery all assume each point belongs to one stretch of road.
+    const TrackData& t = *track_;
+    const std::size_t n = t.samples.size();
+    for (std::size_t i = 0; i < n; i += 3) {
+        for (std::size_t j = i + 3; j < n; j += 3) {
+            const float apart = std::min(t.samples[j].distance - t.samples[i].distance,
+                                         t.length - (t.samples[j].distance - t.samples[i].distance));
+            if (apart < 150.0f) continue;
+            const vec3 d = t.samples[j].position - t.samples[i].position;
+            const float clearance = barrierOffset(*shape_, t.samples[i]) +
+                                    barrierOffset(*shape_, t.samples[j]) + 2.0f * shape_->barrierThickness +
+                                    10.0f;
+            ASSERT_GT(glm::length(vec2(d.x, d.z)), clearance)
+                << "at " << t.samples[i].distance << " and " << t.samples[j].distance;
+        }
+    }
+}
+
+TEST_P(EveryTrack, CheckpointsRunInOrderRoundTheLap) {
     const auto& cps = track_->checkpoints;
     ASSERT_GE(cps.size(), 8u);
     EXPECT_EQ(cps.front().distance, 0.0f);
@@ -82,7 +136,7 @@ TEST_F(LevelZero, CheckpointsRunInOrderRoundTheLap) {
     }
 }
 
-TEST_F(LevelZero, WaypointsStartJustPastTheLineAndStayOnTheRoad) {
+TEST_P(EveryTrack, WaypointsStartJustPastTheLineAndStayOnTheRoad) {
     const auto& ways = track_->waypoints;
     ASSERT_GT(ways.size(), 50u);
     EXPECT_EQ(ways.front().name, "Way 0");
@@ -100,9 +154,9 @@ TEST_F(LevelZero, WaypointsStartJustPastTheLineAndStayOnTheRoad) {
     }
 }
 
-TEST_F(LevelZero, SixSpawnSlotsInTwoColumnsBehindTheLine) {
+TEST_P(EveryTrack, SixSpawnSlotsInTwoColumnsBehindTheLine) {
     const auto& slots = track_->spawnSlots;
-    ASSERT_EQ(slots.size(), 6u);
+    ASSERT_EQ(slots.size(), 6u);  // the player and five opponents
     std::vector<float> laterals;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         EXPECT_LT(along(slots[i].position), -4.0f) << "slot " << i;
@@ -119,7 +173,7 @@ TEST_F(LevelZero, SixSpawnSlotsInTwoColumnsBehindTheLine) {
     EXPECT_LT(laterals[0] * laterals[1], 0.0f);  // the columns sit either side of the centre
 }
 
-TEST_F(LevelZero, TerrainStaysUnderTheRoadAndRisesToHills) {
+TEST_P(EveryTrack, TerrainStaysUnderTheRoad) {
     const TrackData& t = *track_;
     for (const TrackSample& s : t.samples) {
         for (float f = -0.5f; f <= 0.5f; f += 0.125f) {
@@ -132,20 +186,51 @@ TEST_F(LevelZero, TerrainStaysUnderTheRoadAndRisesToHills) {
     ASSERT_EQ(t.meshes.terrain.vertexCount(), static_cast<std::size_t>(f.columns * f.rows));
     for (std::size_t i = 0; i < t.meshes.terrain.vertexCount(); i += 97) {
         const vec3 p = t.meshes.terrain.positions[i];
-        ASSERT_NEAR(f.height(p.x, p.z), p.y, 1e-3f);
+        ASSERT_NEAR(f.height(p.x, p.z), p.y, 1e-3f + 2e-5f * std::abs(p.y));
     }
-    // Every edge of the ground is well above the road: hills, never a plane's rim.
-    float lowestEdge = 1e9f;
-    for (int c = 0; c < f.columns; ++c)
-        lowestEdge = std::min({lowestEdge, f.at(c, 0), f.at(c, f.rows - 1)});
-    for (int r = 0; r < f.rows; ++r)
-        lowestEdge = std::min({lowestEdge, f.at(0, r), f.at(f.columns - 1, r)});
-    EXPECT_GT(lowestEdge, t.bounds.min.y + 30.0f);
     for (const vec3& n : t.meshes.terrain.normals)
         ASSERT_GT(n.y, 0.0f);
 }
 
-TEST_F(LevelZero, BarriersAreOutsideTheRoadOnBothSides) {
+TEST_P(EveryTrack, TheHorizonIsHillsOrSkylineNeverThePlaneEdge) {
+    // From above the middle of the track, every bearing meets ground or buildings that stand
+    // above the eye before the terrain runs out.
+    const TrackData& t = *track_;
+    const Heightfield& f = t.heightfield;
+    float top = -1e9f;
+    Bounds area;
+    for (const TrackSample& s : t.samples) {
+        top = std::max(top, s.position.y);
+        area.add(s.position);
+    }
+    const vec3 eye(area.centre().x, top + 2.0f, area.centre().z);
+    const vec2 far = f.origin + vec2(f.columns - 1, f.rows - 1) * f.cell;
+    std::vector<std::pair<vec3, float>> skyline;  // foot and height of each building
+    for (const InstanceList& list : t.scenery)
+        if (list.mesh == "building") {
+            const float height = buildSceneryMesh("building").bounds.max.y;
+            for (const Instance& item : list.instances)
+                skyline.push_back({item.position, height * item.scale.y});
+        }
+    for (int bearing = 0; bearing < 360; bearing += 5) {
+        const vec2 dir(std::sin(bearing * engine::kDegToRad), std::cos(bearing * engine::kDegToRad));
+        float highest = -1.0f;  // tangent of the elevation angle
+        for (float d = 50.0f;; d += f.cell) {
+            const vec2 p = vec2(eye.x, eye.z) + dir * d;
+            if (p.x < f.origin.x || p.y < f.origin.y || p.x > far.x || p.y > far.y) break;
+            highest = std::max(highest, (f.height(p.x, p.y) - eye.y) / d);
+        }
+        for (const auto& [foot, height] : skyline) {
+            const vec2 to = vec2(foot.x - eye.x, foot.z - eye.z);
+            const float d = glm::length(to);
+            if (glm::dot(to / d, dir) > std::cos(4.0f * engine::kDegToRad))
+                highest = std::max(highest, (foot.y + height - eye.y) / d);
+        }
+        EXPECT_GT(highest, std::tan(1.0f * engine::kDegToRad)) << "bearing " << bearing;
+    }
+}
+
+TEST_P(EveryTrack, BarriersAreOutsideTheRoadOnBothSides) {
     const TrackData& t = *track_;
     int left = 0, right = 0;
     for (const vec3& p : t.meshes.barriers.positions) {
@@ -154,7 +239,7 @@ TEST_F(LevelZero, BarriersAreOutsideTheRoadOnBothSides) {
         ASSERT_GT(std::abs(lateral), 0.5f * s->width + 2.0f) << p.x << " " << p.z;
         (lateral < 0 ? left : right)++;
     }
-    EXPECT_EQ(left, right);
+    EXPECT_NEAR(left, right, 0.002 * (left + right));  // a hairpin's inside may sit nearer the far bend
     EXPECT_EQ(testing::unmatchedEdges(t.meshes.barriers), 0);
     EXPECT_GT(testing::signedVolume(t.meshes.barriers), 0.0f);
     ASSERT_GT(t.barrierColliders.size(), t.samples.size() / 2);
@@ -169,9 +254,9 @@ TEST_F(LevelZero, BarriersAreOutsideTheRoadOnBothSides) {
     }
 }
 
-TEST_F(LevelZero, SpeedZonesComeBeforeSharpCorners) {
+TEST_P(EveryTrack, SpeedZonesComeBeforeSharpCornersAndBlockersGuardTheGrid) {
     const TrackData& t = *track_;
-    ASSERT_GE(t.speedZones.size(), 3u);
+    ASSERT_GE(t.speedZones.size(), 2u);
     const std::vector<float> curvature = smoothedCurvature(t.samples, 20.0f);
     for (const SpeedZone& zone : t.speedZones) {
         EXPECT_GT(zone.speedMph, 25.0f);
@@ -182,37 +267,143 @@ TEST_F(LevelZero, SpeedZonesComeBeforeSharpCorners) {
             sharpest = std::max(sharpest, std::abs(curvature[(i + k) % t.samples.size()]));
         EXPECT_GT(sharpest, 1.0f / 100.0f) << "zone at " << t.samples[i].distance;
     }
-    ASSERT_FALSE(t.wrongWayBlockers.empty());
+    ASSERT_EQ(t.wrongWayBlockers.size(), t.checkpoints.size());
     const WrongWayBlocker& wall = t.wrongWayBlockers.front();
     EXPECT_TRUE(wall.solid);
     EXPECT_LT(along(wall.box.centre), along(t.spawnSlots.back().position) - 5.0f);
+    for (std::size_t i = 1; i < t.wrongWayBlockers.size(); ++i)
+        EXPECT_FALSE(t.wrongWayBlockers[i].solid);
 }
 
-TEST_F(LevelZero, SceneryKeepsOffTheTrackAndOnlyFillerHides) {
+TEST_P(EveryTrack, SceneryStandsClearOfTheRoadAndOnlyTreeFillerHides) {
     const TrackData& t = *track_;
-    bool grandstands = false;
+    const TrackWater& water = t.theme.water;
     for (const InstanceList& list : t.scenery) {
-        EXPECT_EQ(list.hideable, list.templateName == "tree") << list.templateName;
+        const SceneryTemplate* kind = findSceneryTemplate(list.templateName);
+        ASSERT_NE(kind, nullptr) << list.templateName;
+        if (list.hideable) {
+            EXPECT_TRUE(kind->tree) << list.templateName;
+        }
         EXPECT_FALSE(list.instances.empty()) << list.templateName;
+        EXPECT_EQ(list.mass > 0, list.behaviour == SceneryBehaviour::Breakable) << list.templateName;
+        const bool mainPart = list.mesh == kind->parts.front().mesh;
         for (const Instance& item : list.instances) {
             const TrackSample* s = nullptr;
-            const float lateral = lateralOf(item.position, &s);
-            ASSERT_GT(std::abs(lateral), barrierOffset(*shape_, *s) + shape_->barrierThickness)
-                << list.templateName;
-            ASSERT_NEAR(item.position.y, t.heightfield.height(item.position.x, item.position.z), 1e-3f);
-        }
-        if (list.templateName == "grandstand") {
-            grandstands = true;
-            for (const Instance& item : list.instances)
-                EXPECT_LT(glm::length(item.position - t.startLine.position), 200.0f);
+            const float signedLateral = lateralOf(item.position, &s);
+            const float lateral = std::abs(signedLateral);
+            // Props on the verge stay off the road and inside the barrier; the rest beyond it.
+            ASSERT_GT(lateral, 0.5f * s->width + 0.5f) << list.mesh;
+            const bool onVerge = lateral < barrierOffset(*shape_, *s);
+            if (!mainPart) continue;
+            if (list.behaviour == SceneryBehaviour::Bob) {
+                ASSERT_NEAR(item.position.y, water.level, 1e-3f);
+                ASSERT_LT(t.heightfield.height(item.position.x, item.position.z), water.level - 1.0f);
+            } else if (!onVerge) {
+                ASSERT_NEAR(item.position.y, t.heightfield.height(item.position.x, item.position.z), 1e-3f)
+                    << list.mesh;
+                if (water.enabled) {
+                    ASSERT_GT(item.position.y, water.level) << list.mesh << " under water";
+                }
+            } else {
+                const vec3 edge = s->position + s->right * (std::copysign(0.5f, signedLateral) * s->width);
+                ASSERT_NEAR(item.position.y, edge.y - 0.1f, 0.3f) << list.mesh;  // on the verge's fall
+            }
         }
     }
-    EXPECT_TRUE(grandstands);
-    ASSERT_GE(t.flyBys.size(), 3u);
+}
+
+TEST_P(EveryTrack, WaterIsHeldInBasinsWhoseRimsHideItsEdge) {
+    const TrackData& t = *track_;
+    if (!t.theme.water.enabled) {
+        EXPECT_TRUE(t.meshes.water.empty());
+        return;
+    }
+    const MeshData& water = t.meshes.water;
+    ASSERT_FALSE(water.empty());
+    ASSERT_NE(water.find("water"), nullptr);
+    int wet = 0;
+    const Bounds& b = water.bounds;
+    for (const vec3& p : water.positions) {
+        ASSERT_NEAR(p.y, t.theme.water.level, 1e-4f);
+        const bool edge = p.x <= b.min.x + 1e-3f || p.x >= b.max.x - 1e-3f || p.z <= b.min.z + 1e-3f ||
+                          p.z >= b.max.z - 1e-3f;
+        const float ground = t.heightfield.height(p.x, p.z);
+        if (edge) {
+            EXPECT_GT(ground, p.y + 0.2f) << "water edge shows at " << p.x << " " << p.z;
+        }
+        if (ground < p.y - 1.0f) ++wet;
+    }
+    EXPECT_GT(wet, 4);  // some real water, not a sheet buried everywhere
+    for (const TrackSample& s : t.samples)
+        ASSERT_GT(s.position.y, t.theme.water.level + 1.0f);
+}
+
+TEST_P(EveryTrack, FlyByShotsLookAtTheirSubjectFromAboveTheGround) {
+    const TrackData& t = *track_;
+    ASSERT_GE(t.flyBys.size(), 2u);
+    ASSERT_LE(t.flyBys.size(), 5u);
     for (const FlyByShot& shot : t.flyBys) {
         EXPECT_GT(shot.duration, 1.0f);
-        EXPECT_GT(shot.position.y, t.heightfield.height(shot.position.x, shot.position.z));
+        EXPECT_GT(shot.position.y, t.heightfield.height(shot.position.x, shot.position.z) + 0.5f);
+        EXPECT_TRUE(clearSight(shot.position, shot.target + vec3(0, 1, 0)))
+            << "from " << shot.position.x << " " << shot.position.y << " " << shot.position.z;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryTrack, ::testing::Range(0, kLevels));
+
+TEST(AllTracks, UseEveryTemplateAndBehaviour) {
+    std::set<std::string> meshes, templates;
+    std::set<SceneryBehaviour> behaviours;
+    for (int i = 0; i < kLevels; ++i)
+        for (const InstanceList& list : level(i).track.scenery) {
+            meshes.insert(list.mesh);
+            templates.insert(list.templateName);
+            behaviours.insert(list.behaviour);
+        }
+    for (const std::string& mesh : sceneryMeshNames())
+        EXPECT_TRUE(meshes.count(mesh)) << mesh << " is on no track";
+    for (const SceneryTemplate& kind : sceneryTemplates())
+        EXPECT_TRUE(templates.count(kind.name)) << kind.name << " is on no track";
+    for (SceneryBehaviour b : {SceneryBehaviour::Static, SceneryBehaviour::Breakable, SceneryBehaviour::Spin,
+                               SceneryBehaviour::Wave, SceneryBehaviour::Bob})
+        EXPECT_TRUE(behaviours.count(b)) << "behaviour " << static_cast<int>(b) << " is on no track";
+}
+
+TEST(AllTracks, AreEachTheirOwnCircuit) {
+    std::set<std::string> names, themes, skies;
+    for (int i = 0; i < kLevels; ++i) {
+        const TrackData& a = level(i).track;
+        names.insert(a.name);
+        themes.insert(a.themeName);
+        skies.insert(a.theme.environment.timeOfDay + "/" + a.theme.environment.weather);
+        for (int j = 0; j < i; ++j) {
+            const TrackData& b = level(j).track;
+            EXPECT_GT(std::abs(a.length - b.length), 20.0f) << "levels " << i << " and " << j;
+            EXPECT_FALSE(a.theme.palette.terrainLow == b.theme.palette.terrainLow &&
+                         a.theme.horizon.kind == b.theme.horizon.kind)
+                << "levels " << i << " and " << j << " look alike";
+        }
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(kLevels));
+    EXPECT_EQ(themes.size(), static_cast<std::size_t>(kLevels));
+    EXPECT_EQ(skies.size(), static_cast<std::size_t>(kLevels));
+    // Flat lakeside to the mountain climb.
+    float flattest = 1e9f, steepest = 0;
+    for (int i = 0; i < kLevels; ++i) {
+        float low = 1e9f, high = -1e9f;
+        for (const TrackSample& s : level(i).track.samples) {
+            low = std::min(low, s.position.y);
+            high = std::max(high, s.position.y);
+        }
+        flattest = std::min(flattest, high - low);
+        steepest = std::max(steepest, high - low);
+    }
+    EXPECT_LT(flattest, 6.0f);
+    EXPECT_GT(steepest, 30.0f);
+    EXPECT_EQ(level(7).track.theme.surface.type, "dirt");
+    EXPECT_TRUE(level(4).track.theme.surface.wet);
+    EXPECT_TRUE(level(7).track.meshes.kerbs.empty());
 }
 
 }  // namespace

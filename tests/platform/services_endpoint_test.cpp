@@ -35,7 +35,11 @@ TEST(ServicesEndpoint, AnswersTheThreeRoutesAndKeepsTheEventsFileBounded) {
     ASSERT_TRUE(config);
     EXPECT_EQ(config->body, R"({"GameData": {"timerValue": 240}})");
 
-    const char* bad[] = {"", "not json", R"({"name": 5})", R"({"name": "Has Spaces"})", R"([1])",
+    const char* bad[] = {"",
+                         "not json",
+                         R"({"name": 5})",
+                         R"({"name": "Has Spaces"})",
+                         R"([1])",
                          R"({"name": "x", "p": [[[[[[[[]]]]]]]]})"};
     for (const char* body : bad) {
         auto res = client.Post("/events", body, "application/json");

@@ -6,10 +6,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "frontend/keys/keys.h"
 #include "race/car_position.h"
 #include "race/checkpoints.h"
 #include "race/race_manager.h"
-#include "race/saved_keys.h"
 
 #include <stdlib.h>
 

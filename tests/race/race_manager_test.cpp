@@ -1,7 +1,7 @@
 #include "race_fixture.h"
 
 #include "engine/core/log.h"
-#include "race/saved_keys.h"
+#include "frontend/keys/keys.h"
 #include "race/standing_score.h"
 #include "race/start_finish_ui.h"
 

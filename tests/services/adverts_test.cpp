@@ -12,7 +12,8 @@ using platform::AdFormat;
 
 /// The services world with adverts started and their first loads done.
 struct Adverts : ServicesWorld {
-    explicit Adverts(GameDataConfig local = {}, std::string base = "http://127.0.0.1:9") : ServicesWorld(std::move(base)) {
+    explicit Adverts(GameDataConfig local = {}, std::string base = "http://127.0.0.1:9")
+        : ServicesWorld(std::move(base)) {
         buildServices(local);
         world.frame(0.02f);
     }
@@ -172,7 +173,8 @@ TEST(AdvertCallbacks, ACallbackWhoseComponentWentWithItsSceneIsDropped) {
         a.boot();
         CoinCounter::successes = CoinCounter::failures = 0;
         auto& coins = a.world.activeScene().createObject("Coins").addComponent<CoinCounter>();
-        a.ads->ShowRewardedAd(AdCallback(coins, &CoinCounter::OnSuccess), AdCallback(coins, &CoinCounter::OnFailure));
+        a.ads->ShowRewardedAd(AdCallback(coins, &CoinCounter::OnSuccess),
+                              AdCallback(coins, &CoinCounter::OnFailure));
         ASSERT_EQ(a.network.showing(), AdFormat::Rewarded);
         if (leaveScene) {
             a.world.loadScene("Race");
@@ -240,7 +242,8 @@ TEST(AdvertConsent, TheOutcomeIsStoredOnceAndDecidesNpa) {
         EXPECT_EQ(a.prefs.getInt("QuenmarUmpConfig", -1), c.expectStored);
         EXPECT_EQ(a.log.has("Failed to gather consent with error: offline"), c.updateFails);
         for (int f = 0; f < platform::kAdFormatCount; ++f)
-            EXPECT_EQ(a.network.requestCount(static_cast<AdFormat>(f)), 1) << platform::toString(static_cast<AdFormat>(f));
+            EXPECT_EQ(a.network.requestCount(static_cast<AdFormat>(f)), 1)
+                << platform::toString(static_cast<AdFormat>(f));
         for (const auto& r : a.network.requests()) {
             auto npa = r.request.extras.find("npa");
             EXPECT_EQ(npa != r.request.extras.end() && npa->second == "1", c.expectStored == 0);
@@ -251,8 +254,8 @@ TEST(AdvertConsent, TheOutcomeIsStoredOnceAndDecidesNpa) {
 TEST(AdvertEvents, EachFormatsPaidEventReachesTheEndpoint) {
     TempFolder files;
     std::ofstream(files.path / "remote_config.json") << R"({"GameData": {"showAppOpenAds": true}})";
-    platform::ServicesEndpoint endpoint({.remoteConfigFile = files.path / "remote_config.json",
-                                         .eventsFile = files.path / "events.jsonl"});
+    platform::ServicesEndpoint endpoint(
+        {.remoteConfigFile = files.path / "remote_config.json", .eventsFile = files.path / "events.jsonl"});
     Adverts a({}, endpoint.routes().base);
     a.analytics->BootStart();
     ASSERT_TRUE(a.runUntil([&] { return a.analytics->AnalyticsInitialized(); }));
@@ -270,8 +273,9 @@ TEST(AdvertEvents, EachFormatsPaidEventReachesTheEndpoint) {
     a.ads->ShowMRECAd();
     a.run(0.1, 0.02f);
 
-    const char* names[] = {"appopen_impression", "ad_impression", "rewarded_impression",
-                           "rewarded_interstitial_impression", "banner_impression", "mrec_impression"};
+    const char* names[] = {"appopen_impression",  "ad_impression",
+                           "rewarded_impression", "rewarded_interstitial_impression",
+                           "banner_impression",   "mrec_impression"};
     auto fileText = [&] {
         std::ifstream in(files.path / "events.jsonl");
         std::stringstream text;
@@ -287,7 +291,8 @@ TEST(AdvertEvents, EachFormatsPaidEventReachesTheEndpoint) {
 TEST(AdvertSingletons, ALaterCopyRemovesItsOwnObject) {
     Adverts a;
     AdsManager* second = nullptr;
-    a.world.build([&] { second = &a.world.activeScene().createObject("Ads Again").addComponent<AdsManager>(); });
+    a.world.build(
+        [&] { second = &a.world.activeScene().createObject("Ads Again").addComponent<AdsManager>(); });
     a.world.frame(0.02f);
     EXPECT_EQ(AdsManager::Instance(), a.ads);
     EXPECT_EQ(a.world.activeScene().findObject("Ads Again"), nullptr);

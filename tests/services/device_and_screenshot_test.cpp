@@ -11,7 +11,8 @@
 namespace services_test {
 namespace {
 
-engine::SystemInfo device(int cores, int ramMB, int gpuMB, const char* api, bool compute, bool rays, const char* platform) {
+engine::SystemInfo device(int cores, int ramMB, int gpuMB, const char* api, bool compute, bool rays,
+                          const char* platform) {
     engine::SystemInfo info;
     info.processorCount = cores;
     info.systemMemoryMB = ramMB;
@@ -155,7 +156,8 @@ TEST(Popup, ShowsTheLatestMessageAndTheButtonClosesIt) {
     });
     w.world.frame(0.02f);
     InfoPopup::Instance()->ShowInfo("<color=#FF0000>Unsuccessful!</color>", "first");
-    InfoPopup::Instance()->ShowInfo("<color=#80F966>Congratulation!</color>", "You have earned 1000 Coins for this Level!");
+    InfoPopup::Instance()->ShowInfo("<color=#80F966>Congratulation!</color>",
+                                    "You have earned 1000 Coins for this Level!");
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(heading->text, "<color=#80F966>Congratulation!</color>");
     EXPECT_EQ(body->text, "You have earned 1000 Coins for this Level!");

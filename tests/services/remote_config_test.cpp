@@ -31,24 +31,25 @@ struct Booted : ServicesWorld {
 };
 
 std::string nested(int depth) {
-    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
 }
 
 TEST(RemoteConfig, BadConfigurationsLeaveTheLocalRecordInForce) {
     const std::string gameData = R"({"isInternetPanel":true,"isTimerAd":true,"timerValue":30})";
     const std::string cases[] = {
-        "",                                                    // empty body
-        R"({"GameData": ""})",                                 // empty parameter
-        R"({"GameData": "{\"isTimerAd\": tr"})",               // truncated record
-        R"({"GameData": )" + gameData.substr(0, 20),           // truncated document
-        R"({"GameData": "{\"timerValue\": \"sixty\"}"})",      // wrong type
-        R"({"GameData": "{\"isTimerAd\": 1}"})",               // a number is no switch
-        R"({"GameData": "{\"timerValue\": -5}"})",             // would show adverts back to back
-        R"({"GameData": "[true, false]"})",                    // no JSON object
-        R"({"GameData": )" + nested(100000) + "}",             // deeply nested document
-        R"({"GameData": "{\"a\":)" + nested(50) + R"(}"})",    // deeply nested record
+        "",                                                        // empty body
+        R"({"GameData": ""})",                                     // empty parameter
+        R"({"GameData": "{\"isTimerAd\": tr"})",                   // truncated record
+        R"({"GameData": )" + gameData.substr(0, 20),               // truncated document
+        R"({"GameData": "{\"timerValue\": \"sixty\"}"})",          // wrong type
+        R"({"GameData": "{\"isTimerAd\": 1}"})",                   // a number is no switch
+        R"({"GameData": "{\"timerValue\": -5}"})",                 // would show adverts back to back
+        R"({"GameData": "[true, false]"})",                        // no JSON object
+        R"({"GameData": )" + nested(100000) + "}",                 // deeply nested document
+        R"({"GameData": "{\"a\":)" + nested(50) + R"(}"})",        // deeply nested record
         R"({"GameData": ")" + std::string(200000, ' ') + R"("})",  // oversized
-        "[1, 2, 3]",                                           // document is no object
+        "[1, 2, 3]",                                               // document is no object
     };
     for (const std::string& body : cases) {
         SCOPED_TRACE(body.substr(0, 60));
@@ -62,7 +63,9 @@ TEST(RemoteConfig, BadConfigurationsLeaveTheLocalRecordInForce) {
 
 TEST(RemoteConfig, AFetchedRecordReplacesTheLocalOneAndMissingKeysTakeDefaults) {
     HostileServer server;
-    Booted b(server, R"({"GameData": "{\"isTimerAd\": false, \"timerValue\": 90, \"showAppOpenAds\": true, \"extra\": 1}"})");
+    Booted b(
+        server,
+        R"({"GameData": "{\"isTimerAd\": false, \"timerValue\": 90, \"showAppOpenAds\": true, \"extra\": 1}"})");
     GameDataConfig expected;  // constructor defaults, then the three keys given
     expected.isTimerAd = false;
     expected.timerValue = 90.0f;
@@ -78,8 +81,8 @@ TEST(RemoteConfig, TheEmbeddedEndpointServesTheShippedRecord) {
     shipped.timerValue = 240.0f;
     std::ofstream(files.path / "remote_config.json")
         << nlohmann::json{{"GameData", nlohmann::json::parse(shipped.toJson())}}.dump();
-    platform::ServicesEndpoint endpoint({.remoteConfigFile = files.path / "remote_config.json",
-                                         .eventsFile = files.path / "events.jsonl"});
+    platform::ServicesEndpoint endpoint(
+        {.remoteConfigFile = files.path / "remote_config.json", .eventsFile = files.path / "events.jsonl"});
     ASSERT_TRUE(endpoint.started());
     ServicesWorld w(endpoint.routes().base);
     GameDataConfig local;
@@ -106,8 +109,8 @@ TEST(RemoteConfig, UnavailableAnalyticsKeepsTheLocalRecordAndSendsNothing) {
 
 TEST(RemoteConfig, RecordTextKeepsDeclarationOrder) {
     const std::string text = GameDataConfig{}.toJson();
-    const char* keys[] = {"isInternetPanel", "isTimerAd",      "timerValue",
-                          "showBannerAd",    "showMrecAd",     "showAppOpenAds",
+    const char* keys[] = {"isInternetPanel",        "isTimerAd",          "timerValue",
+                          "showBannerAd",           "showMrecAd",         "showAppOpenAds",
                           "showAppOpenAdsOnResume", "showInterstitialAd", "showRewardedInterstitialAd"};
     std::size_t at = 0;
     for (int i = 0; i < 9; ++i) {

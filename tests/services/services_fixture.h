@@ -5,6 +5,7 @@
 #include "engine/net/http_client.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/ui_text.h"
 #include "platform/house_ad_network.h"
 #include "platform/http_analytics_backend.h"
 #include "platform/main_thread_queue.h"
@@ -17,7 +18,6 @@
 #include "services/analytics_manager.h"
 #include "services/data_constants.h"
 #include "services/info_popup.h"
-#include "engine/ui/ui_text.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,11 @@ struct TempFolder {
 class ServicesWorld {
   public:
     explicit ServicesWorld(std::string servicesBase = "http://127.0.0.1:9")
-        : http(std::make_unique<engine::CurlTransport>()), prefs(folder.path), routes(platform::ServiceRoutes::fromBase(servicesBase)),
-          network(world, queue), backend(http, queue, routes) {
+        : http(std::make_unique<engine::CurlTransport>()),
+          prefs(folder.path),
+          routes(platform::ServiceRoutes::fromBase(servicesBase)),
+          network(world, queue),
+          backend(http, queue, routes) {
         DataConstants::skipNextAppOpenAd = false;
         DataConstants::isAppOpenAdOnStartDisplayed = false;
         world.provide(&http);

@@ -69,7 +69,8 @@ TEST(SplashGate, HoldsWhileTheEndpointRefusesOrFailsAndPassesOnceItAnswers) {
         ASSERT_TRUE(s.runUntil([&] { return s.passed(); }, 400));
         EXPECT_FALSE(s.panel->activeSelf());
         EXPECT_FALSE(s.analytics->GameDataJson.empty());
-        EXPECT_TRUE(s.runUntil([&] { return s.network.requestCount(platform::AdFormat::Interstitial) == 1; }));
+        EXPECT_TRUE(
+            s.runUntil([&] { return s.network.requestCount(platform::AdFormat::Interstitial) == 1; }));
     }
 }
 
@@ -100,7 +101,8 @@ TEST(SplashGate, LoadingCountsTenSecondsThenHoldsFullForHalfASecond) {
     const double start = s.world.time().time;
     std::vector<std::pair<double, std::string>> messages;
     std::string lastMessage;
-    while (s.world.activeScene().findObject("Garage Marker") == nullptr && s.world.time().time - start < 20.0) {
+    while (s.world.activeScene().findObject("Garage Marker") == nullptr &&
+           s.world.time().time - start < 20.0) {
         s.world.frame(0.05f);
         if (s.message->text != lastMessage) {
             lastMessage = s.message->text;

@@ -23,7 +23,8 @@ class HostileServer {
     enum class Mode { Answer, Fail500, Hang };
 
     HostileServer() {
-        server.Get("/probe", [this](const httplib::Request&, httplib::Response& res) { respond(res, 204, ""); });
+        server.Get("/probe",
+                   [this](const httplib::Request&, httplib::Response& res) { respond(res, 204, ""); });
         server.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
             std::string body;
             {

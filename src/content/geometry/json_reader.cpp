@@ -118,4 +118,24 @@ vec3 JsonReader::vector3(const std::string& key) const {
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
+Colour JsonReader::colour(const std::string& key, const Colour& fallback) const {
+    if (!has(key)) return fallback;
+    const std::string text = string(key);
+    const bool hexDigits = text.size() == 7 && text[0] == '#' &&
+                           text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!hexDigits) failField(key, "expected a colour \"#rrggbb\"");
+    return Colour::hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
+}
+
+std::string JsonReader::choice(const std::string& key, const std::string& fallback,
+                               std::initializer_list<const char*> choices) const {
+    const std::string value = string(key, fallback);
+    std::string list;
+    for (const char* c : choices) {
+        if (value == c) return value;
+        list += list.empty() ? c : std::string(", ") + c;
+    }
+    failField(key, "'" + value + "' is not one of " + list);
+}
+
 }  // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -34,6 +35,11 @@ class JsonReader {
     std::string string(const std::string& key, const std::string& fallback) const;
     bool boolean(const std::string& key, bool fallback) const;
     vec3 vector3(const std::string& key) const;
+    /// A gamma-encoded colour written "#rrggbb".
+    Colour colour(const std::string& key, const Colour& fallback) const;
+    /// A string that must be one of `choices`.
+    std::string choice(const std::string& key, const std::string& fallback,
+                       std::initializer_list<const char*> choices) const;
 
     [[noreturn]] void fail(const std::string& problem) const;
     [[noreturn]] void failField(const std::string& key, const std::string& problem) const;

@@ -25,14 +25,16 @@ void addLoopRibbon(MeshBuilder& b, const std::vector<std::vector<vec3>>& rows,
 TrackData buildTrack(const TrackShape& shape) {
     TrackData track;
     track.name = shape.name;
+    track.themeName = shape.themeName;
+    track.skyName = shape.skyName;
     track.theme = shape.theme;
-    track.sky = shape.sky;
     track.samples = sampleCentreLine(shape);
     const float step = track.samples[1].distance - track.samples[0].distance;
     track.length = step * static_cast<float>(track.samples.size());
     buildRoadSurfaces(shape, track);
     buildBarriers(shape, track);
     buildTerrain(shape, track);
+    buildWater(shape, track);
     buildGantry(shape, track);
     buildRaceMarkers(shape, track);
     placeScenery(shape, track);

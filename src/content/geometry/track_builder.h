@@ -22,6 +22,7 @@ inline constexpr float kKerbWidth = 1.2f;  // metres beyond the road edge
 void buildRoadSurfaces(const TrackShape& shape, TrackData& track);  // road, kerbs, lines, verges
 void buildBarriers(const TrackShape& shape, TrackData& track);
 void buildTerrain(const TrackShape& shape, TrackData& track);
+void buildWater(const TrackShape& shape, TrackData& track);
 void buildRaceMarkers(const TrackShape& shape, TrackData& track);  // grid, checkpoints, waypoints...
 void buildGantry(const TrackShape& shape, TrackData& track);
 void placeScenery(const TrackShape& shape, TrackData& track);

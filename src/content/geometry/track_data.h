@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/geometry/mesh_data.h"
+#include "content/geometry/track_shape.h"
 
 namespace content {
 
@@ -66,10 +67,16 @@ struct Instance {
     vec3 scale{1};
 };
 
-/// Placements of one scenery template, drawn instanced.
+/// Placements of one scenery mesh, drawn instanced. A template of several parts gives one list
+/// a part, the instances of each in the same order.
 struct InstanceList {
-    std::string templateName;
-    bool hideable = false;  // dense filler left out when trees are switched off
+    std::string templateName;  // the template the track file placed
+    std::string mesh;          // the library mesh drawn, see buildSceneryMesh
+    bool hideable = false;     // dense tree filler left out when trees are switched off
+    SceneryBehaviour behaviour = SceneryBehaviour::Static;
+    vec3 axis{0, 1, 0};  // local axis of a Spin part
+    float rate = 0;      // revolutions a minute for Spin, cycles a second for Wave and Bob
+    float mass = 0;      // kilograms, for Breakable
     std::vector<Instance> instances;
 };
 
@@ -93,11 +100,13 @@ struct TrackMeshes {
     MeshData barriers;  // barrier
     MeshData terrain;   // terrain
     MeshData gantry;    // gantry, sign, lamp_start
+    MeshData water;     // water; empty on a dry track. uv scrolls by theme.water.scroll
 };
 
 /// Everything derived from a track's data file, ready for the scene to place.
 struct TrackData {
-    std::string name, theme, sky;
+    std::string name, themeName, skyName;
+    TrackTheme theme;  // palette, sky and weather, surface, water and horizon
     float length = 0;  // metres round the lap
     std::vector<TrackSample> samples;
     TrackMeshes meshes;

@@ -110,6 +110,16 @@ void placeFlyBys(const TrackShape& shape, TrackData& track, const std::vector<fl
     auto beside = [&](const TrackSample& s, float side, float out, float up) {
         return s.position + s.right * (side * (barrierOffset(shape, s) + out)) + vec3(0, up, 0);
     };
+    if (!shape.flyBys.empty()) {
+        // The track's own shots, framing what it is known for.
+        for (const FlyByRule& rule : shape.flyBys) {
+            const TrackSample s = track.sampleAt(rule.distance);
+            const vec3 target = rule.hasLookAt ? rule.lookAt : track.sampleAt(rule.targetDistance).position;
+            track.flyBys.push_back(
+                {beside(s, static_cast<float>(rule.side), rule.out, rule.up), target, rule.duration});
+        }
+        return;
+    }
     track.flyBys.push_back({beside(grid, 1.0f, 3.0f, 1.5f), track.startLine.position + vec3(0, 3, 0), 3.5f});
     track.flyBys.push_back({beside(corner, outside, 25.0f, 14.0f), corner.position, 3.5f});
     track.flyBys.push_back({beside(far, 1.0f, 40.0f, 22.0f), far.position, 3.0f});

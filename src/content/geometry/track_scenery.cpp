@@ -1,3 +1,4 @@
+#include "content/geometry/scenery_library.h"
 #include "content/geometry/track_builder.h"
 #include "content/geometry/track_spline.h"
 #include "engine/core/random.h"
@@ -13,9 +14,17 @@ struct Placer {
     const TrackData& track;
     engine::Random& random;
 
-    /// An item beside the track at sample s, `beyond` metres past the barrier, facing the road.
+    /// An item beside the track at sample s, `beyond` metres past the barrier (or past the road
+    /// edge, on the verge, for a rule placed inside), facing the road.
     Instance beside(const TrackSample& s, float side, float beyond, const SceneryPlacement& rule) {
         const vec3 flatRight = engine::safeNormalize(vec3(s.right.x, 0, s.right.z));
+        if (rule.inside) {
+            // On the verge, which falls 0.12 m from the road edge to the barrier.
+            const float t = std::min(beyond / (shape.vergeWidth + 0.3f), 1.0f);
+            const vec3 edge = s.position + s.right * (side * 0.5f * s.width) - vec3(0, 0.01f, 0);
+            const vec3 p = edge + flatRight * (side * (shape.vergeWidth + 0.3f) * t) - vec3(0, 0.12f * t, 0);
+            return {p, engine::lookRotation(-flatRight * side), vec3(scale(rule))};
+        }
         const float lateral = barrierOffset(shape, s) + shape.barrierThickness + beyond;
         vec3 p =
             s.position + s.right * (side * 0.5f * s.width) + flatRight * (side * (lateral - 0.5f * s.width));
@@ -23,6 +32,16 @@ struct Placer {
         return {p, engine::lookRotation(-flatRight * side), vec3(scale(rule))};
     }
     float scale(const SceneryPlacement& rule) { return random.range(rule.minScale, rule.maxScale); }
+    bool underWater(const vec3& p) const {
+        const TrackWater& water = shape.theme.water;
+        return water.enabled && p.y < water.level + 0.3f;
+    }
+    /// Far enough from the road to stand clear of the barrier.
+    bool clear(const vec3& p, float margin) const {
+        const TrackSample& near = track.samples[track.nearestSample(p)];
+        const float clearance = glm::length(vec2(p.x - near.position.x, p.z - near.position.z));
+        return clearance > barrierOffset(shape, near) + shape.barrierThickness + margin;
+    }
     std::vector<float> sides(const SceneryPlacement& rule) const {
         if (rule.side == 0) return {-1.0f, 1.0f};
         return {static_cast<float>(rule.side)};
@@ -40,6 +59,49 @@ std::pair<int, int> startStraight(const std::vector<float>& curvature) {
     while (straight(last + 1) && last < n)
         ++last;
     return {first, last};
+}
+
+void placeOnWater(Placer& placer, const SceneryPlacement& rule, InstanceList& out) {
+    const TrackWater& water = placer.shape.theme.water;
+    const int wanted = rule.count > 0 ? rule.count : 10;
+    for (int tries = 0; static_cast<int>(out.instances.size()) < wanted && tries < wanted * 20; ++tries) {
+        const WaterBasin& basin =
+            water
+                .basins[static_cast<std::size_t>(placer.random.below(static_cast<int>(water.basins.size())))];
+        const float a = placer.random.range(0.0f, 2.0f * engine::kPi);
+        const float d = basin.radius * std::sqrt(placer.random.value()) * 0.5f;
+        vec3 p(basin.centre.x + d * std::cos(a), 0, basin.centre.y + d * std::sin(a));
+        // Afloat in water at least 1.5 m deep, clear of the track.
+        if (placer.track.heightfield.height(p.x, p.z) > water.level - 1.5f || !placer.clear(p, rule.offset))
+            continue;
+        p.y = water.level;
+        const quat yaw = glm::angleAxis(placer.random.range(0.0f, 2.0f * engine::kPi), vec3(0, 1, 0));
+        out.instances.push_back({p, yaw, vec3(placer.scale(rule))});
+    }
+}
+
+void placeRing(Placer& placer, const SceneryPlacement& rule, InstanceList& out) {
+    const Heightfield& field = placer.track.heightfield;
+    const vec2 lo = field.origin + vec2(rule.offset);
+    const vec2 hi = field.origin + vec2(field.columns - 1, field.rows - 1) * field.cell - vec2(rule.offset);
+    const vec2 centre = 0.5f * (lo + hi);
+    const vec2 corners[5] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, lo};
+    for (int edge = 0; edge < 4; ++edge) {
+        const vec2 a = corners[edge], b = corners[edge + 1];
+        const int steps = std::max(1, static_cast<int>(glm::length(b - a) / rule.spacing));
+        for (int i = 0; i < steps; ++i) {
+            const vec2 q =
+                glm::mix(a, b, static_cast<float>(i) / static_cast<float>(steps)) +
+                vec2(placer.random.range(-0.2f, 0.2f), placer.random.range(-0.2f, 0.2f)) * rule.spacing;
+            const vec3 p(q.x, field.height(q.x, q.y), q.y);
+            if (!placer.clear(p, 5.0f) || placer.underWater(p)) continue;
+            // Faces the middle; heights vary so the skyline is broken.
+            const vec3 in = engine::safeNormalize(vec3(centre.x - q.x, 0, centre.y - q.y));
+            const float s = placer.scale(rule);
+            out.instances.push_back(
+                {p, engine::lookRotation(in), vec3(s, s * placer.random.range(0.6f, 1.7f), s)});
+        }
+    }
 }
 
 void placeRule(Placer& placer, const SceneryPlacement& rule, const std::vector<float>& curvature,
@@ -95,12 +157,44 @@ void placeRule(Placer& placer, const SceneryPlacement& rule, const std::vector<f
                     continue;
                 if (p.x < field.origin.x || p.z < field.origin.y || p.x > far.x || p.z > far.y) continue;
                 p.y = field.height(p.x, p.z);
+                if (placer.underWater(p)) continue;
                 const quat yaw = glm::angleAxis(placer.random.range(0.0f, 2.0f * engine::kPi), vec3(0, 1, 0));
                 out.instances.push_back({p, yaw, vec3(placer.scale(rule))});
             }
             break;
         }
+        case SceneryRule::At:
+            for (const ScenerySpot& spot : rule.spots) {
+                const vec3 p(spot.x, track.heightfield.height(spot.x, spot.z), spot.z);
+                const quat yaw = glm::angleAxis(spot.yaw * engine::kDegToRad, vec3(0, 1, 0));
+                out.instances.push_back({p, yaw, vec3(placer.scale(rule))});
+            }
+            break;
+        case SceneryRule::OnWater:
+            placeOnWater(placer, rule, out);
+            break;
+        case SceneryRule::Ring:
+            placeRing(placer, rule, out);
+            break;
     }
+}
+
+/// Instances of one part of a template: the template's placements moved to the part.
+InstanceList partList(const SceneryTemplate& kind, std::size_t index, const SceneryPlacement& rule,
+                      const std::vector<Instance>& placed) {
+    const SceneryPart& part = kind.parts[index];
+    InstanceList list;
+    list.templateName = kind.name;
+    list.mesh = part.mesh;
+    list.hideable = rule.hideable;
+    list.behaviour = index == 0 && rule.hasBehaviour ? rule.behaviour : part.behaviour;
+    list.axis = part.axis;
+    list.rate = part.rate;
+    list.mass = list.behaviour == SceneryBehaviour::Breakable ? std::max(kind.mass, 1.0f) : 0.0f;
+    for (const Instance& item : placed)
+        list.instances.push_back(
+            {item.position + item.rotation * (part.offset * item.scale), item.rotation, item.scale});
+    return list;
 }
 
 }  // namespace
@@ -110,11 +204,12 @@ void placeScenery(const TrackShape& shape, TrackData& track) {
     Placer placer{shape, track, random};
     const std::vector<float> curvature = smoothedCurvature(track.samples, 20.0f);
     for (const SceneryPlacement& rule : shape.scenery) {
-        InstanceList list;
-        list.templateName = rule.templateName;
-        list.hideable = rule.hideable;
-        placeRule(placer, rule, curvature, list);
-        track.scenery.push_back(std::move(list));
+        const SceneryTemplate* kind = findSceneryTemplate(rule.templateName);
+        if (!kind) continue;  // the loader names the bad template; a hand-made shape just skips it
+        InstanceList placed;
+        placeRule(placer, rule, curvature, placed);
+        for (std::size_t part = 0; part < kind->parts.size(); ++part)
+            track.scenery.push_back(partList(*kind, part, rule, placed.instances));
     }
 }
 

@@ -4,9 +4,6 @@
 namespace content {
 namespace {
 
-const Colour kKerbRed = Colour::hex(0xd8262b);
-const Colour kKerbWhite = Colour::hex(0xf2f2f2);
-const Colour kLineWhite = Colour::hex(0xf4f4f0);
 constexpr float kLineLift = 0.012f;              // paint sits this far above the road, metres
 constexpr float kKerbCurvature = 1.0f / 130.0f;  // kerbs on corners tighter than this radius
 
@@ -21,7 +18,7 @@ std::vector<float> distancesOf(const std::vector<TrackSample>& samples) {
     return d;
 }
 
-void buildRoad(const TrackData& track, MeshData& mesh) {
+void buildRoad(const TrackShape& shape, const TrackData& track, MeshData& mesh) {
     constexpr int kAcross = 6;
     std::vector<std::vector<vec3>> rows;
     for (const TrackSample& s : track.samples) {
@@ -33,32 +30,37 @@ void buildRoad(const TrackData& track, MeshData& mesh) {
     MeshBuilder b(mesh);
     b.material("road");
     // v repeats every road width so the asphalt texture keeps its aspect.
-    addLoopRibbon(b, rows, distancesOf(track.samples), track.length, track.samples.front().width);
+    addLoopRibbon(b, rows, distancesOf(track.samples), track.length, track.samples.front().width,
+                  shape.theme.palette.road);
 }
 
-void buildLines(const TrackData& track, MeshData& mesh) {
+void buildLines(const TrackShape& shape, const TrackData& track, MeshData& mesh) {
     MeshBuilder b(mesh);
     b.material("line");
+    const Colour paint = shape.theme.palette.line;
+    // A dirt road has no paint but the start line.
+    const bool painted = shape.theme.surface.type != "dirt";
     const std::vector<float> distances = distancesOf(track.samples);
     for (float side : {-1.0f, 1.0f}) {
+        if (!painted) break;
         std::vector<std::vector<vec3>> rows;
         for (const TrackSample& s : track.samples) {
             const float inner = side * (0.5f * s.width - 0.45f), outer = side * (0.5f * s.width - 0.3f);
             rows.push_back(
                 {onRoad(s, std::min(inner, outer), kLineLift), onRoad(s, std::max(inner, outer), kLineLift)});
         }
-        addLoopRibbon(b, rows, distances, track.length, 4.0f, kLineWhite);
+        addLoopRibbon(b, rows, distances, track.length, 4.0f, paint);
     }
     // Centre dashes: 4 m painted, 4 m bare.
     const std::size_t n = track.samples.size();
     for (std::size_t i = 0; i < n; ++i) {
         const TrackSample& s = track.samples[i];
-        if (static_cast<int>(s.distance / 4.0f) % 2 != 0 || s.distance < 6.0f) continue;
+        if (!painted || static_cast<int>(s.distance / 4.0f) % 2 != 0 || s.distance < 6.0f) continue;
         const TrackSample& e = track.samples[(i + 1) % n];
-        const std::uint32_t a = b.vertex(onRoad(s, -0.08f, kLineLift), s.up, {0, 0}, kLineWhite);
-        const std::uint32_t c = b.vertex(onRoad(e, -0.08f, kLineLift), e.up, {0, 1}, kLineWhite);
-        const std::uint32_t d = b.vertex(onRoad(e, 0.08f, kLineLift), e.up, {1, 1}, kLineWhite);
-        const std::uint32_t f = b.vertex(onRoad(s, 0.08f, kLineLift), s.up, {1, 0}, kLineWhite);
+        const std::uint32_t a = b.vertex(onRoad(s, -0.08f, kLineLift), s.up, {0, 0}, paint);
+        const std::uint32_t c = b.vertex(onRoad(e, -0.08f, kLineLift), e.up, {0, 1}, paint);
+        const std::uint32_t d = b.vertex(onRoad(e, 0.08f, kLineLift), e.up, {1, 1}, paint);
+        const std::uint32_t f = b.vertex(onRoad(s, 0.08f, kLineLift), s.up, {1, 0}, paint);
         b.quad(a, c, d, f);
     }
     // Chequered start line, two rows of squares across the road.
@@ -67,7 +69,7 @@ void buildLines(const TrackData& track, MeshData& mesh) {
     const int squares = std::max(4, static_cast<int>(s1.width / 0.8f));
     for (int row = 0; row < 2; ++row) {
         for (int k = 0; k < squares; ++k) {
-            const Colour c = (row + k) % 2 == 0 ? kLineWhite : Colour::hex(0x151515);
+            const Colour c = (row + k) % 2 == 0 ? paint : Colour::hex(0x151515);
             const TrackSample &p = rowsOfLine[row], &q = rowsOfLine[row + 1];
             const float l0 = p.width * (static_cast<float>(k) / squares - 0.5f);
             const float l1 = p.width * (static_cast<float>(k + 1) / squares - 0.5f);
@@ -80,7 +82,9 @@ void buildLines(const TrackData& track, MeshData& mesh) {
     }
 }
 
-void buildKerbs(const TrackData& track, MeshData& mesh) {
+void buildKerbs(const TrackShape& shape, const TrackData& track, MeshData& mesh) {
+    if (shape.theme.surface.type == "dirt") return;  // loose edges, no kerbs
+    const Colour stripe = shape.theme.palette.kerb, between = shape.theme.palette.kerbOther;
     MeshBuilder b(mesh);
     b.material("kerb");
     const std::vector<float> curvature = smoothedCurvature(track.samples, 10.0f);
@@ -97,7 +101,7 @@ void buildKerbs(const TrackData& track, MeshData& mesh) {
         const TrackSample& s = track.samples[i];
         const TrackSample& e = track.samples[(i + 1) % n];
         // Stripes 4 m long; the colour keys off the distance so both sides line up.
-        const Colour c = static_cast<int>(s.distance / 4.0f) % 2 == 0 ? kKerbRed : kKerbWhite;
+        const Colour c = static_cast<int>(s.distance / 4.0f) % 2 == 0 ? stripe : between;
         for (float side : {-1.0f, 1.0f}) {
             std::uint32_t first = b.nextIndex();
             for (const TrackSample* t : {&s, &e})
@@ -135,7 +139,7 @@ void buildVerges(const TrackShape& shape, const TrackData& track, MeshData& mesh
             if (side < 0) std::reverse(row.begin(), row.end());
             rows.push_back(row);
         }
-        addLoopRibbon(b, rows, distances, track.length, 4.0f, Colour::hex(0x5f9a3c));
+        addLoopRibbon(b, rows, distances, track.length, 4.0f, shape.theme.palette.verge);
     }
     computeSmoothNormals(mesh);
 }
@@ -143,11 +147,11 @@ void buildVerges(const TrackShape& shape, const TrackData& track, MeshData& mesh
 }  // namespace
 
 void buildRoadSurfaces(const TrackShape& shape, TrackData& track) {
-    buildRoad(track, track.meshes.road);
+    buildRoad(shape, track, track.meshes.road);
     computeSmoothNormals(track.meshes.road);
     computeTangents(track.meshes.road);
-    buildLines(track, track.meshes.lines);
-    buildKerbs(track, track.meshes.kerbs);
+    buildLines(shape, track, track.meshes.lines);
+    buildKerbs(shape, track, track.meshes.kerbs);
     buildVerges(shape, track, track.meshes.verges);
 }
 
@@ -176,7 +180,7 @@ void buildBarriers(const TrackShape& shape, TrackData& track) {
             if (side < 0) std::reverse(row.begin(), row.end());  // mirroring flips the winding
             rows.push_back(row);
         }
-        addLoopRibbon(b, rows, distances, track.length, 4.0f, Colour::hex(0xe8e8e8));
+        addLoopRibbon(b, rows, distances, track.length, 4.0f, shape.theme.palette.barrier);
 
         // Colliders: one thick box for every two samples, covering the wall from its foot.
         const std::size_t n = track.samples.size();

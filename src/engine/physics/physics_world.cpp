@@ -554,6 +554,86 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     }
 };
 
+/// Entry of a ray into a box, found with the slab method in the box's own frame. Bullet's
+/// iterative convex cast loses its footing on very large boxes (a ground slab of a kilometre)
+/// and misses now and then, which drops a wheel for a step; boxes need no iteration.
+bool rayEntersBox(const btBoxShape& box, const btTransform& boxToWorld, const btVector3& from,
+                  const btVector3& to, btScalar& fraction, btVector3& normalWorld) {
+    const btTransform worldToBox = boxToWorld.inverse();
+    const btVector3 a = worldToBox * from;
+    const btVector3 d = worldToBox * to - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, exit = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i];
+        btScalar t1 = (half[i] - a[i]) / d[i];
+        btScalar s = -1;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            side = s;
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    if (axis < 0) return false;  // starts inside: like any convex shape, no hit from within
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    normalWorld = boxToWorld.getBasis() * local;
+    fraction = enter;
+    return true;
+}
+
+/// Walks the broadphase along the ray, testing boxes exactly and every other shape with Bullet.
+struct RayTraversal : btBroadphaseRayCallback {
+    RayTraversal(RayQuery& query, const btVector3& start, const btVector3& end)
+        : q(query), from(start), to(end) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(to - from);
+        rayFrom.setIdentity();
+        rayFrom.setOrigin(from);
+        rayTo.setIdentity();
+        rayTo.setOrigin(to);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (q.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!q.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btScalar fraction = 1;
+            btVector3 normal;
+            if (rayEntersBox(*static_cast<const btBoxShape*>(shape), object->getWorldTransform(), from, to,
+                             fraction, normal)) {
+                btCollisionWorld::LocalRayResult result(object, nullptr, normal, fraction);
+                q.addSingleResult(result, true);
+            }
+        } else {
+            btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, shape, object->getWorldTransform(), q);
+        }
+        return true;
+    }
+
+    RayQuery& q;
+    btVector3 from, to;
+    btTransform rayFrom, rayTo;
+};
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const vec3& origin, const vec3& direction, float maxDistance,
@@ -575,7 +655,8 @@ std::optional<RaycastHit> PhysicsWorld::castRay(const vec3& origin, const vec3& 
     q.m_collisionFilterGroup = kRayGroup;
     q.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-    bullet_->dynamics.rayTest(from, to, q);
+    RayTraversal traversal(q, from, to);
+    bullet_->broadphase.rayTest(from, to, traversal);
     if (!q.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = q.m_closestHitFraction * maxDistance;

@@ -13,7 +13,9 @@ class AdCallback {
     AdCallback() = default;
     template <typename T>
     AdCallback(T& owner, void (T::*method)())
-        : owner_(static_cast<engine::Component&>(owner)), owned_(true), run_([&owner, method] { (owner.*method)(); }) {}
+        : owner_(static_cast<engine::Component&>(owner)),
+          owned_(true),
+          run_([&owner, method] { (owner.*method)(); }) {}
 
     /// A callback that belongs to no component (a process-wide service, a test).
     static AdCallback unowned(std::function<void()> run) {

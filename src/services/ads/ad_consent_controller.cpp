@@ -31,8 +31,9 @@ void AdConsentController::GatherConsent(std::function<void(std::optional<std::st
         complete("no consent module");
         return;
     }
-    platform::ConsentRequestParameters parameters{
-        .tagForUnderAgeOfConsent = false, .debugGeography = DebugGeography, .testDeviceHashedIds = AdsManager::TestDeviceIds};
+    platform::ConsentRequestParameters parameters{.tagForUnderAgeOfConsent = false,
+                                                  .debugGeography = DebugGeography,
+                                                  .testDeviceHashedIds = AdsManager::TestDeviceIds};
     engine::Ref<AdConsentController> self = *this;
     module->update(parameters, [self](std::optional<platform::AdError> error) {
         if (self) self->updated(error);

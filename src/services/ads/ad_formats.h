@@ -12,19 +12,19 @@ struct FullScreenFormat {
     platform::AdFormat format;
     std::string_view defaultUnitId;
     std::string_view destroy;
-    std::string_view loadStart;   ///< the app-open text is followed by the unit identifier
-    std::string_view loadError;   ///< {} the error
-    std::string_view loaded;      ///< {} the response information
+    std::string_view loadStart;  ///< the app-open text is followed by the unit identifier
+    std::string_view loadError;  ///< {} the error
+    std::string_view loaded;     ///< {} the response information
     std::string_view neither;
-    std::string_view paid;        ///< {} value, {} currency
-    std::string_view eventName;   ///< analytics event of each paid event
+    std::string_view paid;       ///< {} value, {} currency
+    std::string_view eventName;  ///< analytics event of each paid event
     std::string_view impression;
     std::string_view closed;
     std::string_view failedToOpen;  ///< {} the error
     std::string_view showing;       ///< empty: no log
     std::string_view notReady;
-    std::string_view retry;         ///< {} delay, {} attempt
-    std::string_view rewarded;      ///< reward log, rewarded kinds only
+    std::string_view retry;     ///< {} delay, {} attempt
+    std::string_view rewarded;  ///< reward log, rewarded kinds only
 };
 
 extern const FullScreenFormat kAppOpenFormat;

@@ -48,7 +48,8 @@ void BannerViewControllerBase::viewLoaded() {
 void BannerViewControllerBase::paid(const platform::AdValue& value) {
     logInfo("{}", fmt::format(fmt::runtime(format_.paid), value.valueMicros, value.currencyCode));
     AnalyticsManager* analytics = AnalyticsManager::Instance();
-    if (analytics && analytics->AnalyticsInitialized()) analytics->SendCustomEvent(std::string(format_.eventName));
+    if (analytics && analytics->AnalyticsInitialized())
+        analytics->SendCustomEvent(std::string(format_.eventName));
 }
 
 void BannerViewControllerBase::ShowAd() {

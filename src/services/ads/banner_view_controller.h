@@ -27,7 +27,8 @@ class BannerViewControllerBase : public engine::Component {
     void onDestroy() override { DestroyAd(); }
 
   protected:
-    explicit BannerViewControllerBase(const BannerFormat& format) : _adUnitId(format.defaultUnitId), format_(format) {}
+    explicit BannerViewControllerBase(const BannerFormat& format)
+        : _adUnitId(format.defaultUnitId), format_(format) {}
 
   private:
     void CreateView();

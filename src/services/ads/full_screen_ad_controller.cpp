@@ -24,7 +24,8 @@ void resetPacing() {
 }  // namespace
 
 bool FullScreenAdController::rewardedKind() const {
-    return format_.format == platform::AdFormat::Rewarded || format_.format == platform::AdFormat::RewardedInterstitial;
+    return format_.format == platform::AdFormat::Rewarded ||
+           format_.format == platform::AdFormat::RewardedInterstitial;
 }
 
 void FullScreenAdController::LoadAd() {
@@ -41,10 +42,11 @@ void FullScreenAdController::LoadAd() {
         return;
     }
     engine::Ref<FullScreenAdController> self = *this;
-    network->loadFullScreen(format_.format, _adUnitId, ads->GetAdRequest(),
-                            [self](std::shared_ptr<platform::FullScreenAd> ad, std::optional<platform::AdError> error) {
-                                if (self) self->loaded(std::move(ad), error);
-                            });
+    network->loadFullScreen(
+        format_.format, _adUnitId, ads->GetAdRequest(),
+        [self](std::shared_ptr<platform::FullScreenAd> ad, std::optional<platform::AdError> error) {
+            if (self) self->loaded(std::move(ad), error);
+        });
 }
 
 void FullScreenAdController::loaded(std::shared_ptr<platform::FullScreenAd> ad,
@@ -98,7 +100,8 @@ void FullScreenAdController::paid(const platform::AdValue& value) {
     logInfo("{}", fmt::format(fmt::runtime(format_.paid), value.valueMicros, value.currencyCode));
     resetPacing();
     AnalyticsManager* analytics = AnalyticsManager::Instance();
-    if (analytics && analytics->AnalyticsInitialized()) analytics->SendCustomEvent(std::string(format_.eventName));
+    if (analytics && analytics->AnalyticsInitialized())
+        analytics->SendCustomEvent(std::string(format_.eventName));
 }
 
 void FullScreenAdController::impression() {
@@ -188,7 +191,8 @@ void FullScreenAdController::rewardEarned(const platform::AdReward& reward) {
 void FullScreenAdController::callFailure() {
     try {
         if (onFailureCallback && !onFailureCallback())
-            logInfo("{} failure callback dropped: its component is gone.", platform::toString(format_.format));
+            logInfo("{} failure callback dropped: its component is gone.",
+                    platform::toString(format_.format));
     } catch (const std::exception& e) {
         logError("Exception in onFailure callback: {}", e.what());
     }

@@ -70,5 +70,26 @@ TEST_F(RayTest, AHitNamesItsTagRootAndBody) {
     EXPECT_FALSE(physics().raycast(vec3(0), vec3(0, 0, 1), 4.0f, kAllLayers, true)) << "beyond maxDistance";
 }
 
+// Iterative convex casts lose precision on very large boxes; wheels must never fall through a
+// big ground slab for a step.
+TEST_F(PhysicsTest, RaysNeverMissAVeryLargeBox) {
+    box(object("Ground", vec3(0, -0.5f, 0)), vec3(1800.0f, 1.0f, 2400.0f));
+    steps(1);
+    int misses = 0;
+    float worst = 0.0f;
+    for (int i = 0; i < 2000; ++i) {
+        const vec3 origin((i % 50) * 17.3f - 430.0f, 0.45f + (i % 7) * 0.11f, (i / 50) * 23.9f - 470.0f);
+        auto hit = physics().raycast(origin, vec3(0, -1, 0), 1.5f, kDefaultRaycastLayers, false);
+        if (!hit) {
+            ++misses;
+            continue;
+        }
+        worst = std::max(worst, std::abs(hit->distance - origin.y));
+        EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_LT(worst, 1e-3f) << "hit distance off by this much, metres";
+}
+
 }  // namespace
 }  // namespace engine::test

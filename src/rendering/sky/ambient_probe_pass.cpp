@@ -1,0 +1,219 @@
+#include "rendering/sky/ambient_probe_pass.h"
+
+#include "engine/render/render_environment.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_ids.h"
+
+namespace Korvath {
+
+using engine::PropertyId;
+using engine::TexturePtr;
+
+namespace {
+struct Ids {
+    PropertyId skyTexture{"_SkyTexture"}, disableSunDisk{"_DisableSunDisk"},
+        mipCounts{"_SkyTextureMipCounts"}, volumetricClouds{"VOLUMETRIC_CLOUDS"},
+        dynamicSky{PhysicallyBasedSkyOrvel::k_DynamicAmbientProbeKeywordName};
+    static const Ids& get() {
+        static const Ids ids;
+        return ids;
+    }
+};
+
+mat4 rows(const vec3& a, const vec3& b, const vec3& c) {
+    return mat4(glm::transpose(mat3(a, b, c)));
+}
+
+engine::TextureDesc cubeDesc(const char* name) {
+    engine::TextureDesc d;
+    d.name = name;
+    d.dimension = engine::TextureDimension::Cube;
+    d.format = engine::TextureFormat::R11G11B10F;
+    d.width = d.height = PhysicallyBasedSkyOrvel::AmbientProbePass::reflectionResolution;
+    d.mipmaps = true;
+    d.autoGenerateMips = true;
+    d.filter = engine::FilterMode::Trilinear;
+    d.wrap = engine::WrapMode::Clamp;
+    return d;
+}
+
+void setCaptureGlobals(engine::CommandList& cmd, const mat4& view, const mat4& projection) {
+    const engine::ShaderIds& id = engine::ShaderIds::get();
+    cmd.setGlobalMatrix(id.viewMatrix, view);
+    cmd.setGlobalMatrix(id.inverseViewProjectionMatrix, glm::inverse(projection * view));
+}
+}  // namespace
+
+const std::array<mat4, 6>& PhysicallyBasedSkyOrvel::AmbientProbePass::skyViews() {
+    static const std::array<mat4, 6> views{
+        rows({0, 0, 1}, {0, -1, 0}, {-1, 0, 0}),   // right, +X
+        rows({0, 0, -1}, {0, -1, 0}, {1, 0, 0}),   // left, -X
+        rows({1, 0, 0}, {0, 0, -1}, {0, -1, 0}),   // up, +Y
+        rows({1, 0, 0}, {0, 0, 1}, {0, 1, 0}),     // down, -Y
+        rows({1, 0, 0}, {0, -1, 0}, {0, 0, 1}),    // back, +Z
+        rows({-1, 0, 0}, {0, -1, 0}, {0, 0, -1}),  // front, -Z
+    };
+    return views;
+}
+
+mat4 PhysicallyBasedSkyOrvel::AmbientProbePass::faceView(int face) {
+    return skyViews()[std::size_t(face)] * glm::scale(mat4(1.0f), vec3(1, 1, -1));
+}
+
+const mat4& PhysicallyBasedSkyOrvel::AmbientProbePass::skyProjectionMatrix() {
+    static const mat4 p =
+        glm::transpose(mat4(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0f / 99.0f, -20.0f / 99.0f, 0, 0, -1, 0));
+    return p;
+}
+
+PhysicallyBasedSkyOrvel::AmbientProbePass::AmbientProbePass(engine::MaterialPtr clouds)
+    : FeaturePass(profilerTag, engine::RenderPassEvent::AfterRenderingPrePasses),
+      cloudsMaterial(std::move(clouds)) {
+    Ids::get();
+}
+
+bool PhysicallyBasedSkyOrvel::AmbientProbePass::hasCloudLayer(const engine::CameraFrame&,
+                                                              const engine::ShaderGlobals* globals) const {
+    return cloudsMaterial && globals && globals->isKeywordEnabled(Ids::get().volumetricClouds);
+}
+
+void PhysicallyBasedSkyOrvel::AmbientProbePass::allocate(bool clouds) {
+    static const engine::TextureDesc probe = cubeDesc("_GlossyEnvironmentCubeMap");
+    static const engine::TextureDesc sky = cubeDesc("_SkyTexture");
+    if (!probeColorHandle || probeColorHandle->desc() != probe)
+        probeColorHandle = engine::Texture::create(probe);
+    if (clouds && (!skyColorHandle || skyColorHandle->desc() != sky))
+        skyColorHandle = engine::Texture::create(sky);
+}
+
+void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engine::CameraFrame& frame,
+                                                         bool clouds) {
+    d.cloudsMaterial = cloudsMaterial;
+    d.skyMaterial = frame.environment ? frame.environment->skybox : nullptr;
+    d.probeColor = probeColorHandle;
+    d.skyColor = clouds ? skyColorHandle : nullptr;
+    d.cameraPositionWS = frame.position;
+    vec2 s(frame.size);
+    d.cameraScreenParams = vec4(s, 1.0f + 1.0f / s.x, 1.0f + 1.0f / s.y);
+    d.cameraScreenSize = vec4(s, 1.0f / s.x, 1.0f / s.y);
+    d.worldToCameraMatrix = frame.view;
+    d.inverseViewProjection = frame.inverseViewProjection;
+    d.rendererListHandles = &rendererListHandles;
+    d.skyViewMatrices = &skyViewMatrices;
+    d.isDynamicAmbientMode = visualEnvironment && visualEnvironment->skyAmbientMode.value ==
+                                                      VisualEnvironment::SkyAmbientMode::Dynamic;
+    d.isPbrSky = isPbrSky;
+    d.hasVolumetricClouds = clouds;
+    const TexturePtr& sky = clouds ? skyColorHandle : probeColorHandle;
+    d.skyTextureMipCounts = d.isDynamicAmbientMode ? sky->mipCount() : 0;
+}
+
+void PhysicallyBasedSkyOrvel::AmbientProbePass::applyToScene(engine::CameraFrame& frame) {
+    if (!frame.environment) return;
+    bool dynamic = visualEnvironment &&
+                   visualEnvironment->skyAmbientMode.value == VisualEnvironment::SkyAmbientMode::Dynamic;
+    if (dynamic) {
+        frame.environment->defaultReflectionMode = engine::DefaultReflectionMode::Custom;
+        frame.environment->customReflection = probeColorHandle;
+    } else {
+        frame.environment->customReflection = nullptr;
+    }
+}
+
+void PhysicallyBasedSkyOrvel::AmbientProbePass::setup(engine::RenderContext& context) {
+    globals_ = &context.globals();
+    allocate(hasCloudLayer(context.frame(), globals_));
+}
+
+void PhysicallyBasedSkyOrvel::AmbientProbePass::execute(engine::RenderContext& context) {
+    bool clouds = hasCloudLayer(context.frame(), &context.globals());
+    allocate(clouds);
+    PassData data;
+    fillData(data, context.frame(), clouds);
+    applyToScene(context.frame());
+    executeInPooledBuffer(context, [&](engine::CommandList& cmd) { ExecutePass(data, cmd, nullptr); });
+}
+
+void PhysicallyBasedSkyOrvel::AmbientProbePass::recordRenderGraph(engine::RenderGraph& graph,
+                                                                  engine::RenderGraphFrame& frame) {
+    PassData* data = nullptr;
+    auto builder = graph.addUnsafePass<PassData>(profilerTag, data);
+    bool clouds = hasCloudLayer(frame.camera, globals_);
+    allocate(clouds);
+    builder.useTexture(graph.importTexture(probeColorHandle), engine::AccessFlags::Write);
+    if (clouds) builder.useTexture(graph.importTexture(skyColorHandle), engine::AccessFlags::Write);
+    for (int f = 0; f < 6; ++f) {
+        skyViewMatrices[std::size_t(f)] = faceView(f);
+        rendererListHandles[std::size_t(f)] =
+            graph.createSkyboxRendererList(skyViewMatrices[std::size_t(f)], skyProjectionMatrix());
+        builder.useRendererList(rendererListHandles[std::size_t(f)]);
+    }
+    fillData(*data, frame.camera, clouds);
+    applyToScene(frame.camera);
+    builder.allowGlobalStateModification(true);
+    builder.setRenderFunc([](PassData& d, engine::RenderGraphContext& c) { ExecutePass(d, c.cmd, &c); });
+}
+
+void PhysicallyBasedSkyOrvel::AmbientProbePass::ExecutePass(const PassData& d, engine::CommandList& cmd,
+                                                            engine::RenderGraphContext* graph) {
+    const Ids& id = Ids::get();
+    const engine::ShaderIds& ids = engine::ShaderIds::get();
+    const mat4 P = engine::deviceProjection(skyProjectionMatrix(), true);
+    const float res = float(reflectionResolution);
+    cmd.enableKeyword(id.dynamicSky);
+    cmd.setGlobalVector(ids.cameraPosition, vec4(0.0f));
+    cmd.setGlobalFloat(id.disableSunDisk, 1.0f);
+    cmd.setGlobalVector(ids.screenParams, vec4(res, res, 1.0f + 1.0f / res, 1.0f + 1.0f / res));
+    cmd.setGlobalVector(ids.screenSize, vec4(res, res, 1.0f / res, 1.0f / res));
+    const TexturePtr& target = d.hasVolumetricClouds ? d.skyColor : d.probeColor;
+    for (int f = 0; f < 6; ++f) {
+        engine::RenderTargetSetup t;
+        t.colour[0] = {target, 0, f};
+        t.colourCount = 1;
+        t.colourLoad = engine::LoadAction::DontCare;
+        cmd.setRenderTarget(t);
+        mat4 V = faceView(f);
+        (*d.skyViewMatrices)[std::size_t(f)] = V;
+        setCaptureGlobals(cmd, V, P);
+        if (d.isPbrSky && d.skyMaterial) {
+            cmd.drawFullScreen(d.skyMaterial, 1);
+        } else if (graph) {
+            graph->drawRendererList((*d.rendererListHandles)[std::size_t(f)]);
+            // The renderer list puts the camera's values back after its draw: the capture's again.
+            setCaptureGlobals(cmd, V, P);
+        } else if (d.skyMaterial) {
+            cmd.drawFullScreen(d.skyMaterial, 0);
+        }
+    }
+    cmd.generateMips(target);
+    cmd.setGlobalTexture(id.skyTexture, target);
+    cmd.setGlobalFloat(id.mipCounts, float(d.skyTextureMipCounts));
+    if (d.hasVolumetricClouds) {
+        cmd.copyTexture(d.skyColor, d.probeColor);
+        for (int f = 0; f < 6; ++f) {
+            engine::RenderTargetSetup t;
+            t.colour[0] = {d.probeColor, 0, f};
+            t.colourCount = 1;
+            cmd.setRenderTarget(t);
+            setCaptureGlobals(cmd, faceView(f), P);
+            cmd.drawFullScreen(d.cloudsMaterial, 8);
+        }
+        cmd.generateMips(d.probeColor);
+    }
+    cmd.setGlobalTexture(ids.glossyEnvironment, d.probeColor);
+    cmd.setGlobalVector(ids.glossyEnvironmentParams, vec4(1.0f, float(d.probeColor->mipCount()), 0, 0));
+    // Put the camera back.
+    cmd.setGlobalVector(ids.cameraPosition, vec4(d.cameraPositionWS, 0.0f));
+    cmd.setGlobalFloat(id.disableSunDisk, 0.0f);
+    cmd.setGlobalMatrix(ids.viewMatrix, d.worldToCameraMatrix);
+    cmd.setGlobalMatrix(ids.inverseViewProjectionMatrix, d.inverseViewProjection);
+    cmd.setGlobalVector(ids.screenParams, d.cameraScreenParams);
+    cmd.setGlobalVector(ids.screenSize, d.cameraScreenSize);
+}
+
+void PhysicallyBasedSkyOrvel::AmbientProbePass::dispose() {
+    probeColorHandle.reset();
+    skyColorHandle.reset();
+}
+
+}  // namespace Korvath

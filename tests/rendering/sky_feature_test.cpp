@@ -1,0 +1,168 @@
+#include "rendering/sky/ambient_probe_pass.h"
+#include "rendering/sky/atmospheric_scattering_pass.h"
+#include "rendering/sky/sky_post_pass.h"
+#include "rendering/sky/sky_pre_pass.h"
+#include "rendering/sky/sky_view_lut_pass.h"
+#include "sky_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Korvath {
+namespace {
+
+/// The passes the feature queues for one camera, as "name@event".
+std::vector<std::string> selection(test::SkyScene& s, engine::CameraType type = engine::CameraType::Game) {
+    engine::CameraFrame frame;
+    frame.camera = s.camera;
+    frame.scene = &s.world.activeScene();
+    frame.environment = &s.environment();
+    frame.cameraType = type;
+    std::vector<engine::RenderPass*> out;
+    s.features.collect(frame, out);
+    std::vector<std::string> names;
+    for (const engine::RenderPass* p : out)
+        names.push_back(p->profilingLabel.name() + "@" + std::to_string(int(p->renderPassEvent)));
+    return names;
+}
+
+const std::string pre = "Setup Physically Based Sky@150", tables = "Precompute Physically Based Sky@200",
+                  probe = "Update Environment Reflection@200",
+                  scattering = "Opaque Atmospheric Scattering@401",
+                  post = "Cleanup Physically Based Sky@1000";
+
+TEST(SkyFeature, SelectsPassesByVolumesAndCamera) {
+    test::SkyScene s({8, 8}, false);
+    // The first selection installs the sky as the skybox, so the probe joins from the second.
+    EXPECT_EQ(selection(s), (std::vector<std::string>{pre, tables, scattering, post}));
+    EXPECT_EQ(s.environment().skybox, s.sky->m_PbrSkyMaterial);
+    EXPECT_EQ(selection(s), (std::vector<std::string>{pre, tables, probe, scattering, post}));
+    EXPECT_EQ(selection(s, engine::CameraType::Reflection), (std::vector<std::string>{pre, tables, post}));
+    EXPECT_TRUE(selection(s, engine::CameraType::Preview).empty());
+
+    s.atmosphere.atmosphericScattering.value = false;
+    EXPECT_EQ(selection(s), (std::vector<std::string>{pre, tables, probe, post}));
+    s.fog.enabled.value = true;
+    EXPECT_EQ(selection(s), (std::vector<std::string>{pre, tables, probe, scattering, post}));
+
+    s.visual.skyAmbientMode.value = VisualEnvironment::SkyAmbientMode::Static;
+    s.environment().customReflection = engine::Texture::solid(engine::vec4(1));
+    s.environment().defaultReflectionMode = engine::DefaultReflectionMode::Custom;
+    EXPECT_EQ(selection(s), (std::vector<std::string>{pre, tables, scattering, post}));
+    EXPECT_EQ(s.environment().customReflection, nullptr);
+    EXPECT_EQ(s.environment().defaultReflectionMode, engine::DefaultReflectionMode::Skybox);
+}
+
+TEST(SkyFeature, KeepsTheSceneSkyboxInStepWithTheSkyType) {
+    test::SkyScene s({8, 8}, false);
+    auto fallback = engine::Material::create(nullptr, "fallback");
+    auto custom = engine::Material::create(nullptr, "custom");
+    s.sky->m_FallbackSkyMaterial = fallback;
+    selection(s);
+    EXPECT_EQ(s.environment().skybox, s.sky->m_PbrSkyMaterial);
+    s.visual.skyType.value = 0;  // the type changes: the fallback, once
+    EXPECT_EQ(selection(s), (std::vector<std::string>{probe, post}));
+    EXPECT_EQ(s.environment().skybox, fallback);
+    auto own = engine::Material::create(nullptr, "scene's own");
+    s.environment().skybox = own;
+    selection(s);
+    EXPECT_EQ(s.environment().skybox, own);
+    s.visual.skyType.value = 5;
+    s.visual.customSkyMaterial.value = custom;
+    selection(s);
+    EXPECT_EQ(s.environment().skybox, custom);
+}
+
+TEST(SkyFeature, RepeatedSetUpReplacesTheMaterialsAndPointsThePassesAtThem) {
+    test::SkyScene s({8, 8}, false);
+    std::weak_ptr<engine::Material> old = s.sky->m_PbrSkyMaterial;
+    s.features.recreateFeatures();
+    selection(s);
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(s.sky->m_PBSkyPrePass->material, s.sky->m_PbrSkyMaterial);
+    EXPECT_EQ(s.sky->m_SkyViewLUTPass->lutMaterial, s.sky->m_PbrSkyLUTMaterial);
+    EXPECT_EQ(s.sky->m_AtmosphericScatteringPass->lutMaterial, s.sky->m_PbrSkyLUTMaterial);
+
+    PhysicallyBasedSkyOrvel wrong;
+    wrong.m_Shader = nullptr;
+    wrong.create();
+    EXPECT_FALSE(wrong.m_PbrSkyMaterial);
+    EXPECT_FALSE(wrong.m_PBSkyPrePass);
+}
+
+TEST(SkyFeature, PlanetCentreFollowsTheRenderingSpace) {
+    VisualEnvironment v;
+    EXPECT_EQ(v.GetPlanetCenterRadius({10, 5, 20}), engine::vec4(0, -6378100.0f, 0, 6378100.0f));
+    v.renderingSpace.value = VisualEnvironment::RenderingSpace::Camera;
+    EXPECT_EQ(v.GetPlanetCenterRadius({10, 5, 20}), engine::vec4(10, 5 - 6378100.0f, 20, 6378100.0f));
+    v.renderingSpace.value = VisualEnvironment::RenderingSpace::World;
+    v.centerMode.value = VisualEnvironment::PlanetMode::Manual;
+    v.planetCenter.value = {1, -6000, 2};
+    EXPECT_EQ(v.GetPlanetCenterRadius({10, 5, 20}), engine::vec4(1000, -6000000, 2000, 6378100.0f));
+}
+
+TEST(SkyFeature, FogValuesAndCleanUp) {
+    test::SkyScene s({8, 8}, false);
+    Fog fog;
+    fog.enabled.value = true;
+    fog.colorMode.value = Fog::FogColorMode::ConstantColor;
+    fog.color.value = engine::Colour{0.2f, 0.3f, 0.4f, 1.0f};
+    fog.baseHeight.value = 0.0f;
+    fog.maximumHeight.value = 50.0f;
+    auto& pass = *s.sky->m_AtmosphericScatteringPass;
+    pass.fog = &fog;
+    pass.visualEnvironment = &s.visual;
+    pass.UpdateFogProperties({0, 120, 0});
+    const auto& g = pass.fogGlobals();
+    EXPECT_EQ(g.getVector(engine::PropertyId("_FogColor")), engine::vec4(0.2f, 0.3f, 0.4f, 0));
+    EXPECT_FLOAT_EQ(g.getFloat(engine::PropertyId("_HeightFogBaseExtinction")), 0.0025f);
+    EXPECT_NEAR(g.getVector(engine::PropertyId("_HeightFogExponents")).x, 0.1381549f, 1e-5f);
+    EXPECT_NEAR(g.getFloat(engine::PropertyId("_HeightFogBaseHeight")), -120.0f, 0.5f);
+
+    engine::CommandList cmd;
+    PhysicallyBasedSkyOrvel::PBSkyPostPass::ExecutePass({true}, cmd);
+    auto keywords = cmd.all<engine::cmd::SetGlobalKeyword>();
+    ASSERT_EQ(cmd.all<engine::cmd::SetGlobal>().size(), 3u);
+    ASSERT_EQ(keywords.size(), 3u);
+    EXPECT_FALSE(keywords[0]->enabled);
+    EXPECT_TRUE(keywords[2]->enabled);
+}
+
+TEST(SkyFeature, MainLightRuleAndSampleDirections) {
+    test::SkyScene s({8, 8}, false);
+    engine::CameraFrame frame;
+    frame.environment = &s.environment();
+    engine::Light& other = s.world.activeScene().createObject("Lamp").addComponent<engine::Light>();
+    frame.visibleLights.push_back({&other, engine::LightType::Directional});
+    frame.mainLightIndex = 0;
+    using Pre = PhysicallyBasedSkyOrvel::PBSkyPrePass;
+    EXPECT_EQ(Pre::GetMainLight(frame), s.sun);  // no shadows: the enabled scene sun wins
+    other.shadows = engine::LightShadows::Hard;
+    EXPECT_EQ(Pre::GetMainLight(frame), &other);
+    frame.visibleLights[0].type = engine::LightType::Spot;
+    EXPECT_EQ(Pre::GetMainLight(frame), s.sun);
+    frame.mainLightIndex = -1;
+    EXPECT_EQ(Pre::GetMainLight(frame), s.sun);
+
+    const auto& f = Pre::fibonacciSamples();
+    EXPECT_EQ(f[0], engine::vec3(0, -1, 0));
+    EXPECT_NEAR(f[1].x, 0.184319f, 1e-6f);
+    EXPECT_NEAR(f[1].z, 0.168851f, 1e-6f);
+    EXPECT_NEAR(f[62].z, -0.227428f, 1e-6f);
+    EXPECT_EQ(f[63], engine::vec3(0, 1, 0));
+}
+
+TEST(SkyFeature, CubeFacesLookWhereTheTableSays) {
+    using Probe = PhysicallyBasedSkyOrvel::AmbientProbePass;
+    const engine::vec3 forward[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int f = 0; f < 6; ++f) {
+        engine::mat4 toWorld = glm::inverse(Probe::faceView(f));
+        engine::vec3 looks = engine::vec3(toWorld * engine::vec4(0, 0, -1, 0));
+        EXPECT_NEAR(glm::distance(looks, forward[f]), 0.0f, 1e-6f) << f;
+    }
+    EXPECT_EQ(engine::vec3(Probe::faceView(0) * engine::vec4(1, 2, 3, 0)), engine::vec3(-3, -2, -1));
+}
+
+}  // namespace
+}  // namespace Korvath

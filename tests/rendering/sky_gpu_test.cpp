@@ -1,0 +1,273 @@
+#include "rendering/sky/ambient_probe_pass.h"
+#include "rendering/sky/sky_view_lut_pass.h"
+#include "sky_reference.h"
+#include "sky_scene.h"
+
+#include "engine/render/shader_ids.h"
+
+#include <gtest/gtest.h>
+
+namespace Korvath {
+namespace {
+
+using engine::vec3;
+using engine::vec4;
+
+/// Puts a black table in place of the multiple scattering once the tables are bound, so the
+/// drawn sky is single scattering alone.
+class SingleScatteringOnly final : public engine::CameraPassSource, public engine::RenderPass {
+  public:
+    SingleScatteringOnly() {
+        renderPassEvent = engine::RenderPassEvent(300);
+        engine::TextureDesc d;
+        d.name = "black";
+        d.dimension = engine::TextureDimension::Tex3D;
+        d.format = engine::TextureFormat::RGBA16F;
+        black = engine::Texture::create(d);
+        std::vector<float> zero(4, 0.0f);
+        black->setPixels(std::span<const float>(zero));
+    }
+    void collectPasses(const engine::Camera&, engine::CameraFrame&,
+                       std::vector<engine::RenderPass*>& out) override {
+        out.push_back(this);
+    }
+    void execute(engine::RenderContext& context) override {
+        context.commands().setGlobalTexture(engine::PropertyId("_MultipleScatteringTexture"), black);
+    }
+    engine::TexturePtr black;
+};
+
+/// Direction of a pixel centre of the scene's camera.
+vec3 pixelDirection(test::SkyScene& s, int x, int y) {
+    float aspect = float(s.target->width()) / float(s.target->height());
+    engine::vec2 vp((float(x) + 0.5f) / float(s.target->width()),
+                    (float(y) + 0.5f) / float(s.target->height()));
+    return glm::normalize(s.camera->viewportDirection(vp, aspect));
+}
+
+TEST(SkyOnGpu, SingleScatteringMatchesBruteForceIntegration) {
+    test::SkyScene s({48, 32});
+    SingleScatteringOnly single;
+    s.renderer->addPassSource(single);
+    reference::Atmosphere ref;
+    float intensity = s.atmosphere.GetIntensityFromSettings();
+    double worst = 0.0;
+    for (float sunElevation : {60.0f, 20.0f, 5.0f}) {
+        s.setSun(sunElevation, 0.0f);
+        vec3 sun = -s.sun->transform().forward();
+        for (float yaw : {0.0f, 90.0f, 180.0f}) {
+            s.place({0, 2, 0}, {-35, yaw, 0});
+            s.render();
+            auto px = s.pixels();
+            for (int y = 2; y < 32; y += 6)
+                for (int x = 2; x < 48; x += 9) {
+                    vec3 v = pixelDirection(s, x, y);
+                    if (v.y < std::sin(2.0f * engine::kDegToRad) ||
+                        glm::dot(v, sun) > std::cos(4.0f * engine::kDegToRad))
+                        continue;
+                    reference::dvec3 want =
+                        ref.singleScattering(2.0, reference::dvec3(v), reference::dvec3(sun), 300) *
+                        double(3.1415927f * intensity);
+                    const vec4& got = px[std::size_t(y * 48 + x)];
+                    for (int c = 0; c < 3; ++c) {
+                        double err = std::abs(got[c] / want[c] - 1.0);
+                        worst = std::max(worst, err);
+                        EXPECT_LT(err, 0.05)
+                            << "sun " << sunElevation << " view (" << v.x << ", " << v.y << ", " << v.z
+                            << ") channel " << c << ": " << got[c] << " against " << want[c];
+                    }
+                }
+        }
+    }
+    RecordProperty("worst_relative_error", std::to_string(worst));
+}
+
+std::vector<vec4> renderSteady(test::SkyScene& s) {
+    s.render();  // the first frame installs the sky as the scene's skybox
+    s.render();
+    return s.pixels();
+}
+
+/// Largest relative difference of the two pictures, over pixels bright enough to judge.
+float pictureDifference(const std::vector<vec4>& a, const std::vector<vec4>& b) {
+    float worst = 0.0f;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            worst =
+                std::max(worst, std::abs(a[i][c] - b[i][c]) / std::max(std::max(a[i][c], b[i][c]), 1e-3f));
+    return worst;
+}
+
+TEST(SkyOnGpu, BothRenderPathsDrawTheSamePicture) {
+    for (bool fog : {false, true}) {
+        test::SkyScene s;
+        s.fog.enabled.value = fog;
+        s.setSun(12.0f, 30.0f);
+        s.place({0, 3, 0}, {-10, 20, 0});
+        auto immediate = renderSteady(s);
+        s.features.useRenderGraph = true;
+        auto graph = renderSteady(s);
+        EXPECT_LT(pictureDifference(immediate, graph), 1e-4f) << "fog " << fog;
+    }
+}
+
+TEST(SkyOnGpu, CameraAndWorldSpaceAgreeAtGroundLevel) {
+    for (float sunElevation : {45.0f, 8.0f}) {
+        test::SkyScene s;
+        s.setSun(sunElevation, 0.0f);
+        s.place({0, 1, 0}, {-20, 30, 0});
+        auto world = renderSteady(s);
+        s.visual.renderingSpace.value = VisualEnvironment::RenderingSpace::Camera;
+        auto camera = renderSteady(s);
+        double sum = 0.0, diff = 0.0;
+        for (std::size_t i = 0; i < world.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                sum += world[i][c];
+                diff += std::abs(world[i][c] - camera[i][c]);
+            }
+        EXPECT_LT(diff / sum, 0.04) << "sun " << sunElevation;
+    }
+}
+
+TEST(SkyOnGpu, NothingWithinTheParameterRangesMakesNanOrInfinity) {
+    test::SkyScene s({32, 24});
+    s.atmosphere.type.value = PhysicallyBasedSky::PhysicallyBasedSkyModel::Custom;
+    s.atmosphere.airMaximumAltitude.value = 0.0f;
+    s.atmosphere.aerosolMaximumAltitude.value = 0.0f;
+    s.atmosphere.ozoneLayerWidth.value = 0.0f;
+    s.atmosphere.airDensityB.value = 1.0f;
+    s.atmosphere.aerosolDensity.value = 1.0f;
+    s.atmosphere.aerosolAnisotropy.value = 1.0f;
+    s.atmosphere.horizonZenithShift.value = 1.0f;
+    s.fog.enabled.value = true;
+    s.fog.maximumHeight.value = -100.0f;
+    s.fog.meanFreePath.value = 1.0f;
+    for (float elevation : {90.0f, 0.0f, -90.0f}) {
+        s.setSun(elevation, 0.0f);
+        s.place({0, 0, 0}, {0, 0, 0});
+        for (const vec4& p : renderSteady(s))
+            ASSERT_TRUE(std::isfinite(p.r) && std::isfinite(p.g) && std::isfinite(p.b)) << elevation;
+        const auto& sh = s.environment().ambientProbe.coefficients;
+        for (const vec3& c : sh)
+            ASSERT_TRUE(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b)) << elevation;
+    }
+}
+
+TEST(SkyOnGpu, LargeTablesAreRedrawnOnlyOnChange) {
+    test::SkyScene s({16, 16});
+    s.setSun(30.0f);
+    auto& tables = *s.sky->m_SkyViewLUTPass;
+    s.render();
+    s.render();
+    s.setSun(40.0f);  // the sun moves every frame in a race: no redraw
+    s.render();
+    EXPECT_EQ(tables.precomputations, 1);
+    s.atmosphere.aerosolDensity.value = 0.05f;
+    s.render();
+    s.render();
+    EXPECT_EQ(tables.precomputations, 2);
+    s.sky->m_Precomputation = PhysicallyBasedSkyOrvel::PrecomputationQualityMode::Low;
+    s.render();
+    EXPECT_EQ(tables.precomputations, 3);
+    EXPECT_EQ(tables.airSingleScatteringHandle->depth(), 16);
+    s.features.useRenderGraph = true;
+    s.render();
+    EXPECT_EQ(tables.precomputations, 3);
+}
+
+/// Reads the renderer's globals right after the environment cube is drawn.
+class GlobalsProbe final : public engine::CameraPassSource, public engine::RenderPass {
+  public:
+    GlobalsProbe() { renderPassEvent = engine::RenderPassEvent(201); }
+    void collectPasses(const engine::Camera&, engine::CameraFrame&,
+                       std::vector<engine::RenderPass*>& out) override {
+        out.push_back(this);
+    }
+    void execute(engine::RenderContext& context) override {
+        const auto& id = engine::ShaderIds::get();
+        const auto& g = context.globals().values;
+        const engine::CameraFrame& f = context.frame();
+        ok = g.getMatrix(id.viewMatrix) == f.view &&
+             g.getMatrix(id.inverseViewProjectionMatrix) == f.inverseViewProjection &&
+             vec3(g.getVector(id.cameraPosition)) == f.position &&
+             g.getVector(id.screenParams) ==
+                 vec4(f.size.x, f.size.y, 1.0f + 1.0f / f.size.x, 1.0f + 1.0f / f.size.y) &&
+             g.getFloat(engine::PropertyId("_DisableSunDisk"), -1.0f) == 0.0f;
+        ran = true;
+    }
+    bool ok = false, ran = false;
+};
+
+TEST(SkyOnGpu, EnvironmentCubePutsTheCameraBackAndItsFacesMeet) {
+    for (bool graph : {false, true}) {
+        test::SkyScene s({40, 30});
+        GlobalsProbe probe;
+        s.renderer->addPassSource(probe);
+        s.features.useRenderGraph = graph;
+        s.setSun(25.0f, 40.0f);
+        s.place({5, 3, -7}, {-5, 60, 0});
+        renderSteady(s);
+        EXPECT_TRUE(probe.ran && probe.ok) << "graph " << graph;
+        const engine::TexturePtr& cube = s.sky->m_AmbientProbePass->probeColorHandle;
+        ASSERT_TRUE(cube);
+        EXPECT_EQ(s.environment().customReflection, cube);
+        // Across every edge of every face, the texels on either side show nearly the same sky.
+        auto& device = *engine::test::GlTestContext::get().device;
+        std::array<std::vector<vec4>, 6> faces;
+        for (int f = 0; f < 6; ++f)
+            faces[std::size_t(f)] = device.readPixelsFloat(*cube, 0, f);
+        const int n = PhysicallyBasedSkyOrvel::AmbientProbePass::reflectionResolution;
+        // Directions of texel centres in the graphics API's cube convention.
+        auto direction = [&](int f, float s0, float t0) {
+            float sc = 2.0f * s0 - 1.0f, tc = 2.0f * t0 - 1.0f;
+            switch (f) {
+                case 0:
+                    return glm::normalize(vec3(1, -tc, -sc));
+                case 1:
+                    return glm::normalize(vec3(-1, -tc, sc));
+                case 2:
+                    return glm::normalize(vec3(sc, 1, tc));
+                case 3:
+                    return glm::normalize(vec3(sc, -1, -tc));
+                case 4:
+                    return glm::normalize(vec3(sc, -tc, 1));
+                default:
+                    return glm::normalize(vec3(-sc, -tc, -1));
+            }
+        };
+        auto lookup = [&](const vec3& d) {
+            vec3 a = glm::abs(d);
+            int f;
+            float sc, tc, ma;
+            if (a.x >= a.y && a.x >= a.z) {
+                f = d.x > 0 ? 0 : 1, ma = a.x, sc = d.x > 0 ? -d.z : d.z, tc = -d.y;
+            } else if (a.y >= a.z) {
+                f = d.y > 0 ? 2 : 3, ma = a.y, sc = d.x, tc = d.y > 0 ? d.z : -d.z;
+            } else {
+                f = d.z > 0 ? 4 : 5, ma = a.z, sc = d.z > 0 ? d.x : -d.x, tc = -d.y;
+            }
+            int x = std::clamp(int((sc / ma * 0.5f + 0.5f) * float(n)), 0, n - 1);
+            int y = std::clamp(int((tc / ma * 0.5f + 0.5f) * float(n)), 0, n - 1);
+            return faces[std::size_t(f)][std::size_t(y * n + x)];
+        };
+        float worst = 0.0f;
+        for (int f = 0; f < 6; ++f)
+            for (int i = 0; i < n; ++i)
+                for (auto [x, y] :
+                     {std::pair{0, i}, std::pair{n - 1, i}, std::pair{i, 0}, std::pair{i, n - 1}}) {
+                    vec4 here = faces[std::size_t(f)][std::size_t(y * n + x)];
+                    vec3 d = direction(f, (float(x) + 0.5f) / float(n), (float(y) + 0.5f) / float(n));
+                    // One texel further out lands on the neighbouring face.
+                    float sOut = (float(x) + (x == 0 ? -0.5f : x == n - 1 ? 1.5f : 0.5f)) / float(n);
+                    float tOut = (float(y) + (y == 0 ? -0.5f : y == n - 1 ? 1.5f : 0.5f)) / float(n);
+                    vec4 there = lookup(direction(f, sOut, tOut));
+                    if (std::abs(d.y) < 0.02f) continue;  // the horizon itself is an edge of the picture
+                    for (int c = 0; c < 3; ++c)
+                        worst = std::max(worst, std::abs(here[c] - there[c]) / std::max(here[c], 1e-4f));
+                }
+        EXPECT_LT(worst, 0.06f) << "graph " << graph;
+    }
+}
+
+}  // namespace
+}  // namespace Korvath
