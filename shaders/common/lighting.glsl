@@ -8,8 +8,9 @@ uniform vec4 _MainLightColor;
 uniform sampler2D _MainLightCookieTexture;
 uniform mat4 _MainLightWorldToLight;
 uniform sampler2DShadow _MainLightShadowmapTexture;
-uniform mat4 _MainLightWorldToShadow;
-uniform vec4 _MainLightShadowParams;    // strength, texel size, 1 soft, fade start distance
+uniform mat4 _MainLightWorldToShadow[2];  // world to each cascade's part of the map
+uniform vec4 _MainLightShadowCascades[2]; // xyz centre, w radius of each cascade's sphere, metres
+uniform vec4 _MainLightShadowParams;      // strength, 1 soft, fade start metres, cascade count
 uniform int _AdditionalLightsCount;
 uniform vec4 _AdditionalLightsPosition[8];
 uniform vec4 _AdditionalLightsColor[8];
@@ -27,23 +28,45 @@ vec3 ambientSH(vec3 n) {
     return max(r, vec3(0.0));
 }
 
+// The sun's shadow: up to two cascades side by side in one map, each fitted to a sphere around a
+// slice of the view. A point takes the first cascade whose sphere holds it with a margin of the
+// filter's reach, so filter taps never cross into the neighbouring cascade.
+float shadowCompare(vec3 c, vec2 texel) {
+#ifdef _SHADOWS_SOFT
+    // 5 x 5 taps, each a bilinear 2 x 2 comparison: a smooth tent about six texels wide.
+    float lit = 0.0;
+    for (int y = -2; y <= 2; ++y)
+        for (int x = -2; x <= 2; ++x)
+            lit += texture(_MainLightShadowmapTexture, vec3(c.xy + vec2(x, y) * texel, c.z));
+    return lit / 25.0;
+#else
+    return texture(_MainLightShadowmapTexture, c);
+#endif
+}
+
 float mainLightShadow(vec3 positionWS, vec3 normalWS) {
 #ifdef _MAIN_LIGHT_SHADOWS
-    vec4 s = _MainLightWorldToShadow * vec4(positionWS + normalWS * _MainLightShadowParams.y, 1.0);
+    int count = int(_MainLightShadowParams.w);
+    float resolution = float(textureSize(_MainLightShadowmapTexture, 0).y);
+    int cascade = -1;
+    for (int i = 0; i < 2; ++i) {
+        if (i >= count) break;
+        vec4 sphere = _MainLightShadowCascades[i];
+        float margin = sphere.w * 8.0 / resolution;  // four texels of the cascade
+        vec3 d = positionWS - sphere.xyz;
+        if (dot(d, d) < (sphere.w - margin) * (sphere.w - margin)) {
+            cascade = i;
+            break;
+        }
+    }
+    if (cascade < 0) return 1.0;
+    float texelMetres = 2.0 * _MainLightShadowCascades[cascade].w / resolution;
+    vec4 s = _MainLightWorldToShadow[cascade] * vec4(positionWS + normalWS * texelMetres, 1.0);
     vec3 c = s.xyz / s.w;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float lit;
-#ifdef _SHADOWS_SOFT
-    float t = _MainLightShadowParams.y == 0.0 ? 0.0 : 1.0 / float(textureSize(_MainLightShadowmapTexture, 0).x);
-    lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(_MainLightShadowmapTexture, vec3(c.xy + vec2(x, y) * t * 1.5, c.z));
-    lit /= 9.0;
-#else
-    lit = texture(_MainLightShadowmapTexture, c);
-#endif
-    float fade = saturate((length(positionWS - _WorldSpaceCameraPos) - _MainLightShadowParams.w) * 0.1);
+    if (c.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(_MainLightShadowmapTexture, 0));
+    float lit = shadowCompare(c, texel);
+    float fade = saturate((length(positionWS - _WorldSpaceCameraPos) - _MainLightShadowParams.z) * 0.1);
     return mix(1.0, mix(1.0, lit, _MainLightShadowParams.x), 1.0 - fade);
 #else
     return 1.0;

@@ -20,7 +20,8 @@ void main() {
     vec3 direction = reflect(view, s.normalVS);
     // Start a little off the surface so the first step does not find the surface itself.
     vec3 origin = s.positionVS + s.normalVS * (0.002 * -s.positionVS.z);
-    RayHit hit = traceRay(origin, direction, gradientNoise(gl_FragCoord.xy, 0.0));
+    // No jitter: nothing averages it away here, and the bisection hides the banding.
+    RayHit hit = traceRay(origin, direction, 1.0);
     if (!hit.found) {
         outColour = vec4(0.0);
         return;

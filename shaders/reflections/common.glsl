@@ -20,8 +20,10 @@ uniform float _EdgeFade;   // fraction of half the screen over which hits near a
 uniform float _Thickness;  // metres of the constant slab near the camera
 uniform float _DownSample;  // trace resolution / camera resolution
 
-const float kMaxStride = 32.0;  // pixels; long strides beyond this skip thin objects
-const int kRefineSteps = 5;     // bisections of the last stride, to a pixel from 32
+// Longest stride, as a fraction of the depth buffer's height (22 pixels at 720 lines): a ray that
+// enters an object and leaves its silhouette within one stride misses it.
+const float kMaxStrideOfHeight = 1.0 / 32.0;
+const int kRefineSteps = 5;  // bisections of the last stride, to under a pixel
 
 struct Surface {
     bool valid;
@@ -103,7 +105,7 @@ struct RayHit {
 // homogeneous coordinates (q = p / w, k = 1 / w) interpolated linearly along the screen, which
 // is exact under perspective, so a step costs one depth fetch. A step hits when the ray's depth
 // interval since the previous step overlaps the slab behind the scene's surface at that pixel.
-// Our strides grow from _StepSize pixels by _StepSizeMultiplier up to kMaxStride, and the last
+// Our strides grow from _StepSize x 10 pixels by _StepSizeMultiplier up to a cap, and the last
 // stride is bisected, so the quality's step count buys distance rather than precision.
 RayHit traceRay(vec3 origin, vec3 direction, float jitter) {
     RayHit hit;
@@ -145,7 +147,8 @@ RayHit traceRay(vec3 origin, vec3 direction, float jitter) {
     vec3 dq = (q1 - q0) / pixels;
     float dk = (k1 - k0) / pixels;
 
-    float stride = max(1.0, _StepSize * 10.0 / max(_DownSample, 0.25));
+    float maxStride = max(2.0, size.y * kMaxStrideOfHeight);
+    float stride = clamp(_StepSize * 10.0 / max(_DownSample, 0.25), 1.0, maxStride);
     float t = stride * (0.5 + 0.5 * jitter);
     float previousT = 0.0;
     float previousDepth = -origin.z;
@@ -176,7 +179,7 @@ RayHit traceRay(vec3 origin, vec3 direction, float jitter) {
         previousT = t;
         previousDepth = rayDepth;
         t += stride;
-        stride = min(stride * _StepSizeMultiplier, kMaxStride);
+        stride = min(stride * _StepSizeMultiplier, maxStride);
     }
     return hit;
 }

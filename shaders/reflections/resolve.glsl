@@ -22,11 +22,13 @@ void main() {
     float depth = -s.positionVS.z;
     vec3 sum = vec3(0.0);
     float weights = 0.0;
+    float similarity = 0.0;  // how many of the four rays count as this surface's
     for (int i = 0; i < 4; ++i) {
         ivec2 q = clamp(corner + ivec2(i & 1, i >> 1), ivec2(0), hitSize - 1);
         vec4 h = texelFetch(_ScreenSpaceReflectionHitTexture, q, 0);
         float similar = saturate(1.0 - abs(h.w - depth) / (0.05 * depth + 0.01));
         float w = h.z * similar;
+        similarity += similar;
         if (w <= 0.0) continue;
         sum += textureLod(_BlitTexture, h.xy, 0.0).rgb * w;
         weights += w;
@@ -35,7 +37,7 @@ void main() {
         outColour = base;
         return;
     }
-    float confidence = weights / 4.0;
+    float confidence = weights / max(similarity, 1e-4);
     vec3 found = sum / weights;
     float roughness = 1.0 - s.smoothness;
     vec3 view = normalize(s.positionVS);

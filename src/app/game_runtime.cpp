@@ -1,5 +1,7 @@
 #include "app/game_runtime.h"
 
+#include "app/command_line.h"
+
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/gpu/context_info.h"
@@ -7,6 +9,7 @@
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
 #include "engine/host/offscreen_context.h"
+#include "engine/host/startup_error.h"
 #include "engine/host/system_info.h"
 #include "engine/host/window.h"
 #include "engine/net/http_client.h"
@@ -17,6 +20,8 @@
 #include "engine/storage/preferences.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
+
+#include <cstdlib>
 
 namespace app {
 
@@ -30,6 +35,17 @@ std::unique_ptr<GameRuntime> GameRuntime::open(const platform::LaunchOptions& op
     runtime->http_ = std::make_unique<engine::HttpClient>(std::make_unique<engine::CurlTransport>());
     runtime->audio_ = std::make_unique<engine::AudioDevice>();
     runtime->wire(clock);
+    return runtime;
+}
+
+std::unique_ptr<GameRuntime> GameRuntime::openWindowOrExit(int argc, char** argv, engine::Clock& clock) {
+    int exitCode = 0;
+    auto options = parseCommandLine(argc, argv, exitCode);
+    if (!options) std::exit(exitCode);
+    resolveFolders(*options, argv[0]);
+    std::string error;
+    auto runtime = open(*options, clock, Surface::Window, error);
+    if (!runtime) engine::exitWithStartupError(error);
     return runtime;
 }
 

@@ -38,6 +38,9 @@ class GameRuntime {
     /// context cannot be had.
     static std::unique_ptr<GameRuntime> open(const platform::LaunchOptions& options, engine::Clock& clock,
                                              Surface surface, std::string& error);
+    /// The command line's runtime in a window, or exits: with the usage, or with one clear line
+    /// for a bad option or a missing display.
+    static std::unique_ptr<GameRuntime> openWindowOrExit(int argc, char** argv, engine::Clock& clock);
     ~GameRuntime();
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;

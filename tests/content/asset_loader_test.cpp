@@ -88,25 +88,57 @@ TEST_F(BrokenFiles, CarFieldErrorsGiveTheirPath) {
 TEST_F(BrokenFiles, TrackFieldErrorsGiveTheirPath) {
     struct Case {
         const char* what;
+        const char* file;
         void (*edit)(nlohmann::json&);
         const char* expected;
     };
+    const char* dry = "tracks/level0.json";
+    const char* coast = "tracks/level1.json";  // has water and its own fly-bys
     const Case cases[] = {
-        {"no points", [](nlohmann::json& j) { j.erase("points"); }, "points: missing"},
-        {"too few",
+        {"no points", dry, [](nlohmann::json& j) { j.erase("points"); }, "points: missing"},
+        {"too few", dry,
          [](nlohmann::json& j) {
              j["points"] = nlohmann::json::array({j["points"][0], j["points"][1]});
          },
          "points: a closed track needs at least 4 points"},
-        {"no x", [](nlohmann::json& j) { j["points"][4].erase("x"); }, "points[4].x: missing"},
-        {"narrow", [](nlohmann::json& j) { j["points"][2]["width"] = 1; }, "points[2].width: 1 is outside"},
-        {"doubled", [](nlohmann::json& j) { j["points"][6] = j["points"][5]; },
+        {"no x", dry, [](nlohmann::json& j) { j["points"][4].erase("x"); }, "points[4].x: missing"},
+        {"narrow", dry, [](nlohmann::json& j) { j["points"][2]["width"] = 1; },
+         "points[2].width: 1 is outside"},
+        {"doubled", dry, [](nlohmann::json& j) { j["points"][6] = j["points"][5]; },
          "points[5]: lies on top of the next point"},
-        {"rule", [](nlohmann::json& j) { j["scenery"][1]["rule"] = "everywhere"; },
+        {"rule", dry, [](nlohmann::json& j) { j["scenery"][1]["rule"] = "everywhere"; },
          "scenery[1].rule: 'everywhere' is not one of"},
+        {"template", dry, [](nlohmann::json& j) { j["scenery"][0]["template"] = "unicorn"; },
+         "scenery[0].template: 'unicorn' is not a scenery template"},
+        {"hidden rocks", dry, [](nlohmann::json& j) { j["scenery"][8]["hideable"] = true; },
+         "scenery[8].hideable: only tree filler may be hidden"},
+        {"boats on land", dry, [](nlohmann::json& j) { j["scenery"][0]["rule"] = "on_water"; },
+         "scenery[0].rule: on_water needs the track's water"},
+        {"prop past the barrier", dry,
+         [](nlohmann::json& j) {
+             j["scenery"][3]["inside"] = true;
+             j["scenery"][3]["offset"] = 6;
+         },
+         "scenery[3].offset: must leave the item on the verge"},
+        {"colour", dry, [](nlohmann::json& j) { j["palette"]["road"] = "grey"; },
+         "palette.road: expected a colour \"#rrggbb\""},
+        {"weather", dry, [](nlohmann::json& j) { j["environment"]["weather"] = "hail"; },
+         "environment.weather: 'hail' is not one of clear, cloudy"},
+        {"surface", dry, [](nlohmann::json& j) { j["surface"]["type"] = "ice"; },
+         "surface.type: 'ice' is not one of asphalt, dirt"},
+        {"horizon", dry, [](nlohmann::json& j) { j["horizon"]["kind"] = "ocean"; },
+         "horizon.kind: 'ocean' is not one of"},
+        {"dry basin", coast, [](nlohmann::json& j) { j["water"]["basins"] = nlohmann::json::array(); },
+         "water.basins: water needs at least one basin"},
+        {"basin size", coast, [](nlohmann::json& j) { j["water"]["basins"][0]["radius"] = 5; },
+         "water.basins[0].radius: 5 is outside"},
+        {"one shot", coast, [](nlohmann::json& j) { j["flyBys"] = nlohmann::json::array({j["flyBys"][0]}); },
+         "flyBys: a fly-by has 2 to 5 shots"},
+        {"shot side", coast, [](nlohmann::json& j) { j["flyBys"][1]["side"] = "above"; },
+         "flyBys[1].side: 'above' is not one of left, right"},
     };
     for (const Case& c : cases) {
-        nlohmann::json j = shipped("tracks/level0.json");
+        nlohmann::json j = shipped(c.file);
         c.edit(j);
         const std::string file = write("track.json", j.dump());
         const std::string message = errorOf(loadTrackShape, file);

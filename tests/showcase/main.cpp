@@ -1,21 +1,12 @@
 // Opens the engine's test scene in a real window: `build/korvath-showcase [--size WxH]`.
-#include "app/command_line.h"
 #include "app/game_runtime.h"
 #include "engine/host/clock.h"
-#include "engine/host/engine.h"
-#include "engine/host/startup_error.h"
 #include "engine/scene/world.h"
 #include "showcase_scene.h"
 
 int main(int argc, char** argv) {
-    int exitCode = 0;
-    auto options = app::parseCommandLine(argc, argv, exitCode);
-    if (!options) return exitCode;
-    app::resolveFolders(*options, argv[0]);
     engine::SteadyClock clock;
-    std::string error;
-    auto runtime = app::GameRuntime::open(*options, clock, app::GameRuntime::Surface::Window, error);
-    if (!runtime) engine::exitWithStartupError(error);
+    auto runtime = app::GameRuntime::openWindowOrExit(argc, argv, clock);
     runtime->world().registerScene(
         "Showcase", {nullptr, [](engine::Scene& scene, std::shared_ptr<void>) { showcase::build(scene); }});
     runtime->world().loadScene("Showcase");

@@ -27,6 +27,16 @@ void CommandList::setGlobalVectorArray(PropertyId id, std::span<const vec4> valu
     push(cmd::SetGlobal{id, std::move(v)});
 }
 
+void CommandList::setGlobalMatrixArray(PropertyId id, std::span<const mat4> values) {
+    PropertyValue v;
+    v.type = PropertyType::VectorArray;
+    v.array.reserve(values.size() * 4);
+    for (const mat4& m : values)
+        for (int c = 0; c < 4; ++c)
+            v.array.push_back(m[c]);
+    push(cmd::SetGlobal{id, std::move(v)});
+}
+
 void CommandList::drawMeshInstanced(GpuMeshPtr mesh, int submesh, MaterialPtr material, int pass,
                                     std::span<const mat4> matrices, const RenderStateOverride& state) {
     auto first = static_cast<std::uint32_t>(instanceMatrices_.size());

@@ -70,11 +70,29 @@ struct ClearTarget {
     vec4 colourValue{0.0f};
     float depthValue = 1.0f;
 };
+/// Swaps which winding counts as front facing, for views that mirror the image (cube faces in
+/// the cube map convention). Every list starts uninverted.
+struct SetInvertCulling {
+    bool invert = false;
+};
 struct SetGlobal {
     PropertyId id;
     PropertyValue value;
 };
 struct SetGlobalKeyword {
+    PropertyId keyword;
+    bool enabled = true;
+};
+/// Writes a value into a material when the list executes, so draws recorded after it see the new
+/// value and draws recorded before it the old one.
+struct SetMaterialValue {
+    MaterialPtr material;
+    PropertyId id;
+    PropertyValue value;
+};
+/// Turns a material keyword on or off when the list executes.
+struct SetMaterialKeyword {
+    MaterialPtr material;
     PropertyId keyword;
     bool enabled = true;
 };
@@ -119,8 +137,9 @@ struct EndSample {
 };
 }  // namespace cmd
 
-using Command = std::variant<cmd::SetRenderTarget, cmd::SetViewport, cmd::ClearTarget, cmd::SetGlobal,
-                             cmd::SetGlobalKeyword, cmd::DrawMesh, cmd::DrawFullScreen, cmd::CopyTexture,
+using Command = std::variant<cmd::SetRenderTarget, cmd::SetViewport, cmd::ClearTarget, cmd::SetInvertCulling,
+                             cmd::SetGlobal, cmd::SetGlobalKeyword, cmd::SetMaterialValue,
+                             cmd::SetMaterialKeyword, cmd::DrawMesh, cmd::DrawFullScreen, cmd::CopyTexture,
                              cmd::GenerateMips, cmd::BeginSample, cmd::EndSample>;
 
 /// Recorded GPU work as plain data. Render code records; the device executes; tests read
@@ -135,6 +154,7 @@ class CommandList {
     void clear(bool colour, bool depth, const vec4& colourValue = vec4(0), float depthValue = 1.0f) {
         push(cmd::ClearTarget{colour, depth, colourValue, depthValue});
     }
+    void setInvertCulling(bool invert) { push(cmd::SetInvertCulling{invert}); }
     void setGlobalFloat(PropertyId id, float v) { push(cmd::SetGlobal{id, PropertyValue::ofFloat(v)}); }
     void setGlobalInt(PropertyId id, int v) { push(cmd::SetGlobal{id, PropertyValue::ofInt(v)}); }
     void setGlobalVector(PropertyId id, const vec4& v) {
@@ -147,9 +167,18 @@ class CommandList {
         push(cmd::SetGlobal{id, PropertyValue::ofTexture(std::move(t))});
     }
     void setGlobalVectorArray(PropertyId id, std::span<const vec4> values);
+    /// A uniform array of matrices (stored as four columns each).
+    void setGlobalMatrixArray(PropertyId id, std::span<const mat4> values);
     void enableKeyword(PropertyId k) { push(cmd::SetGlobalKeyword{k, true}); }
     void disableKeyword(PropertyId k) { push(cmd::SetGlobalKeyword{k, false}); }
     void setKeyword(PropertyId k, bool on) { push(cmd::SetGlobalKeyword{k, on}); }
+    /// A material value or keyword changed at this point of the list (not at recording time).
+    void setMaterialValue(MaterialPtr material, PropertyId id, PropertyValue value) {
+        push(cmd::SetMaterialValue{std::move(material), id, std::move(value)});
+    }
+    void setMaterialKeyword(MaterialPtr material, PropertyId keyword, bool on) {
+        push(cmd::SetMaterialKeyword{std::move(material), keyword, on});
+    }
     void drawMesh(GpuMeshPtr mesh, int submesh, const mat4& matrix, MaterialPtr material, int pass,
                   const RenderStateOverride& state = {}) {
         push(cmd::DrawMesh{std::move(mesh), submesh, matrix, std::move(material), pass, 0, 0, state});

@@ -13,6 +13,10 @@
 namespace engine {
 namespace {
 
+// GL_EXT_texture_filter_anisotropic, not in the core headers.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+
 struct GlFormat {
     GLenum internal, format, type;
 };
@@ -222,7 +226,7 @@ struct Device::Impl {
             glBindTexture(target, t.glName());
         }
         if (!t.pendingUploads().empty()) upload(t, target);
-        if (t.samplingDirty) applySampling(t, target);
+        if (t.samplingDirty || t.samplingEpoch != device.samplingEpoch_) applySampling(t, target);
     }
 
     void upload(Texture& t, GLenum target) {
@@ -271,11 +275,17 @@ struct Device::Impl {
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
         glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, t.mipCount() - 1);
+        if (device.caps_.maxAnisotropy > 1.0f) {
+            float taps = std::min({float(std::max(d.anisotropy, 1)),
+                                   float(std::max(device.anisotropyLimit_, 1)), device.caps_.maxAnisotropy});
+            glTexParameterf(target, kTextureMaxAnisotropy, mips ? taps : 1.0f);
+        }
         if (d.depthCompare) {
             glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         }
         t.samplingDirty = false;
+        t.samplingEpoch = device.samplingEpoch_;
     }
 
     void bindForSampling(Texture& t, int unit) {
@@ -619,7 +629,13 @@ struct Device::Impl {
                 }
                 break;
             case GL_FLOAT_MAT4:
-                glUniformMatrix4fv(u.location, 1, GL_FALSE, &v->matrix[0][0]);
+                if (v->type == PropertyType::VectorArray) {
+                    // An array of matrices, four column vectors each.
+                    GLsizei n = std::min<GLsizei>(u.size, static_cast<GLsizei>(v->array.size() / 4));
+                    if (n > 0) glUniformMatrix4fv(u.location, n, GL_FALSE, &v->array[0].x);
+                } else {
+                    glUniformMatrix4fv(u.location, 1, GL_FALSE, &v->matrix[0][0]);
+                }
                 break;
             case GL_FLOAT_MAT3: {
                 mat3 m(v->matrix);
@@ -859,6 +875,8 @@ Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
         if (!e) continue;
         if (!std::strcmp(e, "GL_EXT_color_buffer_float")) caps_.colourBufferFloat = true;
         if (!std::strcmp(e, "GL_OES_texture_float_linear")) caps_.floatLinearFilter = true;
+        if (!std::strcmp(e, "GL_EXT_texture_filter_anisotropic"))
+            glGetFloatv(kMaxTextureMaxAnisotropy, &caps_.maxAnisotropy);
     }
     if (!caps_.colourBufferFloat) logWarning("GL_EXT_color_buffer_float missing: HDR targets will fail");
 }
@@ -866,6 +884,12 @@ Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
 Device::~Device() {
     impl_.reset();
     endGlGeneration(generation_);
+}
+
+void Device::setAnisotropyLimit(int limit) {
+    if (limit == anisotropyLimit_) return;
+    anisotropyLimit_ = limit;
+    samplingEpoch_++;
 }
 
 void Device::execute(const CommandList& list, ShaderGlobals& globals) {
@@ -883,10 +907,16 @@ void Device::execute(const CommandList& list, ShaderGlobals& globals) {
                     RenderTargetSetup s = im.currentTarget.value_or(RenderTargetSetup::toScreen());
                     im.clear(c.colour, c.depth && (s.screen || s.depth.texture), c.colourValue, c.depthValue,
                              s);
+                } else if constexpr (std::is_same_v<T, cmd::SetInvertCulling>) {
+                    glFrontFace(c.invert ? GL_CCW : GL_CW);
                 } else if constexpr (std::is_same_v<T, cmd::SetGlobal>) {
                     globals.values.set(c.id, c.value);
                 } else if constexpr (std::is_same_v<T, cmd::SetGlobalKeyword>) {
                     globals.keywords.set(c.keyword, c.enabled);
+                } else if constexpr (std::is_same_v<T, cmd::SetMaterialValue>) {
+                    if (c.material) c.material->setValue(c.id, c.value);
+                } else if constexpr (std::is_same_v<T, cmd::SetMaterialKeyword>) {
+                    if (c.material) c.material->setKeyword(c.keyword, c.enabled);
                 } else if constexpr (std::is_same_v<T, cmd::DrawMesh>) {
                     im.drawMesh(c, list, globals);
                 } else if constexpr (std::is_same_v<T, cmd::DrawFullScreen>) {
@@ -907,6 +937,7 @@ void Device::execute(const CommandList& list, ShaderGlobals& globals) {
             command);
     }
     im.releaseTargets();
+    glFrontFace(GL_CW);
     glBindVertexArray(0);
 }
 

@@ -17,6 +17,7 @@ struct DeviceCaps {
     bool colourBufferFloat = false;  // float formats are renderable
     bool copyTexture = true;         // framebuffer blits between equal formats
     bool floatLinearFilter = false;
+    float maxAnisotropy = 1.0f;  // 1 without anisotropic filtering
     std::string renderer;
     std::string version;
 };
@@ -48,6 +49,10 @@ class Device {
     /// Size of the default framebuffer, for targets that are the screen.
     void setScreenSize(ivec2 size) { screenSize_ = size; }
     ivec2 screenSize() const { return screenSize_; }
+    /// Caps the anisotropic taps of every texture (each asks for its own in its description);
+    /// textures pick the new cap up the next time they are sampled.
+    void setAnisotropyLimit(int limit);
+    int anisotropyLimit() const { return anisotropyLimit_; }
 
     /// Compiles a pass variant ahead of use (loading screens). The variant is the keywords of
     /// `keywords` that the pass declares. False (and an error logged with file and line) when it
@@ -71,6 +76,8 @@ class Device {
     DeviceCaps caps_;
     DeviceStats stats_;
     ivec2 screenSize_{1, 1};
+    int anisotropyLimit_ = 16;
+    unsigned samplingEpoch_ = 1;
     std::string lastError_;
     std::uint32_t generation_ = 0;
     std::unique_ptr<Impl> impl_;

@@ -34,6 +34,7 @@ class Material {
     void setMatrix(PropertyId id, const mat4& m) { properties_.setMatrix(id, m); }
     void setTexture(PropertyId id, TexturePtr t) { properties_.setTexture(id, std::move(t)); }
     void setVectorArray(PropertyId id, std::span<const vec4> v) { properties_.setVectorArray(id, v); }
+    void setValue(PropertyId id, const PropertyValue& v) { properties_.set(id, v); }
     float getFloat(PropertyId id, float fallback = 0.0f) const { return properties_.getFloat(id, fallback); }
     int getInt(PropertyId id, int fallback = 0) const { return properties_.getInt(id, fallback); }
     vec4 getVector(PropertyId id, const vec4& fallback = vec4(0)) const {

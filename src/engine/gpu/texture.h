@@ -101,7 +101,8 @@ class Texture {
     std::vector<PendingUpload>& pendingUploads() { return pending_; }
     void setGlName(unsigned name);
     bool samplingDirty = true;
-    bool mipsDirty = false;  // mip 0 changed since the last generation
+    unsigned samplingEpoch = 0;  // the device's sampling settings it was last set up with
+    bool mipsDirty = false;      // mip 0 changed since the last generation
 
   private:
     TextureDesc desc_;

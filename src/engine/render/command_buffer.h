@@ -11,8 +11,8 @@
 namespace engine {
 
 /// A command list with the helpers passes record with. Material values and keywords set through
-/// it apply to the material at recording time (draws read a material's values when the list
-/// executes, so set them before recording the draws of the frame that use them).
+/// it are recorded and written into the material when the list executes, so a pass may change a
+/// material between two draws of one list and each draw sees the values recorded before it.
 class CommandBuffer : public CommandList {
   public:
     std::string name;
@@ -27,11 +27,22 @@ class CommandBuffer : public CommandList {
                           const TexturePtr& target, LoadAction load, StoreAction store = StoreAction::Store,
                           const vec4& scaleBias = vec4(1, 1, 0, 0));
 
-    void setMaterialFloat(Material& m, PropertyId id, float v) { m.setFloat(id, v); }
-    void setMaterialInt(Material& m, PropertyId id, int v) { m.setInt(id, v); }
-    void setMaterialVector(Material& m, PropertyId id, const vec4& v) { m.setVector(id, v); }
-    void setMaterialTexture(Material& m, PropertyId id, TexturePtr t) { m.setTexture(id, std::move(t)); }
-    void setMaterialKeyword(Material& m, PropertyId keyword, bool on) { m.setKeyword(keyword, on); }
+    void setMaterialFloat(const MaterialPtr& m, PropertyId id, float v) {
+        setMaterialValue(m, id, PropertyValue::ofFloat(v));
+    }
+    void setMaterialInt(const MaterialPtr& m, PropertyId id, int v) {
+        setMaterialValue(m, id, PropertyValue::ofInt(v));
+    }
+    void setMaterialVector(const MaterialPtr& m, PropertyId id, const vec4& v) {
+        setMaterialValue(m, id, PropertyValue::ofVector(v));
+    }
+    void setMaterialMatrix(const MaterialPtr& m, PropertyId id, const mat4& v) {
+        setMaterialValue(m, id, PropertyValue::ofMatrix(v));
+    }
+    void setMaterialTexture(const MaterialPtr& m, PropertyId id, TexturePtr t) {
+        setMaterialValue(m, id, PropertyValue::ofTexture(std::move(t)));
+    }
+    using CommandList::setMaterialKeyword;
 };
 
 /// Scratch textures for copies that recorded lists still need: a texture is free again once no

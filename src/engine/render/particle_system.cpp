@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.h"
 
+#include "engine/render/quality_settings.h"
 #include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
@@ -21,7 +22,10 @@ vec3 ParticleSystem::toWorld(const vec3& p) const {
 
 void ParticleSystem::emit(int count) {
     const Transform& t = transform();
-    for (int i = 0; i < count && particleCount() < maxParticles; ++i) {
+    int cap = maxParticles;
+    if (const auto* q = world().service<QualitySettings>(); q && q->appliedLevel() >= 0)
+        cap = std::min(cap, q->current().particleBudget);
+    for (int i = 0; i < count && particleCount() < cap; ++i) {
         Particle p;
         vec3 local(random_.range(-emitBox.x, emitBox.x), random_.range(-emitBox.y, emitBox.y),
                    random_.range(-emitBox.z, emitBox.z));
@@ -61,10 +65,22 @@ void ParticleSystem::simulate(float seconds) {
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (emitting && rateOverTime > 0.0f) {
+        // Births fall where the accumulator crosses whole numbers during the step; each new particle
+        // is aged (and moved) by the time since its birth, so a long frame does not bunch them.
+        float before = emitAccumulator_;
         emitAccumulator_ += seconds * rateOverTime;
         int n = static_cast<int>(emitAccumulator_);
         emitAccumulator_ -= float(n);
+        std::size_t first = particles_.size();
         emit(n);
+        for (std::size_t i = first; i < particles_.size(); ++i) {
+            float bornAt = (float(i - first + 1) - before) / rateOverTime;  // seconds into the step
+            float age = std::clamp(seconds - bornAt, 0.0f, seconds);
+            Particle& p = particles_[i];
+            p.age = age;
+            p.position += p.velocity * age;
+        }
+        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     }
 }
 
@@ -124,6 +140,8 @@ const MaterialPtr& ParticleSystem::drawMaterial() {
     material_->setKeyword("_ADDITIVE", blend == ParticleBlend::Additive);
     material_->setFloat("_UseTexture", texture ? 1.0f : 0.0f);
     material_->setTexture("_BaseMap", texture);
+    material_->setKeyword("_SOFT_PARTICLES", softDistance > 0.0f);
+    material_->setFloat("_SoftDistance", softDistance);
     return material_;
 }
 

@@ -41,6 +41,9 @@ class ParticleSystem : public RendererComponent {
     ParticleBlend blend = ParticleBlend::Alpha;
     int maxParticles = 1000;
     TexturePtr texture;  // none draws a soft round dot
+    /// Metres over which particles fade where they meet opaque geometry; 0 turns it off. Needs the
+    /// camera's depth texture (a pass that asks for depth); without it nothing fades.
+    float softDistance = 0.0f;
 
     void emit(int count);
     void clear();

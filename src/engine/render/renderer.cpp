@@ -2,12 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/gpu/device.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/reflection_probe.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/shader_ids.h"
+#include "engine/render/shadow_cascades.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
@@ -73,8 +75,10 @@ struct Renderer::Impl {
     };
     std::vector<Pooled> pool;
     std::vector<RenderPass*> passes;
-    MaterialPtr blit, blitEncode, toneMap;
+    MaterialPtr blit, blitEncode, toneMap, filter;
     TexturePtr shadowMap;
+    std::array<ShadowCascade, kMaxShadowCascades> cascades{};
+    int cascadeCount = 0;
     long frameIndex = 0;
     bool skyboxDirty = true;
     std::vector<RendererComponent*> frameRenderers;
@@ -151,16 +155,16 @@ struct Renderer::Impl {
         }
     }
 
-    void cull(Scene& scene, CameraFrame& frame) {
+    /// Visible renderers of the layers in the mask; a camera's per-layer distances cull further.
+    void cull(Scene& scene, CameraFrame& frame, std::uint32_t cullingMask, const Camera* camera) {
         frame.visibleRenderers.clear();
-        Camera& camera = *frame.camera;
         auto planes = frustumPlanes(frame.nonJitteredViewProjection);
         for (RendererComponent* r : scene.findAll<RendererComponent>()) {
             if (!r->isActiveAndEnabled()) continue;
             int layer = r->object().layer();
-            if ((camera.cullingMask & (1u << layer)) == 0) continue;
+            if ((cullingMask & (1u << layer)) == 0) continue;
             Bounds b = r->worldBounds();
-            float limit = camera.layerCullDistances[static_cast<std::size_t>(layer)];
+            float limit = camera ? camera->layerCullDistances[static_cast<std::size_t>(layer)] : 0.0f;
             if (limit > 0.0f && glm::distance(b.centre(), frame.position) > limit) continue;
             if (!boxInFrustum(planes, b)) continue;
             frame.visibleRenderers.push_back(r);
@@ -246,68 +250,75 @@ struct Renderer::Impl {
         bool on = main && main->light->shadows != LightShadows::None && s.enabled &&
                   frame.camera->renderShadows && frame.cameraType != CameraType::Preview;
         if (!on) {
+            cascadeCount = 0;
             list.disableKeyword(id.mainLightShadows);
             list.disableKeyword(id.softShadows);
             return;
         }
         const Light& light = *main->light;
-        if (!shadowMap || shadowMap->width() != s.resolution) {
+        int count = std::clamp(s.cascades, 1, kMaxShadowCascades);
+        int resolution = std::max(s.resolution, 16);
+        if (!shadowMap || shadowMap->height() != resolution || shadowMap->width() != resolution * count) {
             TextureDesc d;
             d.name = "_MainLightShadowmapTexture";
             d.format = TextureFormat::Depth24;
-            d.width = d.height = s.resolution;
+            d.width = resolution * count;  // cascades side by side
+            d.height = resolution;
             d.filter = FilterMode::Bilinear;
             d.depthCompare = true;
             shadowMap = Texture::create(d);
         }
-        // One map fitted to a sphere around the near part of the view, its centre snapped to
-        // whole texels in light space so the shadow edges stay put as the camera moves.
         Camera& camera = *frame.camera;
         float dist = std::min(s.distance, frame.farClip);
-        vec3 forward = camera.transform().forward();
-        float tanY = std::tan(camera.fieldOfView * 0.5f * kDegToRad);
-        float aspect = float(frame.size.x) / float(frame.size.y);
-        vec3 centre = frame.position + forward * (dist * 0.5f);
-        float radius = std::sqrt(0.25f * dist * dist + dist * dist * tanY * tanY * (1.0f + aspect * aspect));
-        radius = std::ceil(radius);
-        mat4 lightRotation = glm::mat4_cast(light.transform().rotation());
-        mat4 worldToLight = glm::inverse(lightRotation);
-        vec3 c = vec3(worldToLight * vec4(centre, 1));
-        float texel = 2.0f * radius / float(s.resolution);
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        centre = vec3(lightRotation * vec4(c, 1));
-        float back = radius + 200.0f;  // casters behind the sphere, toward the light
-        vec3 eye = centre - main->direction * back;
-        mat4 view =
-            glm::scale(mat4(1), vec3(1, 1, -1)) * glm::inverse(glm::translate(mat4(1), eye) * lightRotation);
-        mat4 proj = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, back + radius);
-        mat4 viewProj = proj * view;
+        auto farDistances = cascadeFarDistances(count, dist, s.cascadeSplit);
+        ShadowViewSlice slice;
+        slice.position = frame.position;
+        slice.forward = camera.transform().forward();
+        slice.tanHalfFovY = std::tan(camera.fieldOfView * 0.5f * kDegToRad);
+        slice.aspect = float(frame.size.x) / float(frame.size.y);
+        slice.nearDistance = frame.nearClip;
+        quat lightRotation = light.transform().rotation();
 
         RenderTargetSetup target;
         target.depth.texture = shadowMap;
         target.depthLoad = LoadAction::Clear;
         list.beginSample(PropertyId("Shadows"));
         list.setRenderTarget(target);
-        ctx.setCameraGlobals(view, proj, eye, ivec2(s.resolution));
-        list.setGlobalVector(PropertyId("_ShadowBias"),
-                             vec4(light.shadowBias, light.shadowNormalBias * texel, 0, 0));
-        list.setGlobalVector(PropertyId("_LightDirection"), vec4(-main->direction, 0));
-        auto planes = frustumPlanes(viewProj);
-        for (RendererComponent* r : frameRenderersOf(*frame.scene)) {
-            if (r->shadowCasting == ShadowCasting::Off) continue;
-            if (!boxInFrustum(planes, r->worldBounds())) continue;
-            drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque);
+        list.setGlobalVector(id.lightDirection, vec4(-main->direction, 0));
+        cascadeCount = count;
+        std::array<mat4, kMaxShadowCascades> worldToShadow{};
+        std::array<vec4, kMaxShadowCascades> spheres{};
+        mat4 bias = glm::translate(mat4(1), vec3(0.5f)) * glm::scale(mat4(1), vec3(0.5f));
+        for (int i = 0; i < count; ++i) {
+            auto ui = static_cast<std::size_t>(i);
+            slice.farDistance = farDistances[ui];
+            ShadowCascade& c = cascades[ui] = fitShadowCascade(slice, lightRotation, resolution);
+            slice.nearDistance = slice.farDistance;
+            list.setViewport({i * resolution, 0, resolution, resolution});
+            ctx.setCameraGlobals(c.view, c.projection, c.eye, ivec2(resolution));
+            list.setGlobalVector(id.shadowBias,
+                                 vec4(light.shadowBias, light.shadowNormalBias * c.texelSize, 0, 0));
+            auto planes = frustumPlanes(c.viewProjection);
+            for (RendererComponent* r : frameRenderersOf(*frame.scene)) {
+                if (r->shadowCasting == ShadowCasting::Off) continue;
+                if (!boxInFrustum(planes, r->worldBounds())) continue;
+                drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque);
+            }
+            // Into this cascade's part of the map: u from i / count to (i + 1) / count.
+            mat4 tile = glm::translate(mat4(1), vec3(float(i) / float(count), 0, 0)) *
+                        glm::scale(mat4(1), vec3(1.0f / float(count), 1, 1));
+            worldToShadow[ui] = tile * bias * c.viewProjection;
+            spheres[ui] = vec4(c.sphereCentre, c.sphereRadius);
         }
         ctx.restoreCameraGlobals();
-        mat4 bias = glm::translate(mat4(1), vec3(0.5f)) * glm::scale(mat4(1), vec3(0.5f));
-        list.setGlobalMatrix(id.worldToShadow, bias * viewProj);
+        list.setGlobalMatrixArray(id.worldToShadow, worldToShadow);
+        list.setGlobalVectorArray(id.shadowCascades, spheres);
         list.setGlobalTexture(id.shadowMap, shadowMap);
+        bool soft = light.shadows == LightShadows::Soft && s.soft;
         list.setGlobalVector(id.shadowParams,
-                             vec4(light.shadowStrength, texel,
-                                  light.shadows == LightShadows::Soft ? 1.0f : 0.0f, dist - 10.0f));
+                             vec4(light.shadowStrength, soft ? 1.0f : 0.0f, dist - 10.0f, float(count)));
         list.enableKeyword(id.mainLightShadows);
-        list.setKeyword(id.softShadows, light.shadows == LightShadows::Soft);
+        list.setKeyword(id.softShadows, soft);
         list.endSample(PropertyId("Shadows"));
     }
 
@@ -347,6 +358,13 @@ struct Renderer::Impl {
             const MeshPtr& mesh = ps->buildMesh(vec3(inv[0]), vec3(inv[1]));
             static const mat4 identity(1.0f);
             drawWith(mesh->gpuMesh(), 0, ps->drawMaterial(), &identity, {});
+            return;
+        }
+        if (auto* blob = dynamic_cast<BlobShadow*>(&r)) {
+            bool wanted = owner.quality.appliedLevel() < 0 || owner.quality.current().blobShadows;
+            if (!blob->mesh() || !wanted) return;
+            mat4 m = blob->quadMatrix();
+            drawWith(blob->mesh()->gpuMesh(), 0, blob->drawMaterial(), &m, {});
             return;
         }
         if (auto* inst = dynamic_cast<InstancedMeshRenderer*>(&r)) {
@@ -413,10 +431,15 @@ struct Renderer::Impl {
         TexturePtr defaultEnv = boundEnvironment;
         float defaultIntensity = frame.environment ? frame.environment->reflectionIntensity : 1.0f;
         bool motion = desc.passName == builtin::kPassMotionVectors;
+        bool receiving = true;  // renderers that do not receive shadows switch the keyword on
         for (const DrawItem& item : items) {
             ReflectionProbe* probe = probeFor(*item.renderer);
             TexturePtr env = probe ? probe->texture() : defaultEnv;
             if (env != boundEnvironment) setEnvironment(env, probe ? probe->intensity : defaultIntensity);
+            if (item.renderer->receiveShadows != receiving) {
+                receiving = item.renderer->receiveShadows;
+                list.setKeyword(id.receiveShadowsOff, !receiving);
+            }
             if (motion) {
                 mat4 current = item.renderer->transform().localToWorld();
                 list.setGlobalMatrix(id.previousObjectToWorld, item.renderer->hasPreviousMatrix
@@ -427,38 +450,153 @@ struct Renderer::Impl {
                          desc.stateOverride, frame, desc.queue, item.submesh);
         }
         if (boundEnvironment != defaultEnv) setEnvironment(defaultEnv, defaultIntensity);
+        if (!receiving) list.disableKeyword(id.receiveShadowsOff);
     }
 
     // --- Environment capture ------------------------------------------------------------------
 
+    static TextureDesc cubeDesc(const char* name, int size, bool autoMips) {
+        TextureDesc d;
+        d.name = name;
+        d.dimension = TextureDimension::Cube;
+        d.format = TextureFormat::R11G11B10F;  // HDR
+        d.width = d.height = size;
+        d.mipmaps = true;
+        d.autoGenerateMips = autoMips;
+        d.filter = FilterMode::Trilinear;
+        return d;
+    }
+    static mat4 cubeProjection(float nearClip, float farClip) {
+        return glm::perspectiveRH_NO(90.0f * kDegToRad, 1.0f, nearClip, farClip);
+    }
+
+    /// Records the pre-filter of a captured cube into every face and mip of a reflection cube:
+    /// mip m holds the GGX lobe of roughness m / (mips - 1), the mip the lit shaders read for it.
+    void filterCube(const TexturePtr& source, const TexturePtr& destination) {
+        if (!filter) filter = Material::create(Shader::find(builtin::kReflectionFilter), "Reflection Filter");
+        const ShaderIds& id = ShaderIds::get();
+        list.beginSample(PropertyId("Filter Reflection"));
+        list.generateMips(source);
+        list.setMaterialValue(filter, id.filterSource, PropertyValue::ofTexture(source));
+        list.setMaterialValue(
+            filter, id.filterSourceParams,
+            PropertyValue::ofVector(vec4(float(source->width()), float(source->mipCount()), 0, 0)));
+        mat4 proj = cubeProjection(0.1f, 10.0f);
+        int mips = destination->mipCount();
+        for (int mip = 0; mip < mips; ++mip) {
+            float roughness = mips > 1 ? float(mip) / float(mips - 1) : 0.0f;
+            list.setMaterialValue(filter, id.filterRoughness, PropertyValue::ofFloat(roughness));
+            for (int face = 0; face < 6; ++face) {
+                RenderTargetSetup t;
+                t.colour[0] = {destination, mip, face};
+                t.colourCount = 1;
+                t.colourLoad = LoadAction::DontCare;
+                list.setRenderTarget(t);
+                list.setMaterialValue(filter, id.filterFaceInvViewProjection,
+                                      PropertyValue::ofMatrix(glm::inverse(proj * cubeFaceView(face))));
+                list.drawFullScreen(filter, 0);
+            }
+        }
+        list.endSample(PropertyId("Filter Reflection"));
+    }
+
     void captureSkybox(RenderContext& ctx, RenderEnvironment& env) {
         if (!env.skybox) return;
         if (!skyboxDirty && env.capturedSkybox() == env.skybox && env.skyboxReflection) return;
-        if (!env.skyboxReflection) {
-            TextureDesc d;
-            d.name = "Skybox Reflection";
-            d.dimension = TextureDimension::Cube;
-            d.format = TextureFormat::R11G11B10F;
-            d.width = d.height = kEnvironmentCubeSize;
-            d.mipmaps = true;
-            d.autoGenerateMips = true;
-            d.filter = FilterMode::Trilinear;
-            env.skyboxReflection = Texture::create(d);
-        }
-        mat4 proj = glm::perspectiveRH_NO(90.0f * kDegToRad, 1.0f, 0.1f, 10.0f);
+        if (!env.skyboxReflection)
+            env.skyboxReflection =
+                Texture::create(cubeDesc("Skybox Reflection", kEnvironmentCubeSize, false));
+        TexturePtr raw = acquire(cubeDesc("Skybox Capture", kEnvironmentCubeSize, false));
+        mat4 proj = cubeProjection(0.1f, 10.0f);
         list.beginSample(PropertyId("Capture Skybox"));
         for (int face = 0; face < 6; ++face) {
             RenderTargetSetup t;
-            t.colour[0] = {env.skyboxReflection, 0, face};
+            t.colour[0] = {raw, 0, face};
             t.colourCount = 1;
             t.colourLoad = LoadAction::DontCare;
             list.setRenderTarget(t);
             ctx.drawSkybox(cubeFaceView(face), proj);
         }
-        list.generateMips(env.skyboxReflection);
+        filterCube(raw, env.skyboxReflection);
         list.endSample(PropertyId("Capture Skybox"));
         env.markSkyboxCaptured(env.skybox);
         skyboxDirty = false;
+    }
+
+    /// Draws faces of a probe's capture: the skybox and the opaque renderers of its layers, lit
+    /// by the scene's lights without shadows. Once the sixth face is drawn the capture is
+    /// filtered into the probe's reflection cube.
+    void captureProbe(ReflectionProbe& probe, int faceCount) {
+        Scene& scene = probe.scene();
+        RenderEnvironment& env = scene.extension<RenderEnvironment>();
+        const ShaderIds& id = ShaderIds::get();
+        int size = std::max(probe.resolution, 4);
+        if (!probe.captureCube || probe.captureCube->width() != size)
+            probe.captureCube = Texture::create(cubeDesc("Reflection Probe Capture", size, false));
+        TexturePtr reflection = probe.texture();
+        if (!reflection || reflection->width() != size)
+            reflection = Texture::create(cubeDesc("Reflection Probe", size, false));
+        TextureDesc depthDesc;
+        depthDesc.name = "Reflection Probe Depth";
+        depthDesc.format = TextureFormat::Depth24;
+        depthDesc.width = depthDesc.height = size;
+        depthDesc.filter = FilterMode::Point;
+        TexturePtr depth = acquire(depthDesc);
+
+        CameraFrame frame;
+        frame.scene = &scene;
+        frame.environment = &env;
+        frame.cameraType = CameraType::Reflection;
+        frame.postProcessing = false;
+        frame.size = ivec2(size);
+        frame.outputSize = frame.size;
+        frame.position = probe.transform().position();
+        frame.nearClip = probe.nearClip;
+        frame.farClip = probe.farClip;
+        frame.projection = frame.jitteredProjection = cubeProjection(probe.nearClip, probe.farClip);
+        frame.frameIndex = frameIndex;
+        RenderContext ctx(owner, frame, list, owner.globals_);
+        list.beginSample(PropertyId("Capture Reflection Probe"));
+        for (int i = 0; i < faceCount && probe.nextFace < 6; ++i) {
+            int face = probe.nextFace++;
+            frame.view = cubeFaceView(face) * glm::translate(mat4(1), -frame.position);
+            frame.viewProjection = frame.nonJitteredViewProjection = frame.projection * frame.view;
+            frame.previousViewProjection = frame.viewProjection;
+            frame.inverseViewProjection = glm::inverse(frame.viewProjection);
+            cull(scene, frame, probe.cullingMask, nullptr);
+            collectLights(scene, frame, env);
+            setLightingGlobals(frame, env);
+            list.disableKeyword(id.mainLightShadows);
+            ctx.restoreCameraGlobals();
+            RenderTargetSetup t = RenderTargetSetup::to(nullptr, depth, LoadAction::Clear);
+            t.colour[0] = {probe.captureCube, 0, face};
+            t.colourCount = 1;
+            t.clearColour = vec4(0, 0, 0, 1);
+            list.setRenderTarget(t);
+            // Cube faces are seen mirrored, so the winding of front faces turns over.
+            list.setInvertCulling(true);
+            ctx.drawRenderers(RendererListDesc{});
+            list.setInvertCulling(false);
+            ctx.drawSkybox();
+            ctx.submit();
+        }
+        if (probe.nextFace >= 6) {
+            filterCube(probe.captureCube, reflection);
+            probe.nextFace = 0;
+            probe.captureDone(reflection);
+        }
+        list.endSample(PropertyId("Capture Reflection Probe"));
+        ctx.submit();
+    }
+
+    void captureProbes(World& world) {
+        for (ReflectionProbe* p : world.findAll<ReflectionProbe>()) {
+            if (!p->isActiveAndEnabled()) continue;
+            p->framesSinceCapture++;
+            if (!p->captureDue()) continue;
+            bool sliced = p->timeSlicing == ReflectionProbeTimeSlicing::IndividualFaces;
+            captureProbe(*p, sliced ? 1 : 6);
+        }
     }
 };
 
@@ -468,6 +606,10 @@ void RenderContext::drawRenderers(const RendererListDesc& desc) {
 
 Renderer::Renderer(Device* device) : device_(device), impl_(std::make_unique<Impl>(*this)) {}
 Renderer::~Renderer() = default;
+
+std::span<const ShadowCascade> Renderer::shadowCascades() const {
+    return {impl_->cascades.data(), static_cast<std::size_t>(impl_->cascadeCount)};
+}
 
 const MaterialPtr& Renderer::blitMaterial() const {
     return impl_->blit;
@@ -482,6 +624,7 @@ void Renderer::removePassSource(CameraPassSource& source) {
 }
 
 void Renderer::attach(World& world) {
+    world.provide<QualitySettings>(&quality);
     world.addStageHook(FrameStage::Render, [this, &world] {
         renderSize = {world.screen().renderWidth, world.screen().renderHeight};
         windowSize = {world.screen().width, world.screen().height};
@@ -505,6 +648,7 @@ void Renderer::submit(CommandList& list) {
 
 void Renderer::renderCameras(World& world) {
     drawCalls_ = 0;
+    quality.update(world, *this);
     std::vector<Camera*> cameras = world.findAll<Camera>();
     std::erase_if(cameras, [](Camera* c) { return !c->isActiveAndEnabled(); });
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -512,6 +656,8 @@ void Renderer::renderCameras(World& world) {
     std::vector<RendererComponent*> renderers = world.findAll<RendererComponent>();
     for (RendererComponent* r : renderers)
         r->beginVisibilityFrame();
+    impl_->captureProbes(world);
+    impl_->releaseAll();
     for (Camera* c : cameras)
         renderCamera(*c);
     // Components may remove renderers from their visibility calls, so hold references.
@@ -559,7 +705,8 @@ void Renderer::renderCamera(Camera& camera) {
     frame.postProcessing = camera.postProcessing && !camera.plainRenderer;
     frame.antiAliasing = camera.plainRenderer ? AntiAliasing::None : camera.antiAliasing;
     frame.colourFormat = camera.hdr ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
-    frame.size = camera.pixelSize(renderSize);
+    ivec2 scaled = glm::max(ivec2(1), ivec2(vec2(renderSize) * renderScale + 0.5f));
+    frame.size = camera.pixelSize(scaled);
     ivec2 outputFull = camera.targetTexture
                            ? ivec2(camera.targetTexture->width(), camera.targetTexture->height())
                            : windowSize;
@@ -595,7 +742,7 @@ void Renderer::renderCamera(Camera& camera) {
     frame.inverseViewProjection = glm::inverse(frame.viewProjection);
     if (!frame.hasPreviousFrame) frame.previousViewProjection = frame.nonJitteredViewProjection;
 
-    im.cull(scene, frame);
+    im.cull(scene, frame, camera.cullingMask, &camera);
     im.collectLights(scene, frame, env);
 
     TextureDesc colourDesc;
@@ -765,6 +912,11 @@ void Renderer::renderPrePasses(RenderContext& ctx) {
         list.setGlobalTexture(id.cameraDepthTexture, frame.depthTexture);
         if (frame.normalsTexture) list.setGlobalTexture(id.cameraNormalsTexture, frame.normalsTexture);
         list.endSample(PropertyId("Depth Pre-pass"));
+    }
+    if (!frame.depthTexture) {
+        // Nothing may read another camera's depth: without one it reads as the far plane.
+        list.setGlobalTexture(id.cameraDepthTexture, nullptr);
+        list.setGlobalTexture(id.cameraNormalsTexture, nullptr);
     }
     if (frame.requirements.motionVectors) {
         TextureDesc m = base;

@@ -3,11 +3,14 @@
 #include "engine/gpu/command_list.h"
 #include "engine/gpu/property_sheet.h"
 #include "engine/render/camera_frame.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_pass.h"
+#include "engine/render/shadow_cascades.h"
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -20,8 +23,11 @@ class ReflectionProbe;
 /// Shadow settings the quality level chooses.
 struct ShadowSettings {
     bool enabled = true;
-    int resolution = 2048;   // texels per side
-    float distance = 80.0f;  // metres from the camera that shadows cover
+    int resolution = 2048;       // texels per side of each cascade
+    float distance = 80.0f;      // metres from the camera that shadows cover
+    int cascades = 2;            // 1 or 2; the map holds them side by side
+    bool soft = true;            // lights asking for soft shadows get filtered edges
+    float cascadeSplit = 0.25f;  // the first cascade ends at this fraction of the distance
 };
 
 /// The forward HDR renderer. For each enabled camera by depth: culling, shadows, the pass events
@@ -37,7 +43,7 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     /// Hooks rendering into the world's Render stage (every enabled camera of the active and
-    /// persistent scenes).
+    /// persistent scenes) and offers `quality` to the world's components as a service.
     void attach(World& world);
     /// Renders every enabled camera of the world, by depth.
     void renderCameras(World& world);
@@ -51,11 +57,17 @@ class Renderer {
     ShaderGlobals& globals() { return globals_; }
     Device* device() { return device_; }
     ShadowSettings shadows;
+    /// The quality table; the world's level is applied at the start of each frame.
+    QualitySettings quality;
+    /// Cameras drawing to the screen render at this fraction of `renderSize`.
+    float renderScale = 1.0f;
     /// Screen render resolution (apart from the window's) and the window's size.
     ivec2 renderSize{1280, 720};
     ivec2 windowSize{1280, 720};
     /// Called with every list before it executes (tests, debugging).
     std::function<void(const CommandList&)> onSubmit;
+    /// The sun's shadow cascades of the last camera drawn with shadows (empty without).
+    std::span<const ShadowCascade> shadowCascades() const;
     /// Draw calls recorded in the last frame.
     int drawCalls() const { return drawCalls_; }
 

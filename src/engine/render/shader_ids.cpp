@@ -77,6 +77,7 @@ void registerShaders() {
     // Blit: 0 copy, 1 copy blended over the target (premultiplied alpha).
     Shader::define(
         {kBlit, {{"Copy", "builtin/blit.glsl", fullScreen}, {"CopyBlended", "builtin/blit.glsl", blended}}});
+    Shader::define({kReflectionFilter, {{"Filter", "builtin/reflection_filter.glsl", fullScreen}}});
     PropertySheet toneDefaults;
     toneDefaults.setFloat(id.postExposure, 1.0f);
     Shader::define(

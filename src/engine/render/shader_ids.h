@@ -35,8 +35,12 @@ struct ShaderIds {
     PropertyId additionalLightColours{"_AdditionalLightsColor"};           // rgb
     PropertyId additionalLightSpotDirections{"_AdditionalLightsSpotDir"};  // xyz, w cos outer
     PropertyId shadowMap{"_MainLightShadowmapTexture"};
-    PropertyId worldToShadow{"_MainLightWorldToShadow"};
-    PropertyId shadowParams{"_MainLightShadowParams"};  // strength, texel size, soft, 0
+    PropertyId worldToShadow{"_MainLightWorldToShadow"};    // mat4 per cascade
+    PropertyId shadowCascades{"_MainLightShadowCascades"};  // xyz centre, w radius per cascade
+    PropertyId shadowParams{"_MainLightShadowParams"};      // strength, soft, fade start, cascade count
+    PropertyId shadowBias{"_ShadowBias"};                   // metres along the light and the normal
+    PropertyId lightDirection{"_LightDirection"};           // toward the light, for casters
+    PropertyId receiveShadowsOff{"_RECEIVE_SHADOWS_OFF"};
     // Environment.
     PropertyId ambientSh{"_AmbientSH"};  // 9 vec4
     PropertyId glossyEnvironment{"_GlossyEnvironmentCubeMap"};
@@ -49,6 +53,11 @@ struct ShaderIds {
     PropertyId motionVectorTexture{"_MotionVectorTexture"};
     PropertyId cameraOpaqueTexture{"_CameraOpaqueTexture"};
     PropertyId cameraColourTexture{"_CameraColorTexture"};
+    // Reflection pre-filter.
+    PropertyId filterSource{"_SourceCube"};
+    PropertyId filterSourceParams{"_SourceParams"};  // face size, mip count
+    PropertyId filterRoughness{"_Roughness"};
+    PropertyId filterFaceInvViewProjection{"_FaceInvViewProjection"};
     // Post.
     PropertyId postExposure{"_PostExposure"};
     // Material values of the built-in shaders.
@@ -90,6 +99,7 @@ inline constexpr const char* kSkyboxCube = "Skybox/Cubemap";
 inline constexpr const char* kSkyboxProcedural = "Skybox/Procedural";
 inline constexpr const char* kBlit = "Hidden/Blit";  // pass 0 copy, 1 copy of a cube face direction
 inline constexpr const char* kToneMapping = "Hidden/ToneMapping";
+inline constexpr const char* kReflectionFilter = "Hidden/ReflectionFilter";  // GGX pre-filter of a cube
 inline constexpr const char* kPassForward = "ForwardLit";
 inline constexpr const char* kPassShadowCaster = "ShadowCaster";
 inline constexpr const char* kPassDepthOnly = "DepthOnly";

@@ -52,7 +52,7 @@ void ScreenSpaceReflectionOrvel::BackFaceDepthPass::execute(RenderContext& conte
         context.commands().append(cmd);
         cmd.clear();
         context.drawRenderers(list);
-        cmd.setMaterialKeyword(*ssrMaterial, ids.backFaceKeyword, true);
+        cmd.setMaterialKeyword(ssrMaterial, ids.backFaceKeyword, true);
     });
 }
 

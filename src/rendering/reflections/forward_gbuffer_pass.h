@@ -19,6 +19,8 @@ class ScreenSpaceReflectionOrvel::ForwardGBufferPass final : public engine::Feat
     engine::TexturePtr gBuffer0;
     engine::TexturePtr gBuffer1;
     engine::TexturePtr gBuffer2;
+    /// Single-sampled depth for a multisampled camera; our cameras are never multisampled, so it
+    /// stays empty and the camera depth is attached.
     engine::TexturePtr depthHandle;
     /// The colour attachments of the current camera; the third may be the renderer's normals.
     std::array<engine::TexturePtr, 3> gBuffers;

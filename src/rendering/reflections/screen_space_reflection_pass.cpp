@@ -77,7 +77,6 @@ void Pass::allocateTargets(const CameraFrame& frame, Algorithm algorithm) {
         }
         ensureTarget(reflectHandle, colour);
     }
-    allocatedFor_ = algorithm;
 }
 
 void Pass::setCameraValues(const CameraFrame& frame) {
@@ -111,7 +110,7 @@ void Pass::execute(RenderContext& context) {
 
 void Pass::recordApproximation(CommandBuffer& cmd, CameraFrame& frame) {
     const ReflectionIds& ids = ReflectionIds::get();
-    cmd.setMaterialKeyword(*ssrMaterial, ids.colourMipmapsKeyword, mipmapsMode == MipmapsMode::Trilinear);
+    cmd.setMaterialKeyword(ssrMaterial, ids.colourMipmapsKeyword, mipmapsMode == MipmapsMode::Trilinear);
     cmd.copyTexture(frame.colour, sourceHandle);
     cmd.drawFullScreenTo(ssrMaterial, ssr_pass::kApproximationTrace, sourceHandle, reflectHandle,
                          LoadAction::DontCare);
@@ -122,7 +121,7 @@ void Pass::recordApproximation(CommandBuffer& cmd, CameraFrame& frame) {
 void Pass::recordAccumulation(CommandBuffer& cmd, CameraFrame& frame) {
     const ReflectionIds& ids = ReflectionIds::get();
     float factor = ssrVolume->accumFactor.value;
-    cmd.setMaterialFloat(*ssrMaterial, ids.accumulationFactor, factor);
+    cmd.setMaterialFloat(ssrMaterial, ids.accumulationFactor, factor);
     cmd.setGlobalTexture(ids.hitTexture, sourceHandle);
     cmd.setGlobalTexture(ids.historyTexture, historyHandle);
     // The hits depend on nothing the target held, so it is drawn without a source.

@@ -45,7 +45,6 @@ class ScreenSpaceReflectionOrvel::ScreenSpaceReflectionPass final : public engin
     void recordAccumulation(engine::CommandBuffer& cmd, engine::CameraFrame& frame);
     void setCameraValues(const engine::CameraFrame& frame);
 
-    ScreenSpaceReflection::Algorithm allocatedFor_ = ScreenSpaceReflection::Algorithm::Approximation;
     bool historyValid_ = false;
     long frameCount_ = 0;
 };

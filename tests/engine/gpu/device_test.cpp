@@ -101,6 +101,28 @@ TEST_F(DeviceTest, FullScreenDrawTakesMaterialValueOverGlobalAndWritesFloats) {
     EXPECT_FLOAT_EQ(device().readPixelsFloat(*target)[0].r, 2.0f);
 }
 
+TEST_F(DeviceTest, MaterialChangesRecordedBetweenDrawsApplyAtEachDraw) {
+    auto target = Texture::create({.name = "halves", .width = 8, .height = 2});
+    auto texture = Texture::solid(vec4(0, 0, 1, 1));
+    material->setVector(colourId, vec4(1, 0, 0, 1));
+    CommandList list;
+    list.setRenderTarget(target, nullptr, LoadAction::Clear);
+    list.setViewport({0, 0, 4, 2});
+    list.drawFullScreen(material, 0, texture);
+    list.setMaterialValue(material, colourId, PropertyValue::ofVector(vec4(0, 1, 1, 1)));
+    list.setMaterialKeyword(material, PropertyId("SAMPLE"), true);
+    list.setViewport({4, 0, 4, 2});
+    list.drawFullScreen(material, 0, texture);
+    // Recording leaves the material alone; executing applies each change at its place.
+    EXPECT_EQ(material->getVector(colourId), vec4(1, 0, 0, 1));
+    EXPECT_FALSE(material->isKeywordEnabled(PropertyId("SAMPLE")));
+    device().execute(list, globals);
+    auto px = device().readPixelsRGBA8(*target);
+    EXPECT_EQ(pixelAt(px, 8, 1, 1), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(pixelAt(px, 8, 6, 1), glm::ivec4(0, 0, 255, 255));  // cyan times the blue texture
+    EXPECT_EQ(material->getVector(colourId), vec4(0, 1, 1, 1));
+}
+
 TEST_F(DeviceTest, WritesMultipleTargetsAndA3DSlice) {
     auto a = Texture::create({.name = "a", .width = 2, .height = 2});
     auto volume = Texture::create(

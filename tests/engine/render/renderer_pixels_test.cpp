@@ -149,12 +149,13 @@ TEST(BuiltinShaders, EveryPassCompilesPlainAndWithItsKeywords) {
     ASSERT_NE(device, nullptr);
     builtin::registerShaders();
     KeywordSet all;
-    for (const char* k :
-         {"_MAIN_LIGHT_SHADOWS", "_SHADOWS_SOFT", "_LIGHT_COOKIES", "_ADDITIONAL_LIGHTS", "FOG_EXP2",
-          "_NORMALMAP", "_EMISSION", "INSTANCING_ON", "_ADDITIVE", "_ENCODE_GAMMA"})
+    for (const char* k : {"_MAIN_LIGHT_SHADOWS", "_SHADOWS_SOFT", "_LIGHT_COOKIES", "_ADDITIONAL_LIGHTS",
+                          "FOG_EXP2", "_NORMALMAP", "_EMISSION", "INSTANCING_ON", "_ADDITIVE",
+                          "_SOFT_PARTICLES", "_ENCODE_GAMMA", "_RECEIVE_SHADOWS_OFF"})
         all.enable(PropertyId(k));
-    for (const char* name : {builtin::kLit, builtin::kUnlit, builtin::kParticles, builtin::kSkyboxCube,
-                             builtin::kSkyboxProcedural, builtin::kBlit, builtin::kToneMapping}) {
+    for (const char* name :
+         {builtin::kLit, builtin::kUnlit, builtin::kParticles, builtin::kSkyboxCube,
+          builtin::kSkyboxProcedural, builtin::kBlit, builtin::kToneMapping, builtin::kReflectionFilter}) {
         ShaderPtr shader = Shader::find(name);
         ASSERT_NE(shader, nullptr) << name;
         for (int pass = 0; pass < shader->passCount(); ++pass) {

@@ -156,7 +156,7 @@ TEST_F(PreferencesTest, BadFileIsSetAsideAndBackupUsed) {
         std::string bytes;
     } cases[] = {
         {"truncated", "{\n  \"Coins\": 500,\n  \"Ca"},
-        {"garbage", std::string("\x7f\x00\x13 not json {{", 17)},
+        {"garbage", std::string("\x7f\x00\x13 not json {{", sizeof("\x7f\x00\x13 not json {{") - 1)},
         {"empty", ""},
         {"not an object", "[1, 2, 3]"},
     };
