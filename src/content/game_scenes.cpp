@@ -9,8 +9,8 @@
 #include "platform/launch_options.h"
 #include "platform/services_host.h"
 
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 
 namespace content {
 namespace {

@@ -3,6 +3,7 @@
 // are too small for a finger, and saved as a picture when KORVATH_SHOT_DIR names a folder.
 #include "app/game_runtime.h"
 #include "content/game_scenes.h"
+#include "content/screens/garage_scene.h"
 #include "engine/gpu/device.h"
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
@@ -49,7 +50,8 @@ class Garage {
             return;
         }
         World& world = runtime->world();
-        world.loadScene(content::registerGameScenes(world));
+        content = std::make_unique<content::GameContent>(world, runtime->http());
+        world.loadScene(content::kGarageScene);
         frames(4);
     }
 
@@ -119,6 +121,7 @@ class Garage {
 
     ManualClock clock;
     std::unique_ptr<app::GameRuntime> runtime;
+    std::unique_ptr<content::GameContent> content;
 
   private:
     ScreenSize size_;
