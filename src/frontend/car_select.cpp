@@ -6,6 +6,7 @@
 #include "frontend/car_loaders.h"
 #include "frontend/level_select.h"
 #include "frontend/saved_values.h"
+#include "race/car_ai.h"
 #include "race/car_position.h"
 #include "vehicle/car_health.h"
 #include "vehicle/trubek_audio.h"
@@ -155,10 +156,12 @@ void Garage_Settings::awake() {
     engine::Object& root = object();
     if (auto* position = root.getComponent<Car_Position>()) position->setEnabled(false);
     if (auto* health = root.getComponent<Car_Health>()) health->setEnabled(false);
+    if (auto* driver = root.getComponent<Car_AI>()) driver->setEnabled(false);
     if (auto* audio = root.getComponent<TrubekAudio>()) {
         audio->Stop_Effects();
         audio->setEnabled(false);
     }
+    if (auto* speed = root.getComponent<Random_Car_Speed>()) speed->setEnabled(false);
     if (auto* controller = root.getComponent<TrubekController>()) controller->Clutch = true;
 }
 
