@@ -2,6 +2,8 @@
 
 #include "app/command_line.h"
 
+#include "content/look/atmosphere.h"
+
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/gpu/context_info.h"
@@ -88,6 +90,8 @@ void GameRuntime::wire(engine::Clock& clock) {
     renderer_ = std::make_unique<engine::Renderer>(device_.get());
     features_ = std::make_unique<engine::FeatureRenderer>();
     features_->useRenderGraph = options_.renderGraph;
+    // Sky, clouds and reflections draw before the post effects; the quality level switches them.
+    content::AtmosphereFeatures::install(*features_, renderer_->globals());
     post_ = &features_->addFeature<engine::PostProcessFeature>();
     renderer_->addPassSource(*features_);
     renderer_->setPostProcessor(post_);

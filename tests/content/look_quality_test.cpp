@@ -1,5 +1,5 @@
-#include "content/look/blob_shadow.h"
 #include "content/look/quality_levels.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -44,7 +44,7 @@ TEST(LookQuality, TheTableNamesFiveLevelsAndTheNewInstallLevelHasSunShadows) {
     EXPECT_EQ(w.world.quality().names[0], "Very Low");
     EXPECT_EQ(w.world.quality().names[4], "Ultra");
     const QualityLook& install = qualityLevels()[kNewInstallQualityLevel];
-    EXPECT_TRUE(install.sunShadows);
+    EXPECT_TRUE(install.shadows);
     EXPECT_FALSE(install.blobShadows);
     EXPECT_FALSE(install.physicallyBasedSky) << "the new install level draws the painted sky";
     EXPECT_FALSE(install.temporalAntiAliasing);

@@ -3,8 +3,9 @@
 #include "content/cars/car_variants.h"
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/car_body.h"
-#include "content/look/blob_shadow.h"
 #include "content/look/material_library.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -41,6 +42,28 @@ std::map<std::string, MaterialPtr> carMaterials(engine::Scene& scene, int paint,
     return m;
 }
 
+/// The lowest level's car shadow: the engine's disc, on the ground where the wheels touch. With
+/// every wheel in the air the ground reads as far below, so the disc fades out.
+void addBlobShadow(engine::Object& root, Korvath::TrubekController& controller) {
+    auto& blob = root.addComponent<engine::BlobShadow>();
+    blob.size = engine::vec2(2.2f, 4.8f);
+    blob.opacity = 0.7f;
+    engine::Ref<Korvath::TrubekController> ref;
+    ref = controller;
+    blob.groundHeightAt = [car = ref](const engine::vec3& at) {
+        float sum = 0.0f;
+        int grounded = 0;
+        if (const Korvath::TrubekController* c = car.get())
+            for (const auto& wheel : c->Wheel_Colliders) {
+                engine::WheelHit hit;
+                if (!wheel || !wheel->getGroundHit(hit)) continue;
+                sum += hit.point.y;
+                ++grounded;
+            }
+        return grounded > 0 ? sum / float(grounded) : at.y - 100.0f;
+    };
+}
+
 }  // namespace
 
 void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekController& controller,
@@ -52,7 +75,7 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
         return it != materials.end() ? it->second : materials["trim"];
     };
     controller.brakeMaterial = materials["lamp_brake"];
-    CarBlobShadow::addTo(controller);
+    addBlobShadow(root, controller);
     addMeshRenderer(body, meshes.body, model.shape.name + " Body", materialFor);
     engine::Scene& scene = body.scene();
     engine::Object& interior = scene.createObject("Interior", &body.transform());

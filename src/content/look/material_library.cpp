@@ -10,66 +10,24 @@ namespace content {
 using engine::Colour;
 using engine::MaterialPtr;
 
-namespace {
-
-std::array<SurfaceLook, kSurfaceLookCount> makePalettes() {
-    std::array<SurfaceLook, kSurfaceLookCount> p;
-    p[0].theme = "green club circuit";
-    p[1].theme = "coast";
-    p[1].asphalt = Colour(0.24f, 0.24f, 0.25f);
-    p[1].verge = Colour(0.78f, 0.80f, 0.60f);
-    p[1].terrain = Colour(0.92f, 0.90f, 0.76f);
-    p[1].barrier = Colour(0.86f, 0.87f, 0.88f);
-    p[1].trim = Colour(0.10f, 0.35f, 0.75f);
-    p[2].theme = "desert canyon";
-    p[2].asphalt = Colour(0.26f, 0.22f, 0.20f);
-    p[2].verge = Colour(1.10f, 0.78f, 0.52f);
-    p[2].terrain = Colour(1.25f, 0.82f, 0.56f);
-    p[2].dirt = Colour(0.55f, 0.34f, 0.20f);
-    p[2].barrier = Colour(0.78f, 0.70f, 0.62f);
-    p[2].trim = Colour(0.85f, 0.45f, 0.10f);
-    p[3].theme = "forest";
-    p[3].asphalt = Colour(0.17f, 0.17f, 0.18f);
-    p[3].verge = Colour(0.50f, 0.64f, 0.44f);
-    p[3].terrain = Colour(0.62f, 0.74f, 0.55f);
-    p[3].trim = Colour(0.90f, 0.75f, 0.10f);
-    p[4].theme = "harbour city";
-    p[4].asphalt = Colour(0.09f, 0.09f, 0.10f);
-    p[4].asphaltSmoothness = 0.86f;
-    p[4].wet = true;
-    p[4].verge = Colour(0.55f, 0.56f, 0.58f);
-    p[4].terrain = Colour(0.55f, 0.58f, 0.60f);
-    p[4].barrier = Colour(0.60f, 0.62f, 0.64f);
-    p[4].trim = Colour(0.95f, 0.70f, 0.05f);
-    p[5].theme = "mountain pass";
-    p[5].asphalt = Colour(0.19f, 0.19f, 0.21f);
-    p[5].asphaltSmoothness = 0.5f;
-    p[5].verge = Colour(1.35f, 1.30f, 1.45f);
-    p[5].terrain = Colour(1.30f, 1.28f, 1.40f);
-    p[5].barrier = Colour(0.72f, 0.74f, 0.78f);
-    p[5].trim = Colour(0.80f, 0.10f, 0.10f);
-    p[6].theme = "lakeside";
-    p[6].asphalt = Colour(0.21f, 0.21f, 0.22f);
-    p[6].verge = Colour(0.66f, 0.74f, 0.52f);
-    p[6].terrain = Colour(0.82f, 0.86f, 0.70f);
-    p[6].trim = Colour(0.15f, 0.45f, 0.85f);
-    p[7].theme = "off-road hills";
-    p[7].dirtRoad = true;
-    p[7].asphalt = Colour(0.42f, 0.31f, 0.21f);
-    p[7].asphaltSmoothness = 0.12f;
-    p[7].verge = Colour(0.78f, 0.76f, 0.52f);
-    p[7].terrain = Colour(0.95f, 0.88f, 0.64f);
-    p[7].dirt = Colour(0.45f, 0.33f, 0.22f);
-    p[7].barrier = Colour(0.62f, 0.50f, 0.36f);
-    p[7].trim = Colour(0.90f, 0.50f, 0.10f);
-    return p;
-}
-
-}  // namespace
-
-const SurfaceLook& surfaceLookForLevel(int level) {
-    static const std::array<SurfaceLook, kSurfaceLookCount> palettes = makePalettes();
-    return palettes[static_cast<std::size_t>(std::clamp(level, 0, kSurfaceLookCount - 1))];
+SurfaceLook surfaceLookFor(const TrackTheme& theme) {
+    // The track's meshes carry the palette as vertex colours, which the lit shader multiplies by
+    // these tints: the tints stay grey (so the palette's hues come through as written) and the
+    // surface section decides what the road is made of.
+    const TrackSurface& surface = theme.surface;
+    SurfaceLook look;
+    look.dirtRoad = surface.type == "dirt";
+    look.wet = surface.wet && !look.dirtRoad;
+    look.asphaltSmoothness = std::clamp(surface.smoothness, 0.0f, 1.0f);
+    // Water darkens asphalt to about half its dry albedo; packed earth is lighter than asphalt.
+    const float road = look.dirtRoad ? 0.42f : look.wet ? 0.09f : 0.20f;
+    look.asphalt = Colour(road, road, road * 1.03f);
+    look.verge = Colour(0.68f, 0.68f, 0.68f);
+    look.terrain = Colour(0.82f, 0.82f, 0.82f);
+    look.barrier = Colour(0.62f, 0.63f, 0.66f);
+    // Gantry and accents wear the kerb's stripe colour.
+    look.trim = theme.palette.kerb.linear();
+    return look;
 }
 
 MaterialPtr lookMaterial(const std::string& name, const Colour& colour, float metallic, float smoothness,

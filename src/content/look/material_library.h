@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/geometry/track_theme.h"
 #include "content/look/surface_textures.h"
 #include "engine/core/colour.h"
 #include "engine/gpu/material.h"
@@ -17,7 +18,6 @@ namespace content {
 /// The limited palette of one track's theme: linear colours that tint the surfaces' detail
 /// pictures (verges and terrain are multiplied by the track's vertex colours as well).
 struct SurfaceLook {
-    std::string theme;
     engine::Colour asphalt{0.20f, 0.20f, 0.21f};
     float asphaltSmoothness = 0.32f;
     bool wet = false;  // a reflecting road: darker, smooth
@@ -31,9 +31,9 @@ struct SurfaceLook {
     engine::Colour trim{0.85f, 0.18f, 0.12f};  // gantry and accents
 };
 
-inline constexpr int kSurfaceLookCount = 8;
-/// Each level's palette, in level order.
-const SurfaceLook& surfaceLookForLevel(int level);
+/// The surfaces' look from a track's theme: its palette (gamma-encoded, as the file writes it)
+/// and what its road is made of. A track stays one data file.
+SurfaceLook surfaceLookFor(const TrackTheme& theme);
 
 /// The game's materials for one scene, held as a scene extension so a scene's cars and track share
 /// them: `MaterialLibrary::of(scene)`. Textures are made on first use from the pictures painted
@@ -58,7 +58,7 @@ class MaterialLibrary {
     /// Shared car materials by slot; null for a slot that is not a shared car part.
     engine::MaterialPtr carPart(const std::string& slot);
 
-    /// Chooses the palette for the track surfaces made after it (the first level's by default).
+    /// Chooses the palette for the track surfaces made after it (the default theme's at first).
     void setPalette(const SurfaceLook& palette);
     const SurfaceLook& palette() const { return palette_; }
     /// Shared track materials by slot; an unknown slot gets a neutral painted surface.
@@ -68,7 +68,7 @@ class MaterialLibrary {
 
   private:
     engine::MaterialPtr makeTrackSurface(const std::string& slot);
-    SurfaceLook palette_ = surfaceLookForLevel(0);
+    SurfaceLook palette_ = surfaceLookFor(TrackTheme{});
     std::map<std::string, engine::MaterialPtr> car_;
     std::map<std::string, engine::MaterialPtr> track_;
     std::array<engine::TexturePtr, static_cast<std::size_t>(SurfaceKind::Count)> textures_{};

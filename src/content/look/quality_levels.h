@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/quality_settings.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -9,9 +11,6 @@ namespace engine {
 class Scene;
 class World;
 }  // namespace engine
-namespace Korvath {
-class PhysicallyBasedSkyOrvel;
-}
 
 namespace content {
 
@@ -19,14 +18,9 @@ namespace content {
 /// blob shadows); level 1, where a new install starts, adds sun shadows; level 2 the physically
 /// based sky, height fog, a sky-lit cube, quarter-size clouds and temporal anti-aliasing; level 3
 /// half-size clouds, cloud shadows and screen-space reflections; level 4 the high tables, micro
-/// erosion and the best shadows and reflections.
-struct QualityLook {
-    std::string name;
-    bool sunShadows = true;
-    bool softShadows = true;
-    int shadowResolution = 1024;   // texels a side
-    float shadowDistance = 60.0f;  // metres from the camera
-    bool blobShadows = false;      // a soft dark disc under each car instead of its shadow
+/// erosion and the best shadows and reflections. The engine's part (name, shadows, blob shadows)
+/// is the engine's own quality table entry, which the renderer applies.
+struct QualityLook : engine::QualityLevel {
     bool physicallyBasedSky = false;
     bool skyHighTables = false;  // the sky's precomputed tables at full size
     bool heightFog = false;
@@ -36,6 +30,7 @@ struct QualityLook {
     bool screenSpaceReflections = false;
     bool temporalAntiAliasing = false;
     bool microErosion = false;
+    bool bestReflections = false;  // reflections traced at full size and high quality
 };
 
 inline constexpr int kQualityLevelCount = 5;
@@ -44,10 +39,11 @@ inline constexpr int kNewInstallQualityLevel = 1;
 const std::array<QualityLook, kQualityLevelCount>& qualityLevels();
 
 /// The game's quality levels, applied. Made once with the world (which it must not outlive): it
-/// names the levels in `World::quality()`, offers itself as a service, and before every frame's
-/// updates applies the world's level when it, or the active scene, changed: the renderer's
-/// shadows, the sun's, the cameras' anti-aliasing, blob shadows, the sky feature, then every
-/// listener. Render features that come and go with the level (clouds, reflections) listen here.
+/// names the levels in `World::quality()`, fills the renderer's quality table (which applies the
+/// shadows and blob shadows), offers itself as a service, and before every frame's updates
+/// applies the world's level when it, or the active scene, changed: the renderer's table, the
+/// cameras' anti-aliasing, the atmosphere features and the scene's atmosphere volume, then every
+/// listener.
 class GameQuality {
   public:
     explicit GameQuality(engine::World& world);
@@ -65,10 +61,7 @@ class GameQuality {
 
   private:
     void apply(const QualityLook& look, engine::Scene& scene);
-    void applySky(const QualityLook& look, engine::Scene& scene);
     engine::World& world_;
-    Korvath::PhysicallyBasedSkyOrvel* sky_ =
-        nullptr;  // added to the features at the first level that wants it
     std::vector<Listener> listeners_;
     int applied_ = -1;
 };

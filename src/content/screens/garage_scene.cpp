@@ -1,4 +1,5 @@
 #include "content/screens/garage_scene.h"
+#include "content/look/atmosphere.h"
 
 #include "content/cars/car_template.h"
 #include "content/cars/mesh_convert.h"
@@ -309,6 +310,7 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
     applier.skyBox = lowQualitySkybox();
     applier.reflectionIntensityLow = 0.8f;
     scene.extension<engine::RenderEnvironment>().skybox = applier.skyBox;
+    addAtmosphere(scene, garageAtmosphere());
 
     // Level list.
     auto& levels = s.levelList->addComponent<Korvath::LevelSelect>();

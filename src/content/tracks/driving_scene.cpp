@@ -3,6 +3,7 @@
 #include "content/cars/car_template.h"
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/track_builder.h"
+#include "content/look/atmosphere.h"
 #include "content/look/material_library.h"
 #include "content/look/scene_sky.h"
 #include "content/screens/customised_car.h"
@@ -73,8 +74,8 @@ void addStatic(engine::Scene& scene, const MeshData& mesh, const std::string& na
         collider.indices.insert(collider.indices.end(), s.indices.begin(), s.indices.end());
 }
 
-void buildTrack(engine::Scene& scene, const TrackData& track, int level, const PaintedSky& sky) {
-    MaterialLibrary::of(scene).setPalette(surfaceLookForLevel(level));
+void buildTrack(engine::Scene& scene, const TrackData& track, const PaintedSky& sky) {
+    MaterialLibrary::of(scene).setPalette(surfaceLookFor(track.theme));
     const TrackMeshes& m = track.meshes;
     addStatic(scene, m.road, "Road", "Road", true);
     addStatic(scene, m.kerbs, "Kerbs", "Road", true);
@@ -95,6 +96,7 @@ void buildTrack(engine::Scene& scene, const TrackData& track, int level, const P
     light.shadowBias = 0.12f;
     light.shadowNormalBias = 1.2f;
     applySky(scene, sky, &light);
+    addAtmosphere(scene, atmosphereFor(track.theme));
 }
 
 void buildCameras(engine::Scene& scene) {
@@ -166,7 +168,7 @@ void registerDrivingScene(engine::World& world, int level, DrivingSceneOptions o
         auto prepared = std::static_pointer_cast<Prepared>(data);
         if (!prepared) return;
         scene.world().build([&] {
-            buildTrack(scene, prepared->track, level, *prepared->sky);
+            buildTrack(scene, prepared->track, *prepared->sky);
             buildCameras(scene);
             buildControls(scene, options.touch);
             return 0;
