@@ -2,7 +2,7 @@
 
 #include "content/screens/splash_scene.h"
 #include "content/sounds/sound_bank.h"
-#include "content/tracks/driving_scene.h"
+#include "content/tracks/race_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/scene/world.h"
 #include "platform/launch_options.h"
@@ -22,13 +22,13 @@ GameContent::GameContent(engine::World& world, engine::HttpClient& http) {
     world.provide(sounds_.get());
 
     const platform::LaunchOptions* launch = world.service<platform::LaunchOptions>();
-    DrivingSceneOptions driving;
+    RaceSceneOptions races;
     if (launch) {
-        driving.dataDir = launch->assetsDir.string();
-        driving.touch = launch->touch;
+        races.dataDir = launch->assetsDir.string();
+        races.touch = launch->touch;
     }
-    driving.sounds = sounds_.get();
-    registerDrivingScene(world, 0, driving);
+    races.sounds = sounds_.get();
+    registerRaceScenes(world, races);
 
     platform::ServicesHost::Options services;
     if (launch) {
@@ -38,7 +38,7 @@ GameContent::GameContent(engine::World& world, engine::HttpClient& http) {
     }
     services_ = std::make_unique<platform::ServicesHost>(world, http, services);
     Korvath::SplashSceneOptions splash;
-    splash.frontEndScene = world.hasScene("Garage") ? "Garage" : drivingSceneName(0);
+    splash.frontEndScene = world.hasScene("Garage") ? "Garage" : raceSceneName(0);
     Korvath::registerSplashScene(world, splash);
     firstScene_ = Korvath::kSplashSceneName;
 }
