@@ -131,6 +131,7 @@ bool RaceObserver::frame() {
                              progress ? progress->RacerName : car->name(), p.x, p.y, p.z);
         }
         if (!progress || !progress->finishedRace) allDone = false;
+        if (progress && progress->finishedRace && i == 0) playerFinished_ = true;
     }
     return allDone;
 }
@@ -220,7 +221,7 @@ RaceReport runHeadlessRace(const RaceRunOptions& options) {
     while (world.time().time < limit && observer.raceSeconds() < options.maxSeconds) {
         input.beginFrame(dt);
         world.frame(dt);
-        if (observer.frame()) break;
+        if (observer.frame() || (options.untilPlayerFinishes && observer.playerFinished())) break;
     }
     observer.fill(report);
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();

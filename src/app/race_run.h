@@ -16,8 +16,9 @@ struct RaceRunOptions {
     int level = 0;
     int car = 0;  // saved "CarID" of the player's car
     std::uint64_t seed = 1;
-    int fps = 60;             // fixed frame rate of the run
-    double maxSeconds = 900;  // game seconds after which the run stops, finished or not
+    int fps = 60;                      // fixed frame rate of the run
+    double maxSeconds = 900;           // game seconds after which the run stops, finished or not
+    bool untilPlayerFinishes = false;  // stop once the player's car is home
     std::filesystem::path assetsDir = "assets";
 };
 
@@ -54,6 +55,7 @@ class RaceObserver {
 
     /// Returns true once every car has done its laps.
     bool frame();
+    bool playerFinished() const { return playerFinished_; }
     /// Takes the player's car from the controls and gives it to its computer driver (once the
     /// controls have found the car).
     bool autopilot();
@@ -74,6 +76,7 @@ class RaceObserver {
     engine::World* world_;
     bool started_ = false;
     bool autopilotOn_ = false;
+    bool playerFinished_ = false;
     double releasedAt_ = -1;
     std::vector<Track> tracks_;
 };
