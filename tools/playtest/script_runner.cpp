@@ -205,16 +205,21 @@ class ScriptSession {
         frames(1);
     }
 
+    /// NAME may contain blanks: the longest run of leading words that names an object is taken.
     void expectText(std::istringstream& in) {
-        std::string name;
-        in >> name;
-        const std::string want = rest(in);
-        engine::Object* o = find(name);
-        if (!o) throw StepFailure(fmt::format("no '{}'", name));
+        const std::string line = rest(in);
+        engine::Object* o = nullptr;
+        std::string want;
+        for (std::size_t end = line.find(' '); end != std::string::npos; end = line.find(' ', end + 1))
+            if (engine::Object* candidate = find(line.substr(0, end))) {
+                o = candidate;
+                want = line.substr(end + 1);
+            }
+        if (!o) throw StepFailure(fmt::format("no widget named at the start of '{}'", line));
         auto* text = o->getComponent<engine::UiText>();
         if (!text) text = o->getComponentInChildren<engine::UiText>(true);
-        if (!text) throw StepFailure(fmt::format("'{}' has no text", name));
-        if (text->text != want) throw StepFailure(fmt::format("'{}' shows '{}'", name, text->text));
+        if (!text) throw StepFailure(fmt::format("'{}' has no text", o->name()));
+        if (text->text != want) throw StepFailure(fmt::format("'{}' shows '{}'", o->name(), text->text));
     }
 
     void expectSaved(std::istringstream& in) {
