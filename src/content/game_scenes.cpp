@@ -4,14 +4,11 @@
 #include "content/screens/garage_scene.h"
 #include "content/screens/splash_scene.h"
 #include "content/sounds/sound_bank.h"
-#include "content/tracks/driving_scene.h"
+#include "content/tracks/race_scene.h"
 #include "engine/audio/audio_device.h"
 #include "engine/scene/world.h"
 #include "platform/launch_options.h"
 #include "platform/services_host.h"
-
-#include <fmt/format.h>
-#include <filesystem>
 
 namespace content {
 namespace {
@@ -32,18 +29,16 @@ GameContent::GameContent(engine::World& world, engine::HttpClient& http) {
 
     const platform::LaunchOptions* launch = world.service<platform::LaunchOptions>();
     const std::string assets = launch ? launch->assetsDir.string() : std::string("assets");
+    RaceSceneOptions races;
+    races.dataDir = assets;
+    races.touch = launch && launch->touch;
+    races.sounds = sounds_.get();
+    registerRaceScenes(world, races);
     GarageSceneOptions garage;
     garage.dataDir = assets;
     garage.sounds = sounds_.get();
-    for (int n = 0; n < kLevels; ++n) {
-        garage.levelScenes.push_back(drivingSceneName(n));
-        if (!std::filesystem::exists(fmt::format("{}/tracks/level{}.json", assets, n))) continue;
-        DrivingSceneOptions driving;
-        driving.dataDir = assets;
-        driving.touch = launch && launch->touch;
-        driving.sounds = sounds_.get();
-        registerDrivingScene(world, n, driving);
-    }
+    for (int n = 0; n < kLevels; ++n)
+        garage.levelScenes.push_back(raceSceneName(n));
     registerGarageScene(world, garage);
 
     platform::ServicesHost::Options services;
@@ -54,7 +49,7 @@ GameContent::GameContent(engine::World& world, engine::HttpClient& http) {
     }
     services_ = std::make_unique<platform::ServicesHost>(world, http, services);
     Korvath::SplashSceneOptions splash;
-    splash.frontEndScene = world.hasScene("Garage") ? "Garage" : drivingSceneName(0);
+    splash.frontEndScene = world.hasScene("Garage") ? "Garage" : raceSceneName(0);
     Korvath::registerSplashScene(world, splash);
     firstScene_ = Korvath::kSplashSceneName;
 }

@@ -3,7 +3,7 @@
 #include "app/game_runtime.h"
 #include "content/look/atmosphere.h"
 #include "content/look/quality_levels.h"
-#include "content/tracks/driving_scene.h"
+#include "content/tracks/race_scene.h"
 #include "engine/gpu/device.h"
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
@@ -62,9 +62,9 @@ TEST(AtmosphereDrive, TheDriveDrawsAPictureAtEachLevelWithTheFeaturesOfThatLevel
     engine::World& world = runtime->world();
     world.time().targetFrameRate = 30;
     content::GameQuality quality(world);
-    content::DrivingSceneOptions driving;
+    content::RaceSceneOptions driving;
     driving.dataDir = std::string(root ? root : ".") + "/assets";
-    content::registerDrivingScene(world, 0, driving);
+    content::registerRaceScene(world, 0, driving);
     const content::AtmosphereFeatures set = content::AtmosphereFeatures::find(runtime->features());
     ASSERT_TRUE(set.installed());
 
@@ -77,7 +77,7 @@ TEST(AtmosphereDrive, TheDriveDrawsAPictureAtEachLevelWithTheFeaturesOfThatLevel
          {Case{1, false, false, false}, Case{2, true, true, false}, Case{3, true, true, true}}) {
         SCOPED_TRACE(c.level);
         world.quality().level = c.level;
-        world.loadScene(content::drivingSceneName(0));
+        world.loadScene(content::raceSceneName(0));
         for (int i = 0; i < 40; ++i)
             runtime->engine().runFrame();
         EXPECT_EQ(set.sky->isActive(), c.sky);

@@ -5,7 +5,7 @@
 #include "app/game_runtime.h"
 #include "content/game_scenes.h"
 #include "content/screens/garage_scene.h"
-#include "content/tracks/driving_scene.h"
+#include "content/tracks/race_scene.h"
 #include "engine/gpu/material.h"
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
@@ -174,7 +174,7 @@ TEST_P(GarageFlow, ANewPlayerBuysCustomisesAndRacesAndTheNextRunFindsItAll) {
         ASSERT_TRUE(
             game.until([&] { return game.world().activeScene().name() != content::kGarageScene; }, 600))
             << "the race never loaded";
-        EXPECT_EQ(game.world().activeScene().name(), content::drivingSceneName(0));
+        EXPECT_EQ(game.world().activeScene().name(), content::raceSceneName(0));
     }
     {
         Game again(folder, touch);

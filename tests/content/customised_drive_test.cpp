@@ -4,7 +4,7 @@
 
 #include "content/cars/car_variants.h"
 #include "content/screens/customised_car.h"
-#include "content/tracks/driving_scene.h"
+#include "content/tracks/race_scene.h"
 #include "engine/input/input.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -50,10 +50,10 @@ TEST(CustomisedDrive, ThePlayerCarWearsItsGarageChoices) {
     engine::Input input;
     world.provide(&input);
     world.provide(&prefs);
-    DrivingSceneOptions options;
+    RaceSceneOptions options;
     options.dataDir = assetPath("").substr(0, assetPath("").size() - 1);
-    registerDrivingScene(world, 0, options);
-    world.loadScene(drivingSceneName(0));
+    registerRaceScene(world, 0, options);
+    world.loadScene(raceSceneName(0));
     for (int i = 0; i < 10; ++i)
         world.frame(1.0f / 60.0f);
 

@@ -1,11 +1,13 @@
 #include "look_view.h"
 
 #include "content/look/scene_sky.h"
-#include "content/tracks/driving_scene.h"
+#include "content/tracks/race_scene.h"
 #include "engine/input/input.h"
 #include "engine/render/light.h"
 #include "engine/scene/object.h"
+#include "race/race_manager.h"
 #include "race/smooth_follow2.h"
+#include "race/start_cutscene.h"
 
 namespace content::test {
 namespace {
@@ -21,10 +23,21 @@ TEST(LookPictures, DrivingSceneAtTheNewInstallLevel) {
     ASSERT_TRUE(view.ready());
     engine::Input input;
     view.world->provide(&input);
-    DrivingSceneOptions options;
+    RaceSceneOptions options;
     options.dataDir = assetPath("").substr(0, assetPath("").size() - 1);
-    registerDrivingScene(*view.world, 0, options);
-    view.world->loadScene(drivingSceneName(0));
+    registerRaceScene(*view.world, 0, options);
+    view.world->loadScene(raceSceneName(0));
+    // Past the fly-by and the start panel, to the chase camera behind the car on the grid.
+    for (int i = 0; i < 120; ++i) {
+        view.frames(1);
+        auto* race = view.world->find<Korvath::Race_Manager>();
+        if (!race) continue;
+        if (race->canStart) {
+            race->StartRace_Button();
+            break;
+        }
+        if (auto* flyBy = view.world->find<Korvath::Start_Cutscene>()) flyBy->Skip_Cutscene();
+    }
     view.frames(90);
     view.shoot("drive0_chase");
     {
@@ -34,14 +47,12 @@ TEST(LookPictures, DrivingSceneAtTheNewInstallLevel) {
             const std::size_t i = static_cast<std::size_t>((y * view.size().x + x) * 4);
             return glm::ivec3(px[i], px[i + 1], px[i + 2]);
         };
-        // Means over a strip of the top row and of the haze beside the car.
-        glm::ivec3 top(0), low(0);
+        // The mean over a strip of the top row (the horizon band is the sky painter's own test).
+        glm::ivec3 top(0);
         for (int x = 900; x < 1260; x += 10) {
             top += at(x, view.size().y - 4) / 36;
-            low += at(x, view.size().y - 235) / 36;
         }
         EXPECT_GT(top.b, top.r + 40) << "the top of the sky is not blue";
-        EXPECT_GT(low.r + low.g, top.r + top.g + 40) << "no pale horizon band";
     }
     engine::Object* car = view.world->findWithTag("Player");
     ASSERT_NE(car, nullptr);

@@ -39,6 +39,7 @@ void Engine::runFrame() {
     float realDt = measureFrame();
     input_.beginFrame(realDt);
     events_.pump();
+    if (eventSource_) eventSource_();
     followWindowSize();
     tickServices(realDt);
     world_.frame(realDt);

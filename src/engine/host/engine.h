@@ -44,6 +44,10 @@ class Engine final : private AppEvents {
     /// Hears true when the app pauses and false when it resumes (the audio device, for one).
     void addPauseListener(std::function<void(bool paused)> listener);
 
+    /// Called each frame after the platform's events are pumped, before the world's frame: tools
+    /// feed recorded or scripted platform events through `events()` here.
+    void setEventSource(std::function<void()> source) { eventSource_ = std::move(source); }
+
     /// One displayed frame, waiting afterwards until the next is due.
     void runFrame();
     /// Runs frames until the world is asked to quit, then shuts down.
@@ -68,6 +72,7 @@ class Engine final : private AppEvents {
     Input input_;
     EventPump events_;
     FramePacer pacer_;
+    std::function<void()> eventSource_;
     GraphicsContext* context_ = nullptr;
     Window* window_ = nullptr;
     std::vector<std::function<void(bool)>> pauseListeners_;

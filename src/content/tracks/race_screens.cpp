@@ -1,0 +1,397 @@
+#include "content/tracks/race_screens.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_theme.h"
+#include "platform/ui_build.h"
+#include "race/pause_menu.h"
+#include "race/race_manager.h"
+#include "race/rpm.h"
+#include "race/start_counter.h"
+#include "race/start_cutscene.h"
+#include "race/start_finish_ui.h"
+#include "vehicle/input_system.h"
+#include "vehicle/nitro_feature.h"
+#include "vehicle/trubek_controller.h"
+
+#include <fmt/format.h>
+
+namespace content {
+
+using namespace engine;
+namespace ui = platform::ui;
+using Korvath::Race_Manager;
+
+namespace {
+
+constexpr Colour kGold{1.0f, 0.78f, 0.2f, 1.0f};
+constexpr Colour kSilver{0.78f, 0.8f, 0.86f, 1.0f};
+constexpr Colour kBronze{0.8f, 0.5f, 0.25f, 1.0f};
+constexpr Colour kDanger{0.85f, 0.18f, 0.15f, 1.0f};
+constexpr Colour kHealthy{0.0f, 1.0f, 0.0f, 1.0f};
+
+struct Screens {
+    Object* root = nullptr;
+    Object* hud = nullptr;
+    Object* touch = nullptr;
+};
+
+UiText& text(Transform& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size,
+             const std::string& value, float fontSize, Colour colour = UiTheme::text,
+             TextAlign align = TextAlign::Centre, bool bold = false) {
+    Object& o = ui::fixed(parent, name, anchor, position, size);
+    return ui::label(o, value, fontSize, colour, align, bold);
+}
+
+Object& card(Transform& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
+    Object& o = ui::fixed(parent, name, anchor, position, size);
+    ui::panel(o, UiTheme::panel, UiTheme::cornerRadius);
+    return o;
+}
+
+template <typename T>
+Button& action(Transform& parent, const std::string& name, const std::string& caption, vec2 anchor,
+               vec2 position, vec2 size, Colour colour, T& target, void (T::*method)()) {
+    Button& b = ui::button(parent, name, caption, anchor, position, size, colour);
+    Ref<T> ref(&target);
+    b.onClick.addListener([ref, method] {
+        if (T* t = ref.get()) (t->*method)();
+    });
+    return b;
+}
+
+/// A pointer-down / pointer-up pair on a touch button.
+Object& holdButton(Transform& parent, const std::string& name, const std::string& caption, vec2 anchor,
+                   vec2 position, vec2 size, std::function<void()> down, std::function<void()> up) {
+    Object& o = ui::fixed(parent, name, anchor, position, size);
+    ui::panel(o, UiTheme::panelRaised, size.x * 0.5f);
+    Object& label = ui::stretch(o.transform(), name + " Label");
+    ui::label(label, caption, size.y * 0.36f, UiTheme::text, TextAlign::Centre, true);
+    auto& trigger = o.addComponent<EventTrigger>();
+    trigger.add(PointerEventType::PointerDown, [down](const PointerEvent&) { down(); });
+    trigger.add(PointerEventType::PointerUp, [up](const PointerEvent&) { up(); });
+    return o;
+}
+
+/// A horizontal bar: a track with a fill image whose amount the game sets.
+UiImage& bar(Transform& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size,
+             Colour colour) {
+    Object& back = ui::fixed(parent, name, anchor, position, size);
+    ui::panel(back, UiTheme::panelRaised, size.y * 0.5f);
+    Object& fill = ui::stretch(back.transform(), name + " Fill");
+    UiImage& image = ui::panel(fill, colour, size.y * 0.5f);
+    image.type = ImageType::Filled;
+    image.fillMethod = FillMethod::Horizontal;
+    return image;
+}
+
+void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options) {
+    Object& hud = ui::stretch(s.root->transform(), "Race HUD");
+    s.hud = &hud;
+    race.raceUI = hud;
+
+    // Place, lap and time, top left.
+    Object& info = card(hud.transform(), "Race Info", {0, 1}, {150, -70}, {270, 120});
+    race.playerInfo = text(info.transform(), "Position Info", {0.5f, 1}, {0, -28}, {250, 44}, "Pos : 1 / 6",
+                           34.0f, UiTheme::text, TextAlign::Left, true);
+    race.lapInfo = text(info.transform(), "Lap Info", {0.5f, 0.5f}, {0, -4}, {250, 32}, "Lap : 1 / 3", 24.0f,
+                        UiTheme::textDim, TextAlign::Left);
+    auto& timer = hud.addComponent<Korvath::Timer>();
+    timer.timerLabel = text(info.transform(), "Timer", {0.5f, 0}, {0, 22}, {250, 30}, "00:00:00", 24.0f,
+                            UiTheme::accent, TextAlign::Left, true);
+
+    // Side standings, left, below the info card.
+    Object& standings = card(hud.transform(), "Standings", {0, 1}, {120, -290}, {210, 280});
+    race.positionUI = standings;
+    for (int k = 0; k < 6; ++k) {
+        UiText& row =
+            text(standings.transform(), fmt::format("Standing {}", k + 1), {0.5f, 1},
+                 {0, -26.0f - 44.0f * float(k)}, {190, 36}, "", 20.0f, UiTheme::text, TextAlign::Left);
+        race.racerInfo.emplace_back(row);
+    }
+
+    // Rev gauge, speed and gear, bottom right.
+    Object& gauge = ui::fixed(hud.transform(), "Rev Gauge", {1, 0}, {-130, 130}, {220, 220});
+    ui::panel(gauge, UiTheme::panel, 110.0f);
+    Object& dial = ui::stretch(gauge.transform(), "Rev Fill", {0.08f, 0.08f}, {0.92f, 0.92f});
+    UiImage& fill = ui::panel(dial, UiTheme::accent, 92.0f);
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Radial360;
+    Object& inner = ui::stretch(gauge.transform(), "Rev Inner", {0.2f, 0.2f}, {0.8f, 0.8f});
+    ui::panel(inner, UiTheme::panelRaised, 66.0f);
+    auto& rpm = gauge.addComponent<Korvath::RPM>();
+    rpm.rpmSlider = fill;
+    rpm.radialImage = fill;
+    rpm.speed = text(gauge.transform(), "Speed", {0.5f, 0.5f}, {0, 10}, {150, 50}, "0 km", 40.0f,
+                     UiTheme::text, TextAlign::Centre, true);
+    rpm.gear =
+        text(gauge.transform(), "Gear", {0.5f, 0.5f}, {0, -34}, {120, 30}, "N", 24.0f, UiTheme::accent);
+
+    // Nitro tank bar above the gauge.
+    auto* nitro = race.object().getComponentInChildren<Korvath::Nitro>(true);
+    UiImage& nitroBar =
+        bar(hud.transform(), "Nitro Bar", {1, 0}, {-130, 270}, {220, 18}, {0.3f, 0.7f, 1.0f, 1.0f});
+    text(hud.transform(), "Nitro Label", {1, 0}, {-130, 294}, {220, 24},
+         options.touch ? "NITRO" : "NITRO  [Shift]", 16.0f, UiTheme::textDim);
+    if (nitro) {
+        nitro->nitroSliderPC = nitroBar;
+        nitro->nitroSliderMobile = nitroBar;
+    }
+
+    // Pause and camera buttons, top right.
+    auto* input = race.object().getComponentInChildren<Korvath::InputSystem>(true);
+    if (input) {
+        action(hud.transform(), "Pause Button", "II", {1, 1}, {-50, -46}, {64, 64}, UiTheme::panelRaised,
+               *input, &Korvath::InputSystem::Pause_Game);
+        action(hud.transform(), "Camera Button", "CAM", {1, 1}, {-124, -46}, {64, 64}, UiTheme::panelRaised,
+               *input, &Korvath::InputSystem::Switch_Camera);
+    }
+}
+
+void buildTouchControls(Screens& s, Race_Manager& race) {
+    Object& touch = ui::stretch(s.root->transform(), "Mobile Controls");
+    s.touch = &touch;
+    race.mobileControls = touch;
+    auto* input = race.object().getComponentInChildren<Korvath::InputSystem>(true);
+    auto* nitro = race.object().getComponentInChildren<Korvath::Nitro>(true);
+    if (!input) return;
+    Ref<Korvath::InputSystem> in(input);
+    Object& arrows = ui::stretch(touch.transform(), "Arrow Keys");
+    input->arrowKeys = arrows;
+    holdButton(
+        arrows.transform(), "Steer Left", "<", {0, 0}, {90, 100}, {120, 120},
+        [in] {
+            if (auto* i = in.get()) i->Steer(false);
+        },
+        [in] {
+            if (auto* i = in.get()) i->SteerRelease();
+        });
+    holdButton(
+        arrows.transform(), "Steer Right", ">", {0, 0}, {230, 100}, {120, 120},
+        [in] {
+            if (auto* i = in.get()) i->Steer(true);
+        },
+        [in] {
+            if (auto* i = in.get()) i->SteerRelease();
+        });
+    holdButton(
+        touch.transform(), "Throttle", "GO", {1, 0}, {-330, 100}, {120, 120},
+        [in] {
+            if (auto* i = in.get()) i->Throttle();
+        },
+        [in] {
+            if (auto* i = in.get()) i->ThrottleRelease();
+        });
+    holdButton(
+        touch.transform(), "Brake", "BRK", {1, 0}, {-330, 240}, {96, 96},
+        [in] {
+            if (auto* i = in.get()) i->Brake(true);
+        },
+        [in] {
+            if (auto* i = in.get()) i->Brake(false);
+        });
+    holdButton(
+        touch.transform(), "Hand Brake", "HB", {1, 0}, {-450, 100}, {96, 96},
+        [in] {
+            if (auto* i = in.get()) i->Hand_Brake(true);
+        },
+        [in] {
+            if (auto* i = in.get()) i->Hand_Brake(false);
+        });
+    if (nitro) {
+        Ref<Korvath::Nitro> n(nitro);
+        holdButton(
+            touch.transform(), "Nitro Button", "N2O", {1, 0}, {-450, 240}, {96, 96},
+            [n] {
+                if (auto* x = n.get()) x->Apply_Nitro();
+            },
+            [n] {
+                if (auto* x = n.get()) x->Release_Nitro();
+            });
+    }
+}
+
+void buildStartPanel(Screens& s, Race_Manager& race, const RaceScreensOptions& options) {
+    Object& panel = ui::stretch(s.root->transform(), "Start Panel");
+    race.startUI = panel;
+    Object& box = card(panel.transform(), "Start Card", {0.5f, 0.5f}, {0, -40}, {560, 330});
+    text(box.transform(), "Start Title", {0.5f, 1}, {0, -40}, {520, 50}, options.trackTitle, 40.0f,
+         UiTheme::accent, TextAlign::Centre, true);
+    auto& coins = panel.addComponent<Korvath::Start_Finish_UI>();
+    coins.totalScores = text(box.transform(), "Total Coins", {0.5f, 1}, {0, -92}, {520, 32},
+                             "Total Coins : 0", 24.0f, UiTheme::text);
+    const std::string keys =
+        options.touch ? "Steer with the arrows, GO to drive, N2O for nitro"
+                      : (options.flyBy ? "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera"
+                                       : "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera  "
+                                         "-  F start");
+    text(box.transform(), "Start Keys", {0.5f, 0.5f}, {0, -6}, {520, 60}, keys, 18.0f, UiTheme::textDim);
+    Button& start = action(box.transform(), "Start Button", "START RACE", {0.5f, 0}, {0, 64}, {300, 72},
+                           UiTheme::accent, race, &Race_Manager::StartRace_Button);
+    coins.startButton = start.object();
+    race.startKey = options.flyBy ? Key::Unknown : Key::F;
+}
+
+void buildCountdown(Screens& s, Race_Manager& race) {
+    Object& countdown = ui::stretch(s.root->transform(), "Countdown");
+    auto& counter = countdown.addComponent<Korvath::Start_Counter>();
+    countdown.addComponent<AudioSource>().playOnAwake = false;
+    for (const char* step : {"3", "2", "1"}) {
+        Object& o = ui::fixed(countdown.transform(), std::string("Counter ") + step, {0.5f, 0.5f}, {0, 80},
+                              {260, 260});
+        ui::panel(o, UiTheme::panel, 130.0f);
+        Object& label = ui::stretch(o.transform(), std::string("Counter Label ") + step);
+        ui::label(label, step, 170.0f, UiTheme::accent, TextAlign::Centre, true);
+        o.setActive(false);
+        counter.counters.emplace_back(o);
+    }
+    (void)race;
+}
+
+void buildFlyByBanner(Screens& s, Race_Manager& race) {
+    auto* flyBy = race.object().getComponentInChildren<Korvath::Start_Cutscene>(true);
+    if (!flyBy) return;
+    Object& banner = ui::fixed(s.root->transform(), "Track Banner", {0.5f, 0}, {0, 110}, {720, 130});
+    ui::panel(banner, UiTheme::panel, UiTheme::cornerRadius);
+    flyBy->banner = banner;
+    flyBy->trackName = text(banner.transform(), "Track Name", {0.5f, 1}, {0, -40}, {680, 56}, "", 46.0f,
+                            UiTheme::accent, TextAlign::Centre, true);
+    flyBy->detailInfo =
+        text(banner.transform(), "Driver Info", {0.5f, 0}, {0, 30}, {680, 32}, "", 24.0f, UiTheme::text);
+    Button& skip = action(s.root->transform(), "Skip Button", "SKIP  >>", {1, 0}, {-120, 60}, {200, 64},
+                          UiTheme::panelRaised, *flyBy, &Korvath::Start_Cutscene::Skip_Cutscene);
+    flyBy->skipButton = skip.object();
+}
+
+void buildPauseMenu(Screens& s, Race_Manager& race) {
+    auto* pause = race.object().getComponentInChildren<Korvath::Pause_Menu>(true);
+    if (!pause) return;
+    Object& menu = ui::stretch(s.root->transform(), "Pause Menu");
+    ui::panel(menu, {0, 0, 0, 0.55f});
+    Object& box = card(menu.transform(), "Pause Card", {0.5f, 0.5f}, {0, 0}, {420, 380});
+    text(box.transform(), "Pause Title", {0.5f, 1}, {0, -44}, {380, 56}, "PAUSED", 44.0f, UiTheme::accent,
+         TextAlign::Centre, true);
+    action(box.transform(), "Resume Button", "RESUME", {0.5f, 1}, {0, -130}, {300, 64}, UiTheme::accent,
+           *pause, &Korvath::Pause_Menu::Resume);
+    action(box.transform(), "Restart Button", "RESTART", {0.5f, 1}, {0, -210}, {300, 64},
+           UiTheme::panelRaised, *pause, &Korvath::Pause_Menu::Restart);
+    action(box.transform(), "Exit Button", "EXIT", {0.5f, 1}, {0, -290}, {300, 64}, UiTheme::panelRaised,
+           *pause, &Korvath::Pause_Menu::Exit);
+    pause->Loading = text(menu.transform(), "Pause Loading", {0.5f, 0}, {0, 60}, {400, 40}, "", 28.0f);
+    pause->pauseMenu = menu;
+    pause->raceUI = *s.hud;
+    pause->mobileControls = *s.touch;
+    menu.setActive(false);
+}
+
+void buildGameOver(Screens& s, Race_Manager& race) {
+    auto* over = race.object().getComponentInChildren<Korvath::GameOver>(true);
+    if (!over) return;
+    race.gameoverMenu = over;
+    Object& menu = ui::stretch(s.root->transform(), "Game Over Menu");
+    ui::panel(menu, {0.15f, 0, 0, 0.6f});
+    Object& box = card(menu.transform(), "Game Over Card", {0.5f, 0.5f}, {0, 0}, {520, 440});
+    text(box.transform(), "Game Over Title", {0.5f, 1}, {0, -44}, {480, 56}, "WRECKED", 46.0f, kDanger,
+         TextAlign::Centre, true);
+    text(box.transform(), "Health Caption", {0.5f, 1}, {0, -100}, {480, 28}, "Car health", 20.0f,
+         UiTheme::textDim);
+    Object& track = ui::fixed(box.transform(), "Health Bar", {0.5f, 1}, {0, -134}, {420, 24});
+    ui::panel(track, UiTheme::panelRaised, 12.0f);
+    Object& fillObject = ui::stretch(track.transform(), "Health Fill");
+    UiImage& fill = ui::panel(fillObject, kHealthy, 12.0f);
+    auto& slider = track.addComponent<Slider>();
+    slider.maxValue = 100.0f;
+    slider.fillRect = fillObject.getComponent<UiRect>();
+    slider.interactable = false;
+    slider.setValueWithoutNotify(100.0f);
+    over->healthBar = slider;
+    over->fillArea = fill;
+    Button& watch = action(box.transform(), "Watch Ad Button", "WATCH AD TO CONTINUE", {0.5f, 1}, {0, -210},
+                           {400, 64}, UiTheme::accent, *over, &Korvath::GameOver::Watch_Ad);
+    over->watchAD = watch.object();
+    Button& resume = action(box.transform(), "Continue Button", "CONTINUE", {0.5f, 1}, {0, -210}, {400, 64},
+                            UiTheme::accent, *over, &Korvath::GameOver::Resume);
+    over->resume = resume.object();
+    resume.object().setActive(false);
+    action(box.transform(), "Retry Button", "RETRY", {0.5f, 1}, {-105, -300}, {190, 64}, UiTheme::panelRaised,
+           *over, &Korvath::GameOver::Retry);
+    action(box.transform(), "Game Over Exit Button", "EXIT", {0.5f, 1}, {105, -300}, {190, 64},
+           UiTheme::panelRaised, *over, &Korvath::GameOver::Exit);
+    over->Loading = text(menu.transform(), "Game Over Loading", {0.5f, 0}, {0, 60}, {400, 40}, "", 28.0f);
+    over->gameOverMenu = menu;
+    over->mobileControls = *s.touch;
+    over->raceUI.emplace_back(*s.hud);
+    menu.setActive(false);
+}
+
+Object& medal(Transform& parent, const std::string& name, const std::string& caption, Colour colour) {
+    Object& o = ui::fixed(parent, name, {0.5f, 1}, {0, -120}, {110, 110});
+    ui::panel(o, colour, 55.0f);
+    Object& label = ui::stretch(o.transform(), name + " Label");
+    ui::label(label, caption, 40.0f, {0.1f, 0.1f, 0.12f, 1.0f}, TextAlign::Centre, true);
+    o.setActive(false);
+    return o;
+}
+
+void buildResults(Screens& s, Race_Manager& race) {
+    auto& results = s.root->addComponent<Korvath::Start_Finish_UI>();
+    Object& menu = ui::stretch(s.root->transform(), "Finish Menu");
+    ui::panel(menu, {0, 0, 0, 0.45f});
+    Object& box = card(menu.transform(), "Results Card", {0.5f, 0.5f}, {0, 0}, {560, 600});
+    text(box.transform(), "Results Title", {0.5f, 1}, {0, -40}, {520, 50}, "RACE FINISHED", 40.0f,
+         UiTheme::accent, TextAlign::Centre, true);
+    // The second place's medal is silver and the third's bronze, whatever the fields are called.
+    results.goldIcon = medal(box.transform(), "Gold Medal", "1st", kGold);
+    results.bronzeIcon = medal(box.transform(), "Second Medal", "2nd", kSilver);
+    results.silverIcon = medal(box.transform(), "Third Medal", "3rd", kBronze);
+    results.noAward = medal(box.transform(), "No Medal", "-", UiTheme::panelRaised);
+    for (int k = 0; k < 6; ++k) {
+        const float y = -205.0f - 40.0f * float(k);
+        UiText& place =
+            text(box.transform(), fmt::format("Result Place {}", k + 1), {0.5f, 1}, {-200, y}, {80, 34},
+                 fmt::format("{}", k + 1), 24.0f, UiTheme::accent, TextAlign::Centre, true);
+        UiText& name = text(box.transform(), fmt::format("Result Name {}", k + 1), {0.5f, 1}, {40, y},
+                            {380, 34}, "", 24.0f, UiTheme::text, TextAlign::Left);
+        results.positions.emplace_back(place);
+        results.driversName.emplace_back(name);
+    }
+    auto* pause = race.object().getComponentInChildren<Korvath::Pause_Menu>(true);
+    if (pause) {
+        action(box.transform(), "Next Button", "CONTINUE", {0.5f, 0}, {-120, 56}, {220, 64}, UiTheme::accent,
+               *pause, &Korvath::Pause_Menu::Exit);
+        action(box.transform(), "Race Again Button", "RACE AGAIN", {0.5f, 0}, {120, 56}, {220, 64},
+               UiTheme::panelRaised, *pause, &Korvath::Pause_Menu::Restart);
+    }
+    results.finishRaceMenu = menu;
+    results.raceUI = *s.hud;
+    if (auto* panel = race.startUI.get())
+        if (auto* start = panel->getComponent<Korvath::Start_Finish_UI>())
+            results.startButton = start->startButton;
+    race.raceFinishUI = menu;
+    menu.setActive(false);
+}
+
+}  // namespace
+
+void buildRaceScreens(Scene& scene, Race_Manager& race, const RaceScreensOptions& options) {
+    Screens s;
+    s.root = &scene.createObject("Race Canvas");
+    s.root->addComponent<UiRect>();
+    s.root->addComponent<Canvas>().sortOrder = 10;
+    buildHud(s, race, options);
+    buildTouchControls(s, race);
+    buildStartPanel(s, race, options);
+    buildCountdown(s, race);
+    buildFlyByBanner(s, race);
+    buildPauseMenu(s, race);
+    buildGameOver(s, race);
+    buildResults(s, race);
+    (void)options.cameraCount;
+}
+
+}  // namespace content

@@ -1,0 +1,264 @@
+#include "content/tracks/track_scene.h"
+
+#include "content/cars/mesh_convert.h"
+#include "content/geometry/primitives.h"
+#include "content/geometry/scenery_library.h"
+#include "content/geometry/track_data.h"
+#include "content/look/atmosphere.h"
+#include "content/look/material_library.h"
+#include "content/look/scene_sky.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_environment.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "race/scenery.h"
+#include "vehicle/car_damage.h"
+
+#include <map>
+#include <set>
+
+namespace content {
+
+using engine::Colour;
+using engine::Object;
+
+namespace {
+
+/// Track and scenery surfaces: the paint is in the vertex colours, the material gives the finish.
+engine::MaterialPtr surfaceFor(const std::string& slot, const TrackTheme& theme) {
+    const Colour white(1, 1, 1);
+    if (slot == "road") return litMaterial("Road", white, 0.0f, theme.surface.smoothness);
+    if (slot == "water") return litMaterial("Water", theme.water.colour, 0.0f, 0.92f);
+    if (slot == "glass") return litMaterial("Glass", white, 0.2f, 0.9f);
+    if (slot == "metal" || slot == "barrier") return litMaterial(slot, white, 0.6f, 0.5f);
+    if (slot == "lamp" || slot == "lamp_start")
+        return litMaterial(slot, white, 0.0f, 0.5f, Colour(1.6f, 1.4f, 1.0f, 1.0f));
+    if (slot == "paint" || slot == "sign") return litMaterial(slot, white, 0.1f, 0.55f);
+    if (slot == "foliage" || slot == "verge" || slot == "terrain")
+        return litMaterial(slot, white, 0.0f, 0.08f);
+    return litMaterial(slot, white, 0.0f, 0.3f);
+}
+
+class TrackBuilder {
+  public:
+    TrackBuilder(engine::Scene& scene, const TrackData& track, bool visuals)
+        : scene_(scene), track_(track), visuals_(visuals) {}
+
+    void surfaces() {
+        const TrackMeshes& m = track_.meshes;
+        const TrackSurface& surface = track_.theme.surface;
+        add(m.road, "Road", surface.roadTag, true);
+        add(m.kerbs, "Kerbs", surface.roadTag, true);
+        add(m.lines, "Lines", "", false);
+        add(m.verges, "Verges", surface.vergeTag, true);
+        add(m.terrain, "Terrain", surface.vergeTag, true);
+        add(m.barriers, "Barriers", "", false);
+        add(m.gantry, "Gantry", "", false);
+        add(m.water, "Water", "", false);
+        Object& barriers = scene_.createObject("Barrier Colliders");
+        for (const OrientedBox& b : track_.barrierColliders) {
+            Object& o = scene_.createObject("Barrier Collider", &barriers.transform());
+            o.transform().setPositionAndRotation(b.centre, b.rotation);
+            o.addComponent<engine::BoxCollider>().size = b.halfExtents * 2.0f;
+        }
+    }
+
+    void scenery() {
+        Object& root = scene_.createObject("Scenery");
+        for (const InstanceList& list : track_.scenery) {
+            switch (list.behaviour) {
+                case SceneryBehaviour::Spin:
+                    spinning(root, list);
+                    break;
+                case SceneryBehaviour::Breakable:
+                    breakable(root, list);
+                    break;
+                default:
+                    instanced(root, list);
+                    break;
+            }
+        }
+    }
+
+    void lighting(const std::string& sceneName, const PaintedSky* sky) {
+        const TrackEnvironment& env = track_.theme.environment;
+        Object& sun = scene_.createObject("Sun");
+        sun.transform().setEulerAngles(engine::vec3(env.sunElevation, env.sunAzimuth, 0.0f));
+        auto& light = sun.addComponent<engine::Light>();
+        light.intensity = 0.6f + 0.8f * (1.0f - env.cloudCover);
+        light.shadows = engine::LightShadows::Soft;
+        // Low suns graze the road: a larger bias keeps the asphalt free of acne.
+        light.shadowBias = 0.12f;
+        light.shadowNormalBias = 1.2f;
+        auto& environment = scene_.extension<engine::RenderEnvironment>();
+        environment.sun = light;
+        environment.fog = env.fogDensity > 0.0f;
+        environment.fogMode = engine::FogMode::Exponential;
+        environment.fogColour = env.fogColour;
+        environment.fogDensity = env.fogDensity;
+        if (sky) applySky(scene_, *sky, &light);
+        addAtmosphere(scene_, atmosphereFor(track_.theme));
+        // A soft fill from the sky side, without shadows of its own.
+        Object& fill = scene_.createObject("Sky Fill Light");
+        fill.transform().setEulerAngles(engine::vec3(60.0f, env.sunAzimuth + 180.0f, 0.0f));
+        auto& fillLight = fill.addComponent<engine::Light>();
+        fillLight.intensity = 0.25f;
+        fillLight.shadows = engine::LightShadows::Soft;
+        fill.addComponent<Korvath::DisableShadow>();
+        weather(sceneName);
+    }
+
+  private:
+    Object* add(const MeshData& mesh, const std::string& name, const std::string& tag, bool collides) {
+        if (mesh.empty()) return nullptr;
+        Object& o = scene_.createObject(name);
+        if (!tag.empty()) o.setTag(tag);
+        if (visuals_) addMeshRenderer(o, mesh, name, material());
+        if (collides) {
+            auto& collider = o.addComponent<engine::MeshCollider>();
+            collider.vertices = mesh.positions;
+            for (const Submesh& s : mesh.submeshes)
+                collider.indices.insert(collider.indices.end(), s.indices.begin(), s.indices.end());
+        }
+        return &o;
+    }
+
+    std::function<engine::MaterialPtr(const std::string&)> material() {
+        return [this](const std::string& slot) {
+            auto found = materials_.find(slot);
+            if (found != materials_.end()) return found->second;
+            static const std::set<std::string> library{"road",    "kerb",    "line",   "verge",
+                                                       "terrain", "barrier", "gantry", "dirt"};
+            return materials_[slot] = library.count(slot) ? MaterialLibrary::of(scene_).trackSurface(slot)
+                                                          : surfaceFor(slot, track_.theme);
+        };
+    }
+
+    const MeshData& meshFor(const std::string& name) {
+        auto found = meshes_.find(name);
+        if (found != meshes_.end()) return found->second;
+        return meshes_[name] = buildSceneryMesh(name);
+    }
+
+    engine::MeshPtr engineMeshFor(const std::string& name) {
+        auto found = engineMeshes_.find(name);
+        if (found != engineMeshes_.end()) return found->second;
+        return engineMeshes_[name] = toEngineMesh(meshFor(name), name);
+    }
+
+    void instanced(Object& root, const InstanceList& list) {
+        if (!visuals_ || list.instances.empty()) return;
+        const MeshData& mesh = meshFor(list.mesh);
+        if (mesh.empty()) return;
+        Object& o = scene_.createObject(list.templateName + " " + list.mesh, &root.transform());
+        o.setLayer(kSceneryLayer);
+        auto& renderer = o.addComponent<engine::InstancedMeshRenderer>();
+        renderer.mesh = engineMeshFor(list.mesh);
+        for (const Submesh& s : mesh.submeshes)
+            renderer.materials.push_back(material()(s.material));
+        for (const Instance& i : list.instances)
+            renderer.instances.push_back(placement(i.position, i.rotation, i.scale));
+        renderer.markChanged();
+    }
+
+    void meshOn(Object& o, const std::string& meshName) {
+        if (!visuals_) return;
+        const MeshData& mesh = meshFor(meshName);
+        if (mesh.empty()) return;
+        o.addComponent<engine::MeshFilter>().mesh = engineMeshFor(meshName);
+        auto& renderer = o.addComponent<engine::MeshRenderer>();
+        for (const Submesh& s : mesh.submeshes)
+            renderer.materials.push_back(material()(s.material));
+    }
+
+    void spinning(Object& root, const InstanceList& list) {
+        for (const Instance& i : list.instances) {
+            Object& o = scene_.createObject(list.templateName + " " + list.mesh, &root.transform());
+            o.setLayer(kSceneryLayer);
+            o.transform().setPositionAndRotation(i.position, i.rotation);
+            o.transform().setLocalScale(i.scale);
+            meshOn(o, list.mesh);
+            auto& spin = o.addComponent<Korvath::Simple_Rotator>();
+            spin.angle = list.axis;
+            spin.speed = list.rate * 6.0f;  // revolutions a minute in degrees a second
+        }
+    }
+
+    /// A prop a car knocks loose: a trigger round a solid piece that gets a body when hit. Far
+    /// from the player it is switched off.
+    void breakable(Object& root, const InstanceList& list) {
+        for (const Instance& i : list.instances) {
+            Object& cull = scene_.createObject(list.templateName + " Culling", &root.transform());
+            cull.transform().setPosition(i.position);
+            Object& o = scene_.createObject(list.templateName, &cull.transform());
+            o.transform().setPositionAndRotation(i.position, i.rotation);
+            auto& trigger = o.addComponent<engine::BoxCollider>();
+            trigger.size = engine::vec3(2.0f) * i.scale;
+            trigger.center = engine::vec3(0.0f, i.scale.y, 0.0f);
+            trigger.setTrigger(true);
+            auto& crack = o.addComponent<Korvath::Crack_Trigger>();
+            o.addComponent<engine::AudioSource>().playOnAwake = false;
+            Object& piece = scene_.createObject(list.templateName + " Piece", &o.transform());
+            piece.transform().setLocalScale(i.scale);
+            meshOn(piece, list.mesh);
+            auto& solid = piece.addComponent<engine::BoxCollider>();
+            solid.size = engine::vec3(0.6f, 0.9f, 0.6f);
+            solid.center = engine::vec3(0.0f, 0.45f, 0.0f);
+            crack.crackRigids.emplace_back(piece);
+            auto& culling = cull.addComponent<::ObjectDistanceCulling>();
+            culling.targetObject = o;
+        }
+    }
+
+    void weather(const std::string& sceneName) {
+        const std::string& kind = track_.theme.environment.precipitation;
+        Object& weather = scene_.createObject("Weather");
+        auto& select = weather.addComponent<Korvath::WeatherSelect>();
+        const auto particles = [&](const std::string& name, Colour colour, float speed, float size) {
+            Object& o = scene_.createObject(name, &weather.transform());
+            o.transform().setPosition(track_.startLine.position + engine::vec3(0.0f, 30.0f, 0.0f));
+            o.transform().setEulerAngles(engine::vec3(90.0f, 0.0f, 0.0f));
+            if (!visuals_) return std::ref(o);
+            auto& ps = o.addComponent<engine::ParticleSystem>();
+            ps.rateOverTime = 900.0f;
+            ps.lifetime = 3.0f;
+            ps.startSpeed = speed;
+            ps.spreadAngle = 80.0f;
+            ps.size = {size, size};
+            ps.colour = {colour, colour};
+            o.addComponent<Korvath::ParticleBooster>();
+            return std::ref(o);
+        };
+        Object& snow = particles("Snow", Colour(1, 1, 1, 0.9f), 3.0f, 0.12f);
+        Object& rain = particles("Rain", Colour(0.7f, 0.75f, 0.85f, 0.5f), 22.0f, 0.04f);
+        select.snowParticle = snow;
+        select.rainParticle = rain;
+        if (kind == "snow") select.snowLevels.push_back(sceneName);
+        if (kind == "rain") select.rainLevels.push_back(sceneName);
+    }
+
+    engine::Scene& scene_;
+    const TrackData& track_;
+    bool visuals_;
+    std::map<std::string, engine::MaterialPtr> materials_;
+    std::map<std::string, MeshData> meshes_;
+    std::map<std::string, engine::MeshPtr> engineMeshes_;
+};
+
+}  // namespace
+
+void buildTrackScene(engine::Scene& scene, const TrackData& track, const std::string& sceneName, bool visuals,
+                     const PaintedSky* sky) {
+    MaterialLibrary::of(scene).setPalette(surfaceLookFor(track.theme));
+    TrackBuilder builder(scene, track, visuals);
+    builder.surfaces();
+    builder.scenery();
+    builder.lighting(sceneName, sky);
+}
+
+}  // namespace content

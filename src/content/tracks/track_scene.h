@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Object;
+class Scene;
+}  // namespace engine
+
+namespace content {
+
+struct TrackData;
+struct PaintedSky;
+
+/// Layer of scenery props: the main camera draws it only to a shorter distance.
+inline constexpr int kSceneryLayer = 9;
+/// Layer of the minimap arrows: only the minimap camera draws it.
+inline constexpr int kMinimapLayer = 10;
+
+/// Puts a built track in a scene: road, kerbs, lines, verges, terrain, barriers and gantry with
+/// their colliders, water, scenery (instanced statics, spinning parts, breakable props), the sun,
+/// fog and the weather of its theme, under the painted sky and the atmosphere of its theme.
+/// `sceneName` selects the weather. Without visuals only the colliders and the behaviours are made.
+void buildTrackScene(engine::Scene& scene, const TrackData& track, const std::string& sceneName, bool visuals,
+                     const PaintedSky* sky);
+
+}  // namespace content
