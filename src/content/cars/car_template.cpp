@@ -225,10 +225,16 @@ void addSound(Built& car, const CarModel& model, const sounds::SoundBank* bank, 
     a.engineVolume = model.handling.engineVolume;
     a.PitchMin = model.handling.pitchMin;
     a.PitchMax = model.handling.pitchMax;
-    a.skidVolume = 0.6f;
-    a.startSkidVolume = 0.7f;
+    // One car's mix leaves headroom under the engine: the clips peak near full scale, so the
+    // effects sit well below it and the engine with a gear click or a skid stays unlimited.
+    a.gearSource->volume = 0.35f;
+    a.skidVolume = 0.4f;
+    a.startSkidVolume = 0.5f;
+    a.collisionVolume = 0.7f;
+    a.flameVolume = 0.55f;
     engine::AudioSource& nitroSound = source(*car.root, "Nitro Sound", vec3(0.0f, 0.3f, 0.0f), spatial);
     nitroSound.loop = true;
+    nitroSound.volume = 0.45f;
     if (auto* feature = car.root->getComponent<Korvath::Nitro_Feature>()) feature->nitroSource = &nitroSound;
     if (auto* racer = car.root->getComponent<Korvath::Racer_Nitro>()) racer->nitroSource = &nitroSound;
     if (!bank) return;
