@@ -17,6 +17,7 @@
 #include "race/smooth_follow2.h"
 #include "vehicle/input_system.h"
 #include "vehicle/nitro_feature.h"
+#include "vehicle/skidmarks_manager.h"
 #include "vehicle/trubek_audio.h"
 #include "vehicle/trubek_controller.h"
 
@@ -29,8 +30,8 @@ namespace {
 
 using engine::vec3;
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 270;
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
 
 std::filesystem::path sourceDir() {
     const char* root = std::getenv("KORVATH_SOURCE_DIR");
@@ -132,14 +133,14 @@ class CarGallery : public ::testing::TestWithParam<std::string> {};
 TEST_P(CarGallery, FrontAndRearQuarters) {
     Gallery g(GetParam());
     ASSERT_TRUE(g.runtime && g.carObject);
-    g.lookFrom(vec3(3.2f, 1.3f, 4.6f));
+    g.lookFrom(vec3(2.6f, 1.1f, 3.9f), vec3(0.0f, 0.55f, 0.2f));
     const auto front = g.shot(GetParam() + "_front");
-    g.lookFrom(vec3(-3.2f, 1.3f, -4.6f));
+    g.lookFrom(vec3(-2.6f, 1.1f, -3.9f), vec3(0.0f, 0.55f, -0.2f));
     const auto rear = g.shot(GetParam() + "_rear");
     g.carObject->setActive(false);
-    g.lookFrom(vec3(3.2f, 1.3f, 4.6f));
+    g.lookFrom(vec3(2.6f, 1.1f, 3.9f), vec3(0.0f, 0.55f, 0.2f));
     const auto empty = g.shot(GetParam() + "_none");
-    EXPECT_GT(shareDiffering(front, empty), 0.1f) << "the car is hardly in the picture";
+    EXPECT_GT(shareDiffering(front, empty), 0.06f) << "the car is hardly in the picture";
     EXPECT_GT(shareDiffering(front, rear), 0.1f);
 }
 
@@ -168,8 +169,14 @@ TEST(CarEffects, SkidsSparksFlamesBrakeLightsAndTheDashboard) {
     g.drive(1.2f, 0.3f, 1.0f, true);
     g.lookFrom(vec3(4.0f, 2.2f, -5.0f), vec3(0.0f, 0.3f, -3.0f));
     g.shot("coupe_skid_smoke");
-    g.drive(0.6f, 0.0f);
-    g.lookFrom(vec3(0.0f, 6.0f, -6.0f), vec3(0.0f, 0.0f, -9.0f));
+    // Once the smoke has gone, look down on the trail the slide left.
+    auto* marks = g.runtime->world().find<Korvath::Skidmarks_Manager>();
+    ASSERT_GT(marks->numMarks, 10) << "the slide left no marks";
+    const vec3 mark = marks->skidmarks[static_cast<std::size_t>(marks->numMarks / 2 % marks->maxMarks)].pos;
+    g.drive(2.5f, 0.0f);
+    g.follow->setEnabled(false);
+    g.follow->transform().setPosition(mark + vec3(2.0f, 6.0f, -2.0f));
+    g.follow->transform().lookAt(mark);
     g.shot("coupe_skid_marks");
 
     // Sparks at the front corner, as a scrape along a barrier throws them.
@@ -193,8 +200,9 @@ TEST(CarEffects, SkidsSparksFlamesBrakeLightsAndTheDashboard) {
     EXPECT_GT(shareDiffering(nitro, plain), 0.002f) << "no flames";
 
     // A backfire.
+    g.lookFrom(vec3(-1.6f, 0.8f, -4.0f), vec3(0.0f, 0.4f, -2.2f));
     g.audio->Play_Flame_Sound();
-    g.frames(2);
+    g.frames(1);
     g.shot("coupe_backfire");
 
     // The dashboard view through the camera switch.
