@@ -17,6 +17,7 @@ namespace content {
 namespace sounds {
 class SoundBank;
 }
+class GameQuality;
 
 /// The game's content for one run: the synthesised sounds, and every scene registered with the
 /// world by name (the splash, the garage, the race scenes), each built from assets/ when loaded.
@@ -32,6 +33,7 @@ class GameContent {
     const std::string& firstScene() const { return firstScene_; }
 
   private:
+    std::unique_ptr<GameQuality> quality_;
     std::unique_ptr<sounds::SoundBank> sounds_;
     std::unique_ptr<platform::ServicesHost> services_;
     std::string firstScene_;

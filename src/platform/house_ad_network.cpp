@@ -335,7 +335,12 @@ HouseAdNetwork::HouseAdNetwork(engine::World& world, MainThreadQueue& queue)
                 for (auto& w : s->banners)
                     if (auto view = w.lock(); view && view->format() == f) line = view->stateText();
                 if (s->shown && s->shown->format() == f) line = "on screen";
-                text += fmt::format("{}: {}\n", toString(f), line);
+                // Ready formats in green, empty ones dim, the one on screen in the accent.
+                const char* colour = line == "on screen"            ? "#FF8C1A"
+                                     : line.rfind("loaded", 0) == 0 ? "#7FD88F"
+                                     : line == "shown"              ? "#F2F3F7"
+                                                                    : "#8D94A0";
+                text += fmt::format("{}\t<color={}>{}</color>\n", toString(f), colour, line);
             }
             setInspectorText(*panel, text);
         }

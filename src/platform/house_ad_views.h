@@ -13,9 +13,13 @@ namespace platform {
 // The house adverts' look. Every object is named so scripts can find and tap it: "Advert Close",
 // "Consent Accept", "Consent Decline", "Inspector Close".
 
-/// Draws the creative into `area`: sky, ground, road and the car, with its name and track.
-/// Compact areas (banners) put the picture on the left and the words beside it.
-void drawCreative(engine::Object& area, const HouseCreative& creative, bool compact);
+/// The creative's picture in `area`, whose size is `size` canvas units: sky with the sun, hills,
+/// the track's road and the car driving along it.
+void drawCreativePicture(engine::Object& area, const HouseCreative& creative, engine::vec2 size);
+
+/// A car of the creative in side view, `length` units long, its wheels standing on `ground`
+/// (units from the parent's bottom-left corner, at the car's rear end).
+void drawCarSide(engine::Object& parent, const HouseCreative& creative, engine::vec2 ground, float length);
 
 /// A full-screen advert covering the screen, with a close button and, for the rewarded
 /// formats, the count label.

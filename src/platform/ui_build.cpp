@@ -50,4 +50,41 @@ Button& button(Transform& parent, const std::string& name, const std::string& te
     return b;
 }
 
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+UiText& icon(Object& object, char32_t codepoint, float size, Colour colour) {
+    UiText& t = label(object, utf8(codepoint), size, colour, TextAlign::Centre);
+    t.wrap = false;
+    t.richText = false;
+    return t;
+}
+
+Button& iconButton(Transform& parent, const std::string& name, char32_t codepoint, vec2 anchor, vec2 position,
+                   float side, Colour colour) {
+    Object& o = fixed(parent, name, anchor, position, {side, side});
+    panel(o, colour, side * 0.5f);
+    Button& b = o.addComponent<Button>();
+    Object& glyph = stretch(o.transform(), name + " Icon");
+    icon(glyph, codepoint, side * 0.55f, UiTheme::text);
+    return b;
+}
+
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "race/camera_smoothing.h"
+#include "race/car_ai.h"
 #include "vehicle/trubek_controller.h"
 
 namespace Korvath {
@@ -30,8 +31,8 @@ void OrbitFollow::placeAbove(engine::Object& car) {
     transform().setPosition(car.transform().position() + vec3(0.0f, 300.0f, 0.0f));
     // The look point is the car's sensor origin (its front, at bumper height).
     engine::Transform* lookAt = &car.transform();
-    if (auto* controller = car.getComponent<TrubekController>(); controller && controller->rayPosition)
-        lookAt = controller->rayPosition.get();
+    if (auto* driver = car.getComponent<Car_AI>(); driver && driver->rayPosition)
+        lookAt = driver->rayPosition.get();
     transform().lookAt(lookAt->position());
 }
 

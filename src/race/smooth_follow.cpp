@@ -4,6 +4,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "race/camera_smoothing.h"
+#include "race/car_ai.h"
 #include "vehicle/trubek_controller.h"
 
 namespace Korvath {
@@ -23,7 +24,8 @@ engine::Routine SmoothFollow::startSequence() {
     carRigidBody = car->getComponent<engine::RigidBody>();
     transform().setPosition(car->transform().position() + vec3(0.0f, 300.0f, 0.0f));
     engine::Transform* lookAt = &car->transform();
-    if (carController && carController->rayPosition) lookAt = carController->rayPosition.get();
+    if (auto* driver = car->getComponent<Car_AI>(); driver && driver->rayPosition)
+        lookAt = driver->rayPosition.get();
     transform().lookAt(lookAt->position());
 }
 

@@ -50,15 +50,22 @@ bool SplashMenuManager::probe() {
     return true;
 }
 
+double SplashMenuManager::secondsToNextProbe() const {
+    return probing_ ? 0.0 : std::max(0.0, nextProbeAt_ - world().time().time);
+}
+
 engine::Routine SplashMenuManager::CheckConnectionSequence() {
     setActive(InternetPanel, true);
     for (;;) {
         if (probe()) {
+            probing_ = true;
             auto wait = engine::response(request_);
             co_await wait;
+            probing_ = false;
             if (request_.result().succeeded()) break;
             request_ = {};
         }
+        nextProbeAt_ = world().time().time + kRetryDelay;
         co_await engine::seconds(kRetryDelay);
     }
     passGate();
@@ -81,6 +88,7 @@ void SplashMenuManager::passGate() {
 void SplashMenuManager::showProgress(float t) {
     const float p =
         initialFakeLoadingDuration > 0.0f ? std::clamp(t / initialFakeLoadingDuration, 0.0f, 1.0f) : 1.0f;
+    progress_ = p;
     setText(loadingProgressText, std::to_string(static_cast<int>(p * 100.0f)) + "%");
     const std::size_t count = fakeLoadingMessages.size();
     if (count > 0 && message_ < count - 1 &&
@@ -111,6 +119,7 @@ engine::Routine SplashMenuManager::LoadMainMenuAsync(std::string sName) {
         showProgress(t);
         co_await engine::nextFrame();
     }
+    progress_ = 1.0f;
     setText(loadingProgressText, "100%");
     co_await engine::seconds(0.5);
     load_->allowSceneActivation = true;

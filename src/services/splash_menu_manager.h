@@ -39,6 +39,12 @@ class SplashMenuManager : public engine::Component {
     void LoadMenu();
     /// Probes sent so far, for the tests and the playtest report.
     int probeCount() const { return probes_; }
+    /// For the no-internet panel: a probe is on its way, or else the seconds of game time until
+    /// the next one.
+    bool probing() const { return probing_; }
+    double secondsToNextProbe() const;
+    /// For the loading screen: the shown progress, 0 to 1.
+    float loadingProgress() const { return progress_; }
 
     void start() override;
 
@@ -54,4 +60,7 @@ class SplashMenuManager : public engine::Component {
     std::shared_ptr<engine::SceneLoad> load_;
     std::size_t message_ = 0;
     int probes_ = 0;
+    bool probing_ = false;
+    double nextProbeAt_ = 0.0;  // world time, seconds
+    float progress_ = 0.0f;
 };

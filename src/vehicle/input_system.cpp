@@ -4,9 +4,11 @@
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "frontend/keys/keys.h"
 #include "race/camera_switch.h"
+#include "race/car_ai.h"
+#include "race/pause_menu.h"
 #include "vehicle/joystick.h"
-#include "vehicle/saved_keys.h"
 #include "vehicle/trubek_controller.h"
 
 #include <cmath>
@@ -19,11 +21,11 @@ void InputSystem::start() {
 
 engine::Routine InputSystem::setUp() {
     auto* prefs = world().service<engine::Preferences>();
-    if (prefs && prefs->getFloat(keys::kAccelSensibility) == 0.0f)
-        prefs->setFloat(keys::kAccelSensibility, 10.0f);
+    if (prefs && prefs->getFloat(Keys::AccelSensibility) == 0.0f)
+        prefs->setFloat(Keys::AccelSensibility, 10.0f);
     if (joystick) vJoystick = joystick->getComponent<Joystick>();
     if (autoSwitchPlatform) controlType = InputType::Mobile;
-    const int scheme = prefs ? prefs->getInt(keys::kControlType) : 0;
+    const int scheme = prefs ? prefs->getInt(Keys::ControlType) : 0;
     if (scheme == 0) {
         if (joystick) joystick->setActive(false);
         if (arrowKeys) arrowKeys->setActive(true);
@@ -36,12 +38,11 @@ engine::Routine InputSystem::setUp() {
         if (arrowKeys) arrowKeys->setActive(false);
         accelInput = true;
     }
-    if (prefs) accelSensibility = prefs->getFloat(keys::kAccelSensibility);
+    if (prefs) accelSensibility = prefs->getFloat(Keys::AccelSensibility);
     co_await engine::endOfFrame();
     if (engine::Object* car = world().findWithTag("Player")) {
         controller = car->getComponent<TrubekController>();
-        // The computer driver that the car model carries is switched off here once the race
-        // code provides it.
+        if (auto* driver = car->getComponent<Car_AI>()) driver->setEnabled(false);
     }
 }
 
@@ -87,8 +88,10 @@ void InputSystem::SteerRelease() {
 }
 
 void InputSystem::Pause_Game() {
-    // The pause menu belongs to the race screens; until a scene carries one the key does nothing.
-    engine::logInfo("pause requested");
+    if (auto* pause = world().find<Pause_Menu>())
+        pause->Pause();
+    else
+        engine::logError("{}: no Pause_Menu in the scene for the pause key", object().name());
 }
 
 void InputSystem::Switch_Camera() {

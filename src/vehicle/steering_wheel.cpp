@@ -6,7 +6,7 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
-#include "vehicle/saved_keys.h"
+#include "frontend/keys/keys.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ constexpr float kDeadZonePixels = 20.0f;
 
 void SteeringWheel::start() {
     if (auto* prefs = world().service<engine::Preferences>())
-        maximumSteeringAngle = prefs->getFloat(keys::kSteeringWheelSens);
+        maximumSteeringAngle = prefs->getFloat(Keys::SteeringWheelSens);
     if (UI_Element) rectT = UI_Element->getComponent<engine::UiRect>();
     InitEventsSystem();
     UpdateRect();

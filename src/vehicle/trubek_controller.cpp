@@ -10,10 +10,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "frontend/keys/keys.h"
+#include "race/car_ai.h"
 #include "race/shake_utility.h"
 #include "race/smooth_follow.h"
 #include "race/smooth_follow2.h"
-#include "vehicle/saved_keys.h"
 #include "vehicle/trubek_audio.h"
 #include "vehicle/wheel_skidmarks.h"
 
@@ -76,7 +77,7 @@ void TrubekController::start() {
         mainCamera = cam->getComponent<engine::Camera>();
     enginePowerTemp = enginePower;
     if (auto* prefs = world().service<engine::Preferences>())
-        difficultyLevel = prefs->getInt(keys::kDifficultyLevel);
+        difficultyLevel = prefs->getInt(Keys::DifficultyLevel);
     smoothFollow_1 = world().find<SmoothFollow>();
     smoothFollow_2 = world().find<SmoothFollow2>();
     for (std::size_t i = 0; i < Wheel_Colliders.size(); ++i)
@@ -86,7 +87,8 @@ void TrubekController::start() {
     if (object().compareTag("Player")) isPlayer = true;
     if (isPlayer)
         if (auto* prefs = world().service<engine::Preferences>())
-            dynamicCamera = prefs->getInt(keys::kDynamicCamera) == 1;
+            dynamicCamera = prefs->getInt(Keys::DynamicCamera) == 1;
+    if (auto* driver = getComponent<Car_AI>()) rayPosition = driver->rayPosition;
     originalMaxSpeed = maxSpeed;
     startRoutine(GearChanging());
     rigid = getComponent<engine::RigidBody>();

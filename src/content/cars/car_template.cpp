@@ -12,6 +12,10 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "race/car_ai.h"
+#include "race/car_position.h"
+#include "vehicle/car_damage.h"
+#include "vehicle/car_health.h"
 #include "vehicle/nitro_feature.h"
 #include "vehicle/trubek_audio.h"
 #include "vehicle/trubek_controller.h"
@@ -220,7 +224,23 @@ void addLightsAndEffects(Built& car, const CarModel& model, bool player) {
     car.audio->collisionSpark = &spark.object();
     // The ground ray and the sensors start just ahead of the nose, outside the body's box.
     Object& ray = child(*car.root, "Ray Position", vec3(0.0f, 0.5f, frontZ + 0.15f));
-    car.controller->rayPosition = &ray.transform();
+    car.root->getComponent<Korvath::Car_AI>()->rayPosition = &ray.transform();
+}
+
+/// The driver, progress and damage every car carries; health and its smoke on the player's only.
+void addRaceComponents(Built& car, const CarModel& model, const CarSpawn& spawn) {
+    auto& driver = car.root->addComponent<Korvath::Car_AI>();
+    driver.raycastLayers = engine::kDefaultRaycastLayers;
+    auto& progress = car.root->addComponent<Korvath::Car_Position>();
+    progress.RacerName =
+        spawn.racerName.empty() ? (spawn.player ? "Player" : car.root->name()) : spawn.racerName;
+    car.root->addComponent<Korvath::CarDamage>();
+    if (!spawn.player) return;
+    auto& health = car.root->addComponent<Korvath::Car_Health>();
+    auto& smoke = particles(*car.root, "Damage Smoke", vec3(0.0f, 0.8f, model.shape.wheels.frontZ));
+    tyreSmoke(smoke);
+    smoke.colour = {engine::Colour(0.25f, 0.25f, 0.25f, 0.7f), engine::Colour(0.1f, 0.1f, 0.1f, 0.0f)};
+    health.damageSmoke = &smoke;
 }
 
 void addSound(Built& car, const CarModel& model, const sounds::SoundBank* bank, bool player) {
@@ -302,6 +322,7 @@ Object& spawnCar(engine::Scene& scene, const CarModel& model, const CarSpawn& sp
         car.controller = &car.root->addComponent<Korvath::TrubekController>();
         car.audio = &car.root->addComponent<Korvath::TrubekAudio>();
         setUpController(*car.controller, model.handling);
+        addRaceComponents(car, model, spawn);
         if (spawn.player) {
             auto& nitro = car.root->addComponent<Korvath::Nitro_Feature>();
             nitro.nitroBoost = model.handling.nitroBoost;

@@ -3,6 +3,8 @@
 #include "content/cars/car_model.h"
 #include "engine/core/maths.h"
 
+#include <string>
+
 namespace engine {
 class Object;
 class Scene;
@@ -22,6 +24,7 @@ struct CarSpawn {
     const sounds::SoundBank* sounds = nullptr;  // none: silent sources
     bool visuals = true;                        // meshes and materials (tests of the driving skip them)
     int paint = 0;                              // index into the paint palette
+    std::string racerName;                      // driver name in the standings; empty: "Player" or the car's
 };
 
 /// Builds one car from its data file as a single batch: body and wheel meshes, rigid body and

@@ -2,6 +2,9 @@
 
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/car_body.h"
+#include "content/look/blob_shadow.h"
+#include "content/look/material_library.h"
+#include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "vehicle/trubek_controller.h"
@@ -21,23 +24,19 @@ constexpr std::array<Colour, kPaintCount> kPaints{Colour(0.80f, 0.05f, 0.04f), C
                                                   Colour(0.95f, 0.60f, 0.05f), Colour(0.10f, 0.55f, 0.25f),
                                                   Colour(0.55f, 0.56f, 0.60f), Colour(0.45f, 0.10f, 0.60f)};
 
-/// The materials of one car, by slot name.
-std::map<std::string, MaterialPtr> carMaterials(int paint, const std::string& carName) {
+/// The materials of one car, by slot name: its own paint and brake lamps, the scene's shared parts.
+std::map<std::string, MaterialPtr> carMaterials(engine::Scene& scene, int paint, const std::string& carName) {
     const Colour paintColour = kPaints[static_cast<std::size_t>(std::clamp(paint, 0, kPaintCount - 1))];
+    MaterialLibrary& library = MaterialLibrary::of(scene);
     std::map<std::string, MaterialPtr> m;
-    m["paint"] = litMaterial(carName + " Paint", paintColour, 0.6f, 0.85f);
-    m["glass"] = litMaterial("Glass", Colour(0.04f, 0.05f, 0.06f), 0.0f, 0.95f);
-    m["grille"] = litMaterial("Grille", Colour(0.03f, 0.03f, 0.03f), 0.2f, 0.3f);
-    m["trim"] = litMaterial("Trim", Colour(0.06f, 0.06f, 0.07f), 0.0f, 0.4f);
-    m["chrome"] = litMaterial("Chrome", Colour(0.9f, 0.9f, 0.92f), 1.0f, 0.9f);
-    m["lamp_front"] =
-        litMaterial("Head Lamp", Colour(0.9f, 0.9f, 0.85f), 0.0f, 0.9f, Colour(1.5f, 1.5f, 1.4f, 1));
-    m["lamp_tail"] = litMaterial("Tail Lamp", Colour(0.5f, 0.02f, 0.02f), 0.0f, 0.8f, Colour(0.6f, 0, 0, 1));
-    m["lamp_brake"] = litMaterial(carName + " Brake Lamp", Colour(0.6f, 0.02f, 0.02f), 0.0f, 0.8f);
-    m["interior"] = litMaterial("Interior", Colour(0.08f, 0.08f, 0.09f), 0.0f, 0.25f);
-    m["rubber"] = litMaterial("Rubber", Colour(0.03f, 0.03f, 0.03f), 0.0f, 0.2f);
-    m["rim"] = litMaterial("Rim", Colour(0.7f, 0.7f, 0.72f), 0.9f, 0.7f);
-    m["neon"] = litMaterial("Neon", Colour(0.1f, 0.6f, 1.0f), 0.0f, 0.5f, Colour(0.3f, 2.0f, 4.0f, 1));
+    for (const char* slot :
+         {"glass", "grille", "trim", "chrome", "lamp_front", "lamp_tail", "interior", "rubber", "rim"})
+        m[slot] = library.carPart(slot);
+    m["paint"] = library.carPaint(paintColour, carName + " Paint");
+    m["lamp_brake"] =
+        library.lamp(carName + " Brake Lamp", Colour(0.45f, 0.015f, 0.015f), Colour(0, 0, 0, 1));
+    m["lamp_brake"]->enableKeyword(engine::ShaderIds::get().emissionKeyword);  // the controller drives it
+    m["neon"] = library.neon(Colour(0.1f, 0.6f, 1.0f));
     return m;
 }
 
@@ -47,12 +46,13 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
                    const CarModel& model, int paint) {
     (void)root;
     const CarMeshes meshes = buildCarBody(model.shape);
-    auto materials = carMaterials(paint, model.shape.name);
+    auto materials = carMaterials(body.scene(), paint, model.shape.name);
     auto materialFor = [&](const std::string& slot) {
         auto it = materials.find(slot);
         return it != materials.end() ? it->second : materials["trim"];
     };
     controller.brakeMaterial = materials["lamp_brake"];
+    CarBlobShadow::addTo(controller);
     addMeshRenderer(body, meshes.body, model.shape.name + " Body", materialFor);
     engine::Scene& scene = body.scene();
     engine::Object& interior = scene.createObject("Interior", &body.transform());

@@ -3,6 +3,8 @@
 #include "content/cars/car_template.h"
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/track_builder.h"
+#include "content/look/material_library.h"
+#include "content/look/scene_sky.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -34,6 +36,7 @@ namespace {
 struct Prepared {
     TrackData track;
     CarModel car;
+    std::shared_ptr<const PaintedSky> sky;
 };
 
 /// Lets the player drive at once: no start line yet, so the car is released as it starts.
@@ -54,23 +57,13 @@ class DrivingRelease : public engine::Component {
     }
 };
 
-engine::MaterialPtr surface(const std::string& slot) {
-    using engine::Colour;
-    if (slot == "road") return litMaterial("Road", Colour(0.16f, 0.16f, 0.17f), 0.0f, 0.35f);
-    if (slot == "kerb") return litMaterial("Kerb", Colour(1, 1, 1), 0.0f, 0.3f);
-    if (slot == "line") return litMaterial("Line", Colour(0.9f, 0.9f, 0.88f), 0.0f, 0.3f);
-    if (slot == "verge") return litMaterial("Verge", Colour(0.25f, 0.45f, 0.15f), 0.0f, 0.1f);
-    if (slot == "terrain") return litMaterial("Terrain", Colour(0.3f, 0.5f, 0.2f), 0.0f, 0.05f);
-    if (slot == "barrier") return litMaterial("Barrier", Colour(0.8f, 0.8f, 0.82f), 0.3f, 0.5f);
-    return litMaterial(slot, Colour(0.5f, 0.5f, 0.55f), 0.2f, 0.4f);
-}
-
 void addStatic(engine::Scene& scene, const MeshData& mesh, const std::string& name, const std::string& tag,
                bool collides) {
     if (mesh.empty()) return;
     Object& o = scene.createObject(name);
     if (!tag.empty()) o.setTag(tag);
-    addMeshRenderer(o, mesh, name, surface);
+    MaterialLibrary& library = MaterialLibrary::of(scene);
+    addMeshRenderer(o, mesh, name, [&](const std::string& slot) { return library.trackSurface(slot); });
     if (!collides) return;
     auto& collider = o.addComponent<engine::MeshCollider>();
     collider.vertices = mesh.positions;
@@ -78,7 +71,8 @@ void addStatic(engine::Scene& scene, const MeshData& mesh, const std::string& na
         collider.indices.insert(collider.indices.end(), s.indices.begin(), s.indices.end());
 }
 
-void buildTrack(engine::Scene& scene, const TrackData& track) {
+void buildTrack(engine::Scene& scene, const TrackData& track, int level, const PaintedSky& sky) {
+    MaterialLibrary::of(scene).setPalette(surfaceLookForLevel(level));
     const TrackMeshes& m = track.meshes;
     addStatic(scene, m.road, "Road", "Road", true);
     addStatic(scene, m.kerbs, "Kerbs", "Road", true);
@@ -93,10 +87,12 @@ void buildTrack(engine::Scene& scene, const TrackData& track) {
         o.addComponent<engine::BoxCollider>().size = b.halfExtents * 2.0f;
     }
     Object& sun = scene.createObject("Sun");
-    sun.transform().setEulerAngles(engine::vec3(40.0f, 150.0f, 0.0f));
     auto& light = sun.addComponent<engine::Light>();
-    light.intensity = 1.2f;
     light.shadows = engine::LightShadows::Soft;
+    // Low suns graze the road: a larger bias keeps the asphalt free of acne.
+    light.shadowBias = 0.12f;
+    light.shadowNormalBias = 1.2f;
+    applySky(scene, sky, &light);
 }
 
 void buildCameras(engine::Scene& scene) {
@@ -132,7 +128,7 @@ void buildControls(engine::Scene& scene, bool touch) {
     marks.addComponent<engine::MeshFilter>();
     auto& renderer = marks.addComponent<engine::MeshRenderer>();
     // The trail's opacity is its vertex alpha: blended over the road, never writing depth.
-    auto skid = litMaterial("Skidmarks", engine::Colour(0.02f, 0.02f, 0.02f, 1.0f), 0.0f, 0.2f);
+    auto skid = lookMaterial("Skidmarks", engine::Colour(0.02f, 0.02f, 0.02f, 1.0f), 0.0f, 0.2f);
     skid->setTransparent(engine::BlendState::alpha());
     renderer.setMaterial(skid);
     renderer.shadowCasting = engine::ShadowCasting::Off;
@@ -152,13 +148,15 @@ void registerDrivingScene(engine::World& world, int level, DrivingSceneOptions o
         prepared->track = loadTrack(fmt::format("{}/tracks/level{}.json", options.dataDir, level));
         progress(0.6f);
         prepared->car = loadCarModel(fmt::format("{}/cars/{}.json", options.dataDir, options.car));
+        progress(0.7f);
+        prepared->sky = paintedSky(skyForLevel(level));
         return prepared;
     };
-    recipe.build = [options](engine::Scene& scene, std::shared_ptr<void> data) {
+    recipe.build = [options, level](engine::Scene& scene, std::shared_ptr<void> data) {
         auto prepared = std::static_pointer_cast<Prepared>(data);
         if (!prepared) return;
         scene.world().build([&] {
-            buildTrack(scene, prepared->track);
+            buildTrack(scene, prepared->track, level, *prepared->sky);
             buildCameras(scene);
             buildControls(scene, options.touch);
             return 0;

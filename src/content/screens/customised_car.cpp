@@ -1,0 +1,72 @@
+#include "content/screens/customised_car.h"
+
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "frontend/car_loaders.h"
+
+#include <array>
+
+namespace content::screens {
+namespace {
+
+using Korvath::Colour32;
+
+constexpr std::array<Colour32, kPaintChoices> kPaints{{{204, 13, 10, 255},
+                                                       {10, 51, 178, 255},
+                                                       {242, 242, 242, 255},
+                                                       {13, 13, 15, 255},
+                                                       {242, 153, 13, 255},
+                                                       {26, 140, 64, 255},
+                                                       {140, 143, 153, 255},
+                                                       {115, 26, 153, 255}}};
+
+// Bright enough to light the floor under the car.
+constexpr std::array<engine::Colour, kNeonChoices> kNeons{
+    engine::Colour(0.1f, 0.6f, 1.0f),  engine::Colour(1.0f, 0.1f, 0.6f), engine::Colour(0.2f, 1.0f, 0.3f),
+    engine::Colour(1.0f, 0.5f, 0.05f), engine::Colour(0.6f, 0.2f, 1.0f), engine::Colour(1.0f, 1.0f, 1.0f)};
+
+bool endsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+/// The renderer that draws the body paint, and the paint's index among its materials.
+engine::MeshRenderer* paintRenderer(engine::Object& car, int& index) {
+    for (engine::MeshRenderer* r : car.getComponentsInChildren<engine::MeshRenderer>(true))
+        for (std::size_t i = 0; i < r->materials.size(); ++i)
+            if (r->materials[i] && endsWith(r->materials[i]->name, " Paint")) {
+                index = static_cast<int>(i);
+                return r;
+            }
+    return nullptr;
+}
+
+}  // namespace
+
+void fitCustomisation(engine::Object& car, int carNumber) {
+    int paintIndex = 0;
+    if (engine::MeshRenderer* body = paintRenderer(car, paintIndex)) {
+        auto& paint = body->object().addComponent<Korvath::Car_Color>();
+        paint.carID = carNumber;
+        paint.materialIndex = paintIndex;
+        paint.colors.assign(kPaints.begin(), kPaints.end());
+    }
+
+    engine::Object& neon = car.scene().createObject("Neon Light", &car.transform());
+    neon.transform().setLocalPosition(engine::vec3(0.0f, 0.12f, 0.0f));
+    auto& light = neon.addComponent<engine::Light>();
+    light.type = engine::LightType::Point;
+    light.range = 3.2f;
+    light.intensity = 2.5f;
+    auto& neonLoader = neon.addComponent<Korvath::Neon_Loader>();
+    neonLoader.carID = carNumber;
+    neonLoader.neons.assign(kNeons.begin(), kNeons.end());
+
+    for (engine::Transform* child : car.transform().children())
+        if (child->object().name() == "Body") {
+            child->object().addComponent<Korvath::Suspension_Loader>().carID = carNumber;
+            break;
+        }
+}
+
+}  // namespace content::screens

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+class Object;
+}
+
+namespace content::screens {
+
+/// Paints offered for every car, and neon colours.
+inline constexpr int kPaintChoices = 8;
+inline constexpr int kNeonChoices = 6;
+
+/// Fits a spawned car with the loaders that apply car `carNumber`'s saved choices (paint, neon,
+/// ride height) when it is made. The garage's car and the race's player car use the same fitting,
+/// so the race car wears what was chosen in the garage.
+void fitCustomisation(engine::Object& car, int carNumber);
+
+}  // namespace content::screens

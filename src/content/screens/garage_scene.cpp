@@ -1,0 +1,546 @@
+#include "content/screens/garage_scene.h"
+
+#include "content/cars/car_template.h"
+#include "content/cars/mesh_convert.h"
+#include "content/geometry/primitives.h"
+#include "content/geometry/track_shape.h"
+#include "content/geometry/track_spline.h"
+#include "content/screens/customised_car.h"
+#include "content/screens/garage_screens.h"
+#include "content/sounds/sound_bank.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/post_settings.h"
+#include "engine/render/reflection_probe.h"
+#include "engine/render/render_environment.h"
+#include "engine/render/shader_ids.h"
+#include "engine/render/volume.h"
+#include "engine/render/volume_profile.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "frontend/car_customisation.h"
+#include "frontend/car_loaders.h"
+#include "frontend/car_select.h"
+#include "frontend/level_select.h"
+#include "frontend/load_settings.h"
+#include "frontend/main_utility.h"
+#include "frontend/menu_buttons.h"
+#include "frontend/settings_menu.h"
+#include "rendering/reflections/screen_space_reflection.h"
+#include "services/ads/ads_manager.h"
+#include "services/analytics_manager.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+namespace content {
+
+using engine::Object;
+using engine::vec3;
+using namespace screens;
+
+namespace {
+
+// Coins: the starting balance buys nothing, a first prize (3000) buys the first car or track,
+// and everything is bought within about fifteen wins.
+constexpr std::array<int, kGarageLevels> kLevelPrices{0, 1500, 2500, 3500, 5000, 6500, 8000, 0};
+constexpr std::array<int, 6> kCarPrices{0, 0, 2500, 4000, 6000, 8000};
+
+constexpr vec3 kTarget{0.0f, 0.55f, 0.0f};  // what the showroom camera looks at, metres
+
+struct Prepared {
+    std::vector<std::shared_ptr<const CarModel>> cars;
+    std::array<LevelCardData, kGarageLevels> levels;
+};
+
+/// The showroom camera: circles the car slowly, always looking at it.
+class ShowroomOrbit : public engine::Component {
+  public:
+    float radius = 6.4f;  // metres
+    float height = 1.7f;  // metres above the floor
+    float degreesPerSecond = 6.0f;
+    float yaw = 35.0f;  // degrees
+
+    void lateUpdate() override {
+        yaw += degreesPerSecond * world().time().unscaledDeltaTime;
+        if (yaw >= 360.0f) yaw -= 360.0f;
+        const float a = glm::radians(yaw);
+        const vec3 at = kTarget + vec3(std::sin(a) * radius, height - kTarget.y, -std::cos(a) * radius);
+        transform().setPositionAndRotation(at, engine::lookRotation(kTarget - at, vec3(0, 1, 0)));
+    }
+};
+
+/// Shows the medium-rectangle advert while its object is shown, when the remote switch allows.
+class MrecWhileShown : public engine::Component {
+  public:
+    void onEnable() override {
+        const AnalyticsManager* analytics = AnalyticsManager::Instance();
+        if (AdsManager* ads = AdsManager::Instance(); ads && analytics && analytics->_gameData.showMrecAd)
+            ads->ShowMRECAd();
+    }
+    void onDisable() override {
+        if (AdsManager* ads = AdsManager::Instance()) ads->HideMRECAd();
+    }
+};
+
+std::vector<engine::vec2> outlineOf(const TrackShape& shape) {
+    const std::vector<TrackSample> samples = sampleCentreLine(shape);
+    if (samples.size() < 3) return {};
+    engine::vec2 lo(1e9f), hi(-1e9f);
+    for (const auto& s : samples) {
+        lo = glm::min(lo, engine::vec2(s.position.x, s.position.z));
+        hi = glm::max(hi, engine::vec2(s.position.x, s.position.z));
+    }
+    // Fit into the card's box (180 x 128 units) keeping the track's shape, with a margin.
+    const engine::vec2 box(180.0f, 128.0f);
+    const engine::vec2 span = glm::max(hi - lo, engine::vec2(1.0f));
+    const float scale = 0.86f * std::min(box.x / span.x, box.y / span.y);
+    const engine::vec2 centre = (lo + hi) * 0.5f;
+    std::vector<engine::vec2> points;
+    const std::size_t step = std::max<std::size_t>(1, samples.size() / 120);
+    for (std::size_t i = 0; i < samples.size(); i += step) {
+        const engine::vec2 p(samples[i].position.x, samples[i].position.z);
+        points.push_back(engine::vec2(0.5f) + (p - centre) * scale / box);
+    }
+    return points;
+}
+
+std::shared_ptr<void> prepare(const GarageSceneOptions& options) {
+    auto prepared = std::make_shared<Prepared>();
+    for (const std::string& name : carFileNames())
+        prepared->cars.push_back(std::make_shared<const CarModel>(
+            loadCarModel(fmt::format("{}/cars/{}.json", options.dataDir, name))));
+    for (int n = 0; n < kGarageLevels; ++n) {
+        LevelCardData& card = prepared->levels[static_cast<std::size_t>(n)];
+        card.title = fmt::format("Track {}", n + 1);
+        const std::string file = fmt::format("{}/tracks/level{}.json", options.dataDir, n);
+        if (!std::filesystem::exists(file)) continue;
+        const TrackShape shape = loadTrackShape(file);
+        card.title = shape.name;
+        card.outline = outlineOf(shape);
+    }
+    return prepared;
+}
+
+Korvath::ObjectTemplate garageCar(std::shared_ptr<const CarModel> model, int carNumber,
+                                  const sounds::SoundBank* bank) {
+    return [model, carNumber, bank](engine::Scene& scene) -> Object& {
+        return scene.world().build([&]() -> Object& {
+            CarSpawn spawn;
+            spawn.player = true;
+            spawn.sounds = bank;
+            Object& car = spawnCar(scene, *model, spawn);
+            fitCustomisation(car, carNumber);
+            auto& still = car.addComponent<Korvath::Garage_Settings>();
+            for (engine::Transform* part : car.transform().children())
+                if (part->object().name() == "Exhaust Flame" || part->object().name() == "Nitro Flame")
+                    still.particleEffects.push_back(part->object());
+            return car;
+        });
+    };
+}
+
+void buildSet(engine::Scene& scene) {
+    using engine::Colour;
+    auto& env = scene.extension<engine::RenderEnvironment>();
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles(vec3(38.0f, 210.0f, 0.0f));
+    auto& light = sun.addComponent<engine::Light>();
+    light.intensity = 1.1f;
+    light.colour = Colour(1.0f, 0.93f, 0.84f);
+    light.shadows = engine::LightShadows::Soft;
+    env.sun = light;
+    env.fogColour = Colour(0.09f, 0.1f, 0.13f);
+    env.fogDensity = 0.012f;
+
+    // A dark glossy floor: the car and the light strips mirror in it.
+    Object& floor = scene.createObject("Showroom Floor");
+    floor.transform().setLocalRotation(engine::eulerToQuat(vec3(0.0f, 0.0f, 90.0f)));
+    floor.transform().setPosition(vec3(0.0f, -0.1f, 0.0f));
+    addMeshRenderer(floor, makeCylinder("floor", 40.0f, 0.1f, 96), "Showroom Floor", [](const std::string&) {
+        return litMaterial("Showroom Floor", Colour(0.035f, 0.038f, 0.045f), 0.0f, 0.93f);
+    });
+    auto& ground = scene.createObject("Floor Collider").addComponent<engine::BoxCollider>();
+    ground.size = vec3(80.0f, 0.2f, 80.0f);
+    ground.object().transform().setPosition(vec3(0.0f, -0.1f, 0.0f));
+
+    Object& ring = scene.createObject("Turntable Ring");
+    ring.transform().setLocalRotation(engine::eulerToQuat(vec3(90.0f, 0.0f, 0.0f)));
+    ring.transform().setPosition(vec3(0.0f, 0.005f, 0.0f));
+    addMeshRenderer(ring, makeTorus("ring", 3.4f, 0.03f, 96, 6), "Turntable Ring", [](const std::string&) {
+        return litMaterial("Turntable Ring", Colour(0.1f, 0.05f, 0.0f), 0.0f, 0.5f,
+                           Colour(3.0f, 1.4f, 0.25f, 1));
+    });
+    // Light strips far off: long, bright reflections that shape the paint.
+    for (int i = 0; i < 6; ++i) {
+        Object& strip = scene.createObject(fmt::format("Light Strip {}", i));
+        const float a = glm::radians(static_cast<float>(i) * 60.0f + 30.0f);
+        strip.transform().setPosition(vec3(std::sin(a) * 16.0f, 5.5f, std::cos(a) * 16.0f));
+        strip.transform().setRotation(
+            engine::lookRotation(vec3(-std::sin(a), 0, -std::cos(a)), vec3(0, 1, 0)));
+        addMeshRenderer(strip, makeBox("strip", vec3(4.0f, 0.08f, 0.08f)), "Light Strip",
+                        [](const std::string&) {
+                            return litMaterial("Light Strip", Colour(0.9f, 0.9f, 0.9f), 0.0f, 0.5f,
+                                               Colour(6, 6, 6.5f, 1));
+                        });
+    }
+    Object& shadow = scene.createObject("Contact Shadow");
+    shadow.transform().setLocalRotation(engine::eulerToQuat(vec3(0.0f, 0.0f, 90.0f)));
+    addMeshRenderer(shadow, makeCylinder("shadow", 1.6f, 0.004f, 48), "Contact Shadow",
+                    [](const std::string&) {
+                        return litMaterial("Contact Shadow", Colour(0.0f, 0.0f, 0.0f), 0.0f, 0.0f);
+                    });
+    shadow.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;
+    shadow.addComponent<Korvath::ShadowProjector_Settings>();
+
+    auto& probe = scene.createObject("Showroom Probe").addComponent<engine::ReflectionProbe>();
+    probe.transform().setPosition(vec3(0.0f, 1.0f, 0.0f));
+    probe.mode = engine::ReflectionProbeMode::Realtime;
+    probe.refreshInterval = 30;
+    probe.size = vec3(80.0f, 30.0f, 80.0f);
+    probe.intensity = 1.0f;
+
+    auto& volume = scene.createObject("Post Volume").addComponent<engine::Volume>();
+    volume.profile = std::make_shared<engine::VolumeProfile>();
+    volume.profile->add<engine::Tonemapping>(true);
+    volume.profile->add<engine::MotionBlur>(true).intensity.overrideWith(0.35f);
+    auto& dof = volume.profile->add<engine::DepthOfField>(true);
+    dof.mode.overrideWith(engine::DepthOfFieldMode::Bokeh);
+    dof.focusDistance.overrideWith(6.4f);
+    dof.aperture.overrideWith(2.0f);
+    volume.profile->add<Korvath::ScreenSpaceReflection>(true).state.overrideWith(
+        Korvath::ScreenSpaceReflection::State::Enabled);
+
+    Object& cam = scene.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    auto& camera = cam.addComponent<engine::Camera>();
+    camera.fieldOfView = 42.0f;
+    camera.farClip = 400.0f;
+    cam.addComponent<engine::AudioListener>();
+    cam.addComponent<ShowroomOrbit>().lateUpdate();
+}
+
+engine::MaterialPtr lowQualitySkybox() {
+    const auto& ids = engine::ShaderIds::get();
+    auto sky =
+        engine::Material::create(engine::Shader::find(engine::builtin::kSkyboxProcedural), "Garage Sky");
+    sky->setColour(ids.skyTint, engine::Colour(0.05f, 0.07f, 0.12f));
+    sky->setColour(ids.groundColour, engine::Colour(0.02f, 0.02f, 0.025f));
+    sky->setColour("_HorizonColor", engine::Colour(0.16f, 0.13f, 0.12f));
+    sky->setFloat(ids.exposure, 1.0f);
+    sky->setFloat(ids.sunSize, 0.03f);
+    return sky;
+}
+
+template <typename F>
+void onClick(engine::Button* button, F&& action) {
+    if (button) button->onClick.addListener(std::forward<F>(action));
+}
+
+/// Shows the customisation rows whose loader the shown car carries, and the car's name.
+void refreshCarViews(engine::World& world, const GarageScreens& s) {
+    Object* car = world.findWithTag("Player");
+    if (s.carName) s.carName->text = car ? car->name() : "";
+    const auto show = [&](const ChoiceRow& row, bool has) {
+        if (row.row) row.row->setActive(has);
+    };
+    show(s.neons, car && car->getComponentInChildren<Korvath::Neon_Loader>());
+    show(s.rims, car && car->getComponentInChildren<Korvath::Ring_Loader>());
+    show(s.roofs, car && car->getComponentInChildren<Korvath::Roof_Loader>());
+    show(s.spoilers, car && car->getComponentInChildren<Korvath::Spoiler_Loader>());
+    show(s.skirts, car && car->getComponentInChildren<Korvath::Custume_Item_Loader>());
+    if (s.rideRow) s.rideRow->setActive(car && car->getComponentInChildren<Korvath::Suspension_Loader>());
+}
+
+/// Refreshes what depends on the shown car once the browser has made it.
+class CarViewBinding : public engine::Component {
+  public:
+    GarageScreens screens;
+    engine::Ref<Korvath::Car_Suspension> suspension;
+
+    void start() override { startRoutine(afterFirstFrame()); }
+    void refresh() {
+        refreshCarViews(world(), screens);
+        if (auto* s = suspension.get()) s->Update_Slider();
+    }
+
+  private:
+    engine::Routine afterFirstFrame() {
+        co_await engine::endOfFrame();
+        refresh();
+    }
+};
+
+void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepared& prepared,
+          GarageScreens& s) {
+    engine::World& world = scene.world();
+    Object& garage = scene.createObject("Garage");
+    auto& music = garage.addComponent<engine::AudioSource>();
+    music.loop = true;
+    music.volume = 0.7f;
+    auto& click = scene.createObject("Click").addComponent<engine::AudioSource>();
+    click.playOnAwake = false;
+    if (options.sounds) {
+        music.clip = options.sounds->clips().garageMusic;
+        click.clip = options.sounds->clips().uiClick;
+    }
+
+    auto& utility = garage.addComponent<Korvath::MainUtility>();
+    utility.clickSound = click;
+    utility.Loading = *s.loading;
+    utility.exitMenu = *s.exitMenu;
+    utility.totalCoinsText = *s.coins;
+    auto& mainMenu = garage.addComponent<Korvath::MainMenu>();
+    mainMenu.Loading = *s.loading;
+    auto& applier = garage.addComponent<Korvath::Load_Settings>();
+    applier.music = music;
+    applier.skyBox = lowQualitySkybox();
+    applier.reflectionIntensityLow = 0.8f;
+    scene.extension<engine::RenderEnvironment>().skybox = applier.skyBox;
+
+    // Level list.
+    auto& levels = s.levelList->addComponent<Korvath::LevelSelect>();
+    levels.backgroundUI = *s.background;
+    levels.carSelectUI = *s.carBrowser;
+    levels.purchaseUI = *s.levelPurchase;
+    levels.WatchAdsOffer = *s.watchAdsOffer;
+    levels.loading = *s.loading;
+    levels.TotalScores = *s.coins;
+    levels.difficultyLevel = *s.difficulty;
+    levels.levelPrices.assign(kLevelPrices.begin(), kLevelPrices.end());
+    for (const LevelCard& c : s.cards) {
+        levels.levelPriceText.push_back(*c.price);
+        levels.levelLocks.push_back(*c.lock);
+        levels.awardIcons.push_back(*c.medal);
+    }
+    levels.goldAward = s.gold;
+    levels.bronzeAward = s.silver;  // second place looks silver
+    levels.silverAward = s.bronze;  // third place looks bronze
+    levels.noneAward = s.none;
+    levels.levelNames = options.levelScenes;
+    engine::Ref<Korvath::LevelSelect> levelRef = levels;
+    s.difficulty->onValueChanged.addListener([levelRef](int) {
+        if (levelRef) levelRef->Set_Difficulty();
+    });
+    for (int n = 0; n < kGarageLevels; ++n) {
+        engine::Ref<engine::UiText> offer = *s.levelPurchaseText;
+        const std::string line =
+            fmt::format("Unlock {} for {} coins?", prepared.levels[static_cast<std::size_t>(n)].title,
+                        kLevelPrices[static_cast<std::size_t>(n)]);
+        onClick(s.cards[static_cast<std::size_t>(n)].button, [levelRef, offer, line, n] {
+            if (offer) offer->text = line;
+            if (levelRef) levelRef->SelectLevel(n);
+        });
+    }
+    onClick(s.levelBuy, [levelRef] {
+        if (levelRef) levelRef->BuyLevel();
+    });
+    onClick(s.offroad, [levelRef] {
+        if (levelRef) levelRef->SelectLevel_Offroad();
+    });
+
+    // Car browser.
+    Object& showroom = scene.createObject("Showroom");
+    Object& spot = scene.createObject("Showroom Spot");
+    spot.transform().setEulerAngles(vec3(0.0f, 200.0f, 0.0f));
+    auto& cars = showroom.addComponent<Korvath::CarSelect>();
+    cars.spawnPoint = spot;
+    for (std::size_t i = 0; i < prepared.cars.size(); ++i)
+        cars.cars.push_back(garageCar(prepared.cars[i], static_cast<int>(i), options.sounds));
+    cars.carPrices.assign(kCarPrices.begin(), kCarPrices.end());
+    cars.lockIcon = *s.lockIcon;
+    cars.buyButton = s.buyCar->object();
+    cars.Price = *s.pricePanel;
+    cars.noEnoughScores = *s.notEnoughCoins;
+    cars.purchaseUI = *s.carPurchase;
+    cars.colorPicker = *s.paints.row;
+    cars.TotalScores = *s.coins;
+    cars.carPriceText = *s.priceText;
+    cars.levelSelect = levels;
+    cars.Loading = *s.loading;
+    utility.carSelect = cars;
+
+    // Customisation controls.
+    Object& tuning = *s.customisePanel;
+    auto& paint = tuning.addComponent<Korvath::Select_CarColor>();
+    auto& neon = tuning.addComponent<Korvath::Car_Neon>();
+    auto& ring = tuning.addComponent<Korvath::Car_Ring>();
+    auto& roof = tuning.addComponent<Korvath::Car_Roof>();
+    auto& spoiler = tuning.addComponent<Korvath::Car_Spoiler>();
+    auto& item = tuning.addComponent<Korvath::Custume_Item>();
+    auto& ride = scene.createObject("Ride Height Control").addComponent<Korvath::Car_Suspension>();
+    ride.suspensionDistance = *s.rideHeight;
+    engine::Ref<Korvath::Car_Suspension> rideRef = ride;
+    s.rideHeight->onValueChanged.addListener([rideRef](float) {
+        if (rideRef) rideRef->Set_Suspension();
+    });
+    const auto choices = [](const ChoiceRow& row, auto ref,
+                            void (std::remove_pointer_t<decltype(ref.get())>::*select)(int)) {
+        for (std::size_t i = 0; i < row.choices.size(); ++i)
+            onClick(row.choices[i], [ref, select, i] {
+                if (ref) (ref.get()->*select)(static_cast<int>(i));
+            });
+    };
+    choices(s.paints, engine::Ref<Korvath::Select_CarColor>(paint), &Korvath::Select_CarColor::Select_Color);
+    choices(s.neons, engine::Ref<Korvath::Car_Neon>(neon), &Korvath::Car_Neon::Select_Neon);
+    choices(s.rims, engine::Ref<Korvath::Car_Ring>(ring), &Korvath::Car_Ring::Select_Ring);
+    choices(s.roofs, engine::Ref<Korvath::Car_Roof>(roof), &Korvath::Car_Roof::Select_Roof);
+    choices(s.spoilers, engine::Ref<Korvath::Car_Spoiler>(spoiler), &Korvath::Car_Spoiler::Select_Spoiler);
+    choices(s.skirts, engine::Ref<Korvath::Custume_Item>(item), &Korvath::Custume_Item::Select_Item);
+
+    auto& views = showroom.addComponent<CarViewBinding>();
+    views.screens = s;
+    views.suspension = ride;
+    engine::Ref<Korvath::CarSelect> carRef = cars;
+    engine::Ref<CarViewBinding> viewRef = views;
+    onClick(s.nextCar, [carRef, viewRef] {
+        if (carRef) carRef->NextCar();
+        if (viewRef) viewRef->refresh();
+    });
+    onClick(s.prevCar, [carRef, viewRef] {
+        if (carRef) carRef->PrevCar();
+        if (viewRef) viewRef->refresh();
+    });
+    onClick(s.buyCar, [carRef] {
+        if (carRef) carRef->Buy_CurrentCar();
+    });
+    onClick(s.carBuyConfirm, [carRef] {
+        if (carRef) carRef->BuyCar();
+    });
+    onClick(s.race, [carRef] {
+        if (carRef) carRef->SelectCar();
+    });
+
+    // Panels opened and closed through the utility's methods.
+    engine::Ref<Korvath::MainUtility> u = utility;
+    const auto setTrue = [u](Object* target) {
+        return [u, t = engine::Ref<Object>(*target)] {
+            if (u && t) u->SetTrue(*t);
+        };
+    };
+    const auto setFalse = [u](Object* target) {
+        return [u, t = engine::Ref<Object>(*target)] {
+            if (u && t) u->SetFalse(*t);
+        };
+    };
+    onClick(s.settingsButton, setTrue(s.settings));
+    onClick(s.settingsClose, setFalse(s.settings));
+    onClick(s.exitButton, setTrue(s.exitMenu));
+    onClick(s.exitNo, setFalse(s.exitMenu));
+    engine::Ref<Korvath::MainMenu> menuRef = mainMenu;
+    onClick(s.exitYes, [menuRef] {
+        if (menuRef) menuRef->Exit();
+    });
+    s.exitMenu->addComponent<MrecWhileShown>();
+    onClick(s.levelCancel, setFalse(s.levelPurchase));
+    onClick(s.carBuyCancel, setFalse(s.carPurchase));
+    onClick(s.notEnoughClose, setFalse(s.notEnoughCoins));
+    onClick(s.watchAdsClose, setFalse(s.watchAdsOffer));
+    const auto freeCoins = [u] {
+        if (u) u->OnClick_GetFreeCoins();
+    };
+    onClick(s.freeCoins, freeCoins);
+    onClick(s.watchAdsWatch, setFalse(s.watchAdsOffer));
+    onClick(s.watchAdsWatch, freeCoins);
+    onClick(s.notEnoughWatch, setFalse(s.notEnoughCoins));
+    onClick(s.notEnoughWatch, freeCoins);
+    onClick(s.backToLevels, setFalse(s.carBrowser));
+    onClick(s.backToLevels, setTrue(s.levelList));
+    onClick(s.backToLevels, setTrue(s.background));
+    onClick(s.customise, setFalse(s.carBrowser));
+    onClick(s.customise, setTrue(s.customisePanel));
+    onClick(s.customise, [viewRef] {
+        if (viewRef) viewRef->refresh();
+    });
+    onClick(s.customiseClose, setFalse(s.customisePanel));
+    onClick(s.customiseClose, setTrue(s.carBrowser));
+    onClick(s.controls, setTrue(s.controlChooser));
+    onClick(s.controlClose, setFalse(s.controlChooser));
+    auto& chooser = s.controlChooser->addComponent<Korvath::ControllSelection>();
+    engine::Ref<Korvath::ControllSelection> chooserRef = chooser;
+    for (int i = 0; i < 3; ++i)
+        onClick(s.controlChoices[static_cast<std::size_t>(i)],
+                [chooserRef, i, panel = engine::Ref<Object>(*s.controlChooser)] {
+                    if (!chooserRef) return;
+                    chooserRef->SelectControl(i);
+                    if (panel) chooserRef->SetFalse(*panel);
+                });
+
+    // Settings.
+    auto& menu = s.canvas->addComponent<Korvath::SettingsMenu>();
+    menu.AccelSensibility = *s.tilt;
+    menu.AccelSensibilityInfo = *s.tiltValue;
+    menu.musicVolume = *s.music;
+    menu.musicVolumeInfo = *s.musicValue;
+    menu.controlType = *s.controlType;
+    menu.renderTrees = *s.trees;
+    menu.localPosition = *s.badges;
+    menu.SidePosition = *s.sideStandings;
+    menu.fpsCounter = *s.fps;
+    menu.QualityLevel = *s.quality;
+    menu.MotionBlur = *s.motionBlur;
+    menu.DepthOfField = *s.depthOfField;
+    menu.SSR = *s.ssr;
+    engine::Ref<Korvath::SettingsMenu> m = menu;
+    const auto handler = [m](void (Korvath::SettingsMenu::*h)()) {
+        return [m, h](auto&&...) {
+            if (m) (m.get()->*h)();
+        };
+    };
+    s.tilt->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Accelometer_Sensibility));
+    s.music->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Music_Volume));
+    s.controlType->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Set_ControlType));
+    s.quality->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Select_QualityLevel));
+    s.motionBlur->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Set_MotionBlur));
+    s.depthOfField->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Set_DepthOfField));
+    s.ssr->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Set_SSR));
+    s.badges->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Toggle_LocalPosition));
+    s.sideStandings->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Toggle_SidePosition));
+    s.trees->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Toggle_RenderTrees));
+    s.fps->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Toggle_FPSCounter));
+    auto& counter = s.canvas->addComponent<Korvath::FPSCounter>();
+    counter.text = *s.fpsText;
+    counter.panel = *s.fpsPanel;
+
+    // Every button clicks.
+    for (engine::Button* b : s.canvas->getComponentsInChildren<engine::Button>(true))
+        b->onClick.addListener([u] {
+            if (u) u->Click_Sound();
+        });
+    (void)world;
+}
+
+}  // namespace
+
+void registerGarageScene(engine::World& world, GarageSceneOptions options) {
+    if (options.levelScenes.empty())
+        for (int n = 0; n < kGarageLevels; ++n)
+            options.levelScenes.push_back(fmt::format("Level {}", n + 1));
+    engine::SceneRecipe recipe;
+    recipe.prepare = [options](const std::function<void(float)>&) { return prepare(options); };
+    recipe.build = [options](engine::Scene& scene, std::shared_ptr<void> data) {
+        auto prepared = std::static_pointer_cast<Prepared>(data);
+        if (!prepared) return;
+        scene.world().build([&] {
+            buildSet(scene);
+            GarageScreens screens = buildGarageScreens(scene, prepared->levels, kLevelPrices);
+            bind(scene, options, *prepared, screens);
+            return 0;
+        });
+    };
+    world.registerScene(kGarageScene, std::move(recipe));
+}
+
+}  // namespace content

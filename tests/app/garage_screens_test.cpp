@@ -1,0 +1,164 @@
+// The garage through the runtime the game uses, drawn offscreen at three screen shapes: every
+// screen is opened by tapping its buttons, checked for controls that are off screen, overlap or
+// are too small for a finger, and saved as a picture when KORVATH_SHOT_DIR names a folder.
+#include "app/game_runtime.h"
+#include "content/game_scenes.h"
+#include "content/screens/garage_scene.h"
+#include "engine/gpu/device.h"
+#include "engine/host/clock.h"
+#include "engine/host/engine.h"
+#include "engine/host/png_capture.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace engine;
+
+struct ScreenSize {
+    int width, height;
+};
+
+class Garage {
+  public:
+    explicit Garage(ScreenSize size) : size_(size) {
+        platform::LaunchOptions options;
+        options.width = size.width;
+        options.height = size.height;
+        options.dataDir = std::filesystem::temp_directory_path() /
+                          fmt::format("korvath-garage-shots-{}-{}x{}", ::getpid(), size.width, size.height);
+        std::filesystem::remove_all(options.dataDir);
+        const char* root = std::getenv("KORVATH_SOURCE_DIR");
+        options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
+        options.assetsDir = std::filesystem::path(root ? root : ".") / "assets";
+        std::string error;
+        runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
+        if (!runtime) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        World& world = runtime->world();
+        content = std::make_unique<content::GameContent>(world, runtime->http());
+        world.loadScene(content::kGarageScene);
+        frames(4);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(1.0 / 60.0);
+            runtime->engine().runFrame();
+        }
+    }
+
+    /// A press and release at the widget's centre, through the pointers as a finger gives them.
+    void tap(const std::string& name) {
+        auto widget = runtime->ui().findWidget(name);
+        ASSERT_TRUE(widget) << name << " is not on screen";
+        ASSERT_TRUE(runtime->ui().reachable(*widget)) << name << " is covered";
+        const vec2 at = widget->screenRect.centre();
+        const PointerSample down{1, at, PointerSample::Phase::Down};
+        const PointerSample up{1, at, PointerSample::Phase::Up};
+        runtime->ui().processPointers(std::span(&down, 1));
+        runtime->ui().processPointers(std::span(&up, 1));
+        frames(3);
+    }
+
+    /// Controls on screen lie inside it, keep the touch size and do not overlap each other.
+    void checkLayout(const std::string& screen) {
+        const float minSide = 48.0f * static_cast<float>(size_.height) / 720.0f - 0.5f;
+        std::vector<WidgetInfo> controls;
+        for (const WidgetInfo& w : runtime->ui().visibleWidgets()) {
+            const Object& o = *w.object;
+            if (!o.getComponent<Button>() && !o.getComponent<Slider>() && !o.getComponent<Toggle>() &&
+                !o.getComponent<Dropdown>())
+                continue;
+            if (!runtime->ui().reachable(w)) continue;  // under a modal
+            const UiBox& r = w.screenRect;
+            EXPECT_GE(r.min.x, -0.5f) << screen << ": " << w.name << " runs off the left";
+            EXPECT_GE(r.min.y, -0.5f) << screen << ": " << w.name << " runs off the bottom";
+            EXPECT_LE(r.max.x, size_.width + 0.5f) << screen << ": " << w.name << " runs off the right";
+            EXPECT_LE(r.max.y, size_.height + 0.5f) << screen << ": " << w.name << " runs off the top";
+            EXPECT_GE(std::min(r.width(), r.height()), minSide)
+                << screen << ": " << w.name << " is too small";
+            controls.push_back(w);
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const UiBox overlap = controls[i].screenRect.intersect(controls[j].screenRect);
+                EXPECT_TRUE(overlap.empty())
+                    << screen << ": " << controls[i].name << " overlaps " << controls[j].name;
+            }
+    }
+
+    void shot(const std::string& screen) {
+        checkLayout(screen);
+        const char* folder = std::getenv("KORVATH_SHOT_DIR");
+        if (!folder) return;
+        frames(2);
+        auto pixels = runtime->device().readScreenRGBA8();
+        // The screen reads bottom row first; pictures start at the top.
+        const std::size_t row = static_cast<std::size_t>(size_.width) * 4;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(size_.height / 2); ++y)
+            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                             pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                             pixels.begin() + static_cast<std::ptrdiff_t>((size_.height - 1 - y) * row));
+        writePng(std::filesystem::path(folder) /
+                     fmt::format("garage-{}-{}x{}.png", screen, size_.width, size_.height),
+                 {size_.width, size_.height}, pixels);
+    }
+
+    ManualClock clock;
+    std::unique_ptr<app::GameRuntime> runtime;
+    std::unique_ptr<content::GameContent> content;
+
+  private:
+    ScreenSize size_;
+};
+
+class GarageScreens : public ::testing::TestWithParam<ScreenSize> {};
+
+TEST_P(GarageScreens, EveryScreenFitsAndKeepsItsControlsApart) {
+    Garage garage(GetParam());
+    ASSERT_TRUE(garage.runtime);
+    garage.shot("levels");
+    garage.tap("Level Card 1");  // locked: the unlock offer
+    garage.shot("unlock");
+    garage.tap("Level Purchase Yes");  // 1400 coins do not cover 1500
+    garage.shot("short-of-coins");
+    garage.tap("Watch Ads Offer No");
+    garage.tap("Settings Button");
+    garage.shot("settings");
+    garage.tap("Settings Close");
+    garage.tap("Exit Button");
+    garage.shot("exit");
+    garage.tap("Exit No");
+    garage.tap("Level Card 0");
+    garage.shot("cars");
+    garage.tap("Next Car");
+    garage.tap("Next Car");  // a car for sale
+    garage.shot("car-for-sale");
+    garage.tap("Controls");
+    garage.shot("controls");
+    garage.tap("Control Close");
+    garage.tap("Customise");
+    garage.shot("customise");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GarageScreens,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080},
+                                           ScreenSize{1024, 768}),
+                         [](const auto& p) { return fmt::format("{}x{}", p.param.width, p.param.height); });
+
+}  // namespace
