@@ -133,7 +133,7 @@ void addGrille(MeshBuilder& b, const CarHull& hull, float y, float halfWidth, fl
     addOnSurface(b, "grille", f, {0, 0}, {halfWidth, halfHeight, 0.04f}, 0.003f);
     const float t = 0.008f;  // frame half thickness
     for (float s : {-1.0f, 1.0f}) {
-        addOnSurface(b, "chrome", f, {0, s * (halfHeight + t)}, {halfWidth + 2 * t, t, 0.012f}, 0.012f);
+        addOnSurface(b, "chrome", f, {0, s * (halfHeight + t)}, {halfWidth + 2.5f * t, t, 0.012f}, 0.012f);
         addOnSurface(b, "chrome", f, {s * (halfWidth + t), 0}, {t, halfHeight, 0.012f}, 0.012f);
     }
     constexpr int kSlats = 4, kBars = 9;
