@@ -8,13 +8,14 @@ set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
 # GCC for aarch64 fuses a * b + c into one fused multiply-add by default, which rounds once where
-# the x86-64 build rounds twice. Keeping each operation rounded on its own gives the physics, the
-# race timing and the nitro tank the same results on both machines.
+# the x86-64 build rounds twice. Rounding each operation on its own keeps the game's arithmetic
+# (physics steps, a nitro tank burnt to exactly empty) the same on both machines.
 set(CMAKE_C_FLAGS_INIT -ffp-contract=off)
 set(CMAKE_CXX_FLAGS_INIT -ffp-contract=off)
 
-# Multiarch keeps arm64 libraries beside the host's, under /usr; the cross C library lives in
-# /usr/aarch64-linux-gnu. Header-only packages are shared by every architecture.
+# Multiarch keeps arm64 libraries beside the host's, under /usr/lib/aarch64-linux-gnu, which the
+# library architecture above selects (the host's x86_64 folder is never searched); the cross C
+# library lives in /usr/aarch64-linux-gnu. Header-only packages serve every architecture.
 set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

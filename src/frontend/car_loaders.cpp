@@ -62,11 +62,18 @@ std::string Neon_Loader::key() const {
 }
 
 void Neon_Loader::apply(int id) {
+    const engine::Colour& colour = neons[static_cast<std::size_t>(id)];
     if (auto* light = getComponent<engine::Light>()) {
-        light->colour = neons[static_cast<std::size_t>(id)];
+        light->colour = colour;
     } else {
         engine::logError("{}: Neon_Loader has no light on its object", object().name());
     }
+    if (!glow) return;
+    const auto& ids = engine::ShaderIds::get();
+    glow->setColour(ids.baseColour, colour);
+    glow->setColour(ids.emission, engine::Colour(colour.r * kGlowStrength, colour.g * kGlowStrength,
+                                                 colour.b * kGlowStrength, 1.0f));
+    glow->setKeyword(ids.emissionKeyword, true);
 }
 
 std::string Ring_Loader::key() const {

@@ -53,10 +53,13 @@ class PartLoader : public engine::Component {
     static void showOnly(const std::vector<engine::Ref<engine::Object>>& variants, int id);
 };
 
-/// Neon colour: the light on this object.
+/// Neon colour: the light on this object, and the glowing strips when the car has them.
 class Neon_Loader : public PartLoader {
   public:
     std::vector<engine::Colour> neons;
+    /// The strips' material, tinted and lit in the chosen colour; none: the light alone.
+    engine::MaterialPtr glow;
+    static constexpr float kGlowStrength = 3.0f;  // emission over the base colour
     void Select_Neon(int id) { selectPart(id); }
 
   protected:

@@ -30,13 +30,6 @@ float savedFinite(const engine::Preferences& prefs, std::string_view key, float 
     return fallback;
 }
 
-int addCoins(int balance, int amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 bool indexInRange(int index, int count, std::string_view what) {
     if (index >= 0 && index < count) return true;
     engine::logWarning("{}: index {} is outside its {} entries; nothing changed", what, index, count);

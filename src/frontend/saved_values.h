@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/storage/preferences.h"
+#include "frontend/keys/coins.h"
 #include "frontend/keys/keys.h"
 
 #include <string_view>
@@ -22,9 +23,6 @@ int savedIndex(const engine::Preferences& prefs, std::string_view key, int count
 
 /// A saved float, with a value that is not finite read as `fallback`.
 float savedFinite(const engine::Preferences& prefs, std::string_view key, float fallback = 0.0f);
-
-/// balance + amount, held inside the range of a saved int rather than wrapping round.
-int addCoins(int balance, int amount);
 
 /// Whether `index` names an entry of a list of `count`; logs a warning naming `what` when not.
 bool indexInRange(int index, int count, std::string_view what);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "frontend/keys/coins.h"
 #include "frontend/keys/keys.h"
 #include "race/required.h"
 
@@ -19,9 +20,10 @@ void Start_Finish_UI::Update_Award(int position, int level_ID) {
     for (std::size_t i = 0; i < icons.size(); ++i)
         setActiveIfSet(*icons[i], static_cast<int>(i) == position);
     const std::array<int, 4> coins{goldAward, bronzeAward, silverAward, 0};
+    // Saturating, so a prize on a balance near the top cannot wrap it negative.
     if (prefs && coins[static_cast<std::size_t>(position)] > 0)
         prefs->setInt(Keys::TotalScores,
-                      prefs->getInt(Keys::TotalScores) + coins[static_cast<std::size_t>(position)]);
+                      addCoins(prefs->getInt(Keys::TotalScores), coins[static_cast<std::size_t>(position)]));
 }
 
 }  // namespace Korvath

@@ -154,6 +154,11 @@ TEST_P(GarageScreens, EveryScreenFitsAndKeepsItsControlsApart) {
     garage.tap("Control Close");
     garage.tap("Customise");
     garage.shot("customise");
+    // A car dressed up: wide skirts, the big wing, another rim, a roof scoop and pink neon.
+    for (const char* choice : {"Skirts 2", "Spoiler 3", "Rims 2", "Roof 1", "Neon 1", "Paint 2"})
+        garage.tap(choice);
+    garage.frames(30);
+    garage.shot("customised");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GarageScreens,

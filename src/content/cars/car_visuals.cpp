@@ -1,5 +1,6 @@
 #include "content/cars/car_visuals.h"
 
+#include "content/cars/car_variants.h"
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/car_body.h"
 #include "content/look/blob_shadow.h"
@@ -44,7 +45,6 @@ std::map<std::string, MaterialPtr> carMaterials(engine::Scene& scene, int paint,
 
 void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekController& controller,
                    const CarModel& model, int paint) {
-    (void)root;
     const CarMeshes meshes = buildCarBody(model.shape);
     auto materials = carMaterials(body.scene(), paint, model.shape.name);
     auto materialFor = [&](const std::string& slot) {
@@ -57,8 +57,6 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
     engine::Scene& scene = body.scene();
     engine::Object& interior = scene.createObject("Interior", &body.transform());
     addMeshRenderer(interior, meshes.interior, "Interior", materialFor);
-    addMeshRenderer(scene.createObject("Spoiler", &body.transform()), meshes.spoilers[1], "Spoiler",
-                    materialFor);
     // The controller turns the "Steering Wheel" object to the car's rotation x a 34 degree tilt x
     // the steer; the mesh below it undoes that tilt so that it sits as the cockpit was built.
     engine::Object& wheel = scene.createObject("Steering Wheel", &body.transform());
@@ -71,14 +69,16 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
                                            glm::normalize(glm::quat_cast(engine::mat3(pivot))));
     addMeshRenderer(wheelMesh, meshes.steeringWheel, "Steering Wheel", materialFor);
     controller.steeringWheel = &wheel.transform();
-    // Tyre and rim on every wheel mesh; the left side is the right-hand wheel turned round.
+    // A tyre on every wheel mesh; the left side is the right-hand wheel turned round.
+    std::array<engine::Object*, 4> tyres{};
     for (std::size_t i = 0; i < controller.Wheel_Transforms.size(); ++i) {
         engine::Object& holder = controller.Wheel_Transforms[i]->object();
         engine::Object& turned = scene.createObject("Tyre", &holder.transform());
         if (i % 2 == 0) turned.transform().setLocalEulerAngles(engine::vec3(0.0f, 180.0f, 0.0f));
         addMeshRenderer(turned, meshes.tyre, "Tyre", materialFor);
-        addMeshRenderer(scene.createObject("Rim", &turned.transform()), meshes.rims[0], "Rim", materialFor);
+        if (i < tyres.size()) tyres[i] = &turned;
     }
+    addCarVariants(root, body, tyres, meshes, materialFor);
 }
 
 }  // namespace content

@@ -270,9 +270,10 @@ MeshData buildSkirts(const CarShape& shape, const CarHull& hull, SkirtStyle styl
         addBox(b, "trim", {side * (x - 0.005f), s.sill + 0.02f, mid},
                {style == SkirtStyle::Stock ? 0.012f : 0.03f, depth, half});
         if (style != SkirtStyle::Wide) continue;
-        // Wide body: flares stepped round each arch.
+        // Wide body: flares stepped round each arch, stopping short of its ends, which would
+        // hang below the sill.
         for (float wheelZ : {w.frontZ, w.rearZ}) {
-            for (int i = 0; i <= 6; ++i) {
+            for (int i = 1; i <= 5; ++i) {
                 const float a = engine::kPi * static_cast<float>(i) / 6.0f;
                 const float r = w.radius + shape.archGap + 0.03f;
                 const vec3 centre(side * (w.halfTrack + 0.5f * w.width - 0.01f), w.radius + r * std::sin(a),

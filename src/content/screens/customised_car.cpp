@@ -1,5 +1,6 @@
 #include "content/screens/customised_car.h"
 
+#include "content/cars/car_variants.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
@@ -41,6 +42,30 @@ engine::MeshRenderer* paintRenderer(engine::Object& car, int& index) {
     return nullptr;
 }
 
+/// The part loaders, on the car's root, over the variant objects the car was made with.
+void fitParts(engine::Object& car, CarVariants& variants, Korvath::Neon_Loader& neon, int carNumber) {
+    auto& rims = car.addComponent<Korvath::Ring_Loader>();
+    rims.carID = carNumber;
+    rims.rings_1 = variants.rims[0];
+    rims.rings_2 = variants.rims[1];
+    rims.rings_3 = variants.rims[2];
+    rims.rings_4 = variants.rims[3];
+    auto& roofs = car.addComponent<Korvath::Roof_Loader>();
+    roofs.carID = carNumber;
+    roofs.roofs = variants.roofs;
+    auto& spoilers = car.addComponent<Korvath::Spoiler_Loader>();
+    spoilers.carID = carNumber;
+    spoilers.spoilers = variants.spoilers;
+    auto& skirts = car.addComponent<Korvath::Custume_Item_Loader>();
+    skirts.carID = carNumber;
+    skirts.itemName = kSkirtsItem;
+    skirts.items = variants.skirts;
+    if (engine::Object* strips = variants.neonStrips.get()) {
+        strips->setActive(true);
+        neon.glow = variants.neonMaterial;
+    }
+}
+
 }  // namespace
 
 void fitCustomisation(engine::Object& car, int carNumber) {
@@ -61,6 +86,8 @@ void fitCustomisation(engine::Object& car, int carNumber) {
     auto& neonLoader = neon.addComponent<Korvath::Neon_Loader>();
     neonLoader.carID = carNumber;
     neonLoader.neons.assign(kNeons.begin(), kNeons.end());
+
+    if (auto* variants = car.getComponent<CarVariants>()) fitParts(car, *variants, neonLoader, carNumber);
 
     for (engine::Transform* child : car.transform().children())
         if (child->object().name() == "Body") {

@@ -5,6 +5,7 @@
 #include "content/geometry/track_builder.h"
 #include "content/look/material_library.h"
 #include "content/look/scene_sky.h"
+#include "content/screens/customised_car.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "frontend/saved_values.h"
 #include "race/camera_switch.h"
 #include "race/shake_utility.h"
 #include "race/smooth_follow2.h"
@@ -35,7 +37,7 @@ namespace {
 
 struct Prepared {
     TrackData track;
-    CarModel car;
+    std::vector<CarModel> cars;  // carFileNames() order, so a car's number indexes it
     std::shared_ptr<const PaintedSky> sky;
 };
 
@@ -135,6 +137,16 @@ void buildControls(engine::Scene& scene, bool touch) {
     marks.addComponent<Korvath::Skidmarks_Manager>();
 }
 
+/// The number of the car the player drives: the saved "CarID" when the game keeps a store (an
+/// index outside the cars falls back to car 0), else the options' car.
+int playerCarNumber(const engine::World& world, const std::string& fallback) {
+    const auto& names = carFileNames();
+    if (const auto* prefs = world.service<engine::Preferences>())
+        return Korvath::savedIndex(*prefs, Korvath::Keys::CarId, static_cast<int>(names.size()));
+    const auto it = std::find(names.begin(), names.end(), fallback);
+    return it == names.end() ? 0 : static_cast<int>(it - names.begin());
+}
+
 }  // namespace
 
 std::string drivingSceneName(int level) {
@@ -147,7 +159,8 @@ void registerDrivingScene(engine::World& world, int level, DrivingSceneOptions o
         auto prepared = std::make_shared<Prepared>();
         prepared->track = loadTrack(fmt::format("{}/tracks/level{}.json", options.dataDir, level));
         progress(0.6f);
-        prepared->car = loadCarModel(fmt::format("{}/cars/{}.json", options.dataDir, options.car));
+        for (const std::string& name : carFileNames())
+            prepared->cars.push_back(loadCarModel(fmt::format("{}/cars/{}.json", options.dataDir, name)));
         progress(0.7f);
         prepared->sky = paintedSky(skyForLevel(level));
         return prepared;
@@ -168,7 +181,10 @@ void registerDrivingScene(engine::World& world, int level, DrivingSceneOptions o
                                                              : prepared->track.spawnSlots.front();
         spawn.position = pole.position;
         spawn.rotation = pole.rotation;
-        spawnCar(scene, prepared->car, spawn);
+        const int number = playerCarNumber(scene.world(), options.car);
+        Object& car = spawnCar(scene, prepared->cars[static_cast<std::size_t>(number)], spawn);
+        // The garage's choices for this car; without a store there are none to wear.
+        if (scene.world().service<engine::Preferences>()) screens::fitCustomisation(car, number);
     };
     world.registerScene(drivingSceneName(level), std::move(recipe));
 }
