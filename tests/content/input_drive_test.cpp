@@ -7,6 +7,10 @@
 #include "vehicle/input_system.h"
 #include "vehicle/joystick.h"
 #include "vehicle/nitro_feature.h"
+#include "vehicle/steering_wheel.h"
+
+#include <cmath>
+#include <limits>
 
 #include <filesystem>
 
@@ -101,10 +105,11 @@ class Controls : public ::testing::TestWithParam<Scheme> {
     Korvath::InputSystem* inputSystem = nullptr;
     Korvath::Joystick* joystick = nullptr;
 
+    engine::Input input_;
+
   private:
     std::filesystem::path folder_;
     std::unique_ptr<engine::Preferences> prefs_;
-    engine::Input input_;
     Scheme scheme_ = Scheme::Keys;
 };
 
@@ -121,6 +126,60 @@ TEST_P(Controls, SteerTheCarRight) {
     EXPECT_GT(d_->mph(), 10.0f) << "the throttle did not reach the car";
     EXPECT_GT(engine::deltaAngle(yaw0, d_->root->transform().eulerAngles().y), 20.0f)
         << "the car did not turn right";
+}
+
+// Degenerate controls never put a NaN or an infinity into the car or a widget: a joystick
+// whose base has no size, a tilt sensor reading nonsense, and a steering wheel with no range
+// (its saved sensitivity absent).
+TEST_F(Controls, DegenerateControlsGiveFiniteSteeringAndWidgetValues) {
+    auto finite = [](engine::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    auto carIsFinite = [&] {
+        return std::isfinite(d_->controller->steerInput) &&
+               std::isfinite(d_->controller->Wheel_Colliders[0]->steerAngle) &&
+               std::isfinite(d_->controller->Wheel_Colliders[1]->steerAngle);
+    };
+    setUp(Scheme::Joystick);
+    joystick->background->getComponent<engine::UiRect>()->sizeDelta = engine::vec2(0.0f);
+    for (engine::vec2 p : {engine::vec2(740.0f, 360.0f), engine::vec2(0.0f), engine::vec2(-1e30f, 1e30f)}) {
+        joystick->onPointerEvent(engine::PointerEventType::Drag, pointerAt(p));
+        frame();
+        EXPECT_TRUE(finite(joystick->position)) << p.x;
+        EXPECT_TRUE(finite(joystick->handle->getComponent<engine::UiRect>()->anchoredPosition));
+        EXPECT_TRUE(carIsFinite());
+    }
+
+    setUp(Scheme::Tilt);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float x : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e38f}) {
+        for (int i = 0; i < 3; ++i) {
+            input_.beginFrame(d_->frameTime());
+            input_.setAccelerometer(engine::vec3(x, 0.0f, -0.8f));
+            d_->world.frame(d_->frameTime());
+        }
+        EXPECT_TRUE(carIsFinite()) << "tilt " << x;
+    }
+    // A finite command so large that the wanted steer angle overflows.
+    inputSystem->canControl = false;
+    d_->controller->Move(0.0f, 1e38f, false);
+    d_->frame();
+    EXPECT_TRUE(carIsFinite());
+
+    Korvath::SteeringWheel* wheel = nullptr;
+    d_->world.build([&] {
+        engine::Object& o = d_->world.activeScene().createObject("Wheel");
+        o.addComponent<engine::UiRect>().sizeDelta = engine::vec2(200.0f);
+        wheel = &o.addComponent<Korvath::SteeringWheel>();
+        wheel->UI_Element = &o.addComponent<engine::UiImage>();
+        return 0;
+    });
+    frame();
+    ASSERT_EQ(wheel->maximumSteeringAngle, 0.0f) << "no saved sensitivity";
+    wheel->PressEvent(pointerAt(wheel->centerPoint + engine::vec2(0.0f, 80.0f)));
+    wheel->DragEvent(pointerAt(wheel->centerPoint + engine::vec2(80.0f, 0.0f)));
+    wheel->ReleaseEvent(pointerAt(wheel->centerPoint + engine::vec2(80.0f, -10.0f)));
+    frame();
+    EXPECT_EQ(wheel->GetAngle(), 0.0f);
+    EXPECT_EQ(wheel->GetClampedValue(), 0.0f) << "a wheel with no range reads 0";
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, Controls,

@@ -2,9 +2,6 @@
 
 #include "vehicle/input_system.h"
 #include "vehicle/nitro_feature.h"
-#include "vehicle/steering_wheel.h"
-
-#include <cmath>
 
 namespace content::test {
 namespace {
@@ -91,23 +88,6 @@ TEST_F(NitroControl, HoldingUntilEmptyStopsThenRefillsOnRelease) {
     nitro->Release_Nitro();
     d.frame();
     EXPECT_GT(feature->Amount, empty);
-}
-
-TEST(NoNaN, ACarWithNoLockAtRestKeepsAStraightWheel) {
-    DrivingWorld d("hatchback", 60.0f);
-    d.controller->maxSteer = 0.0f;
-    for (int i = 0; i < 5; ++i)
-        d.drive(0.0f, 1.0f);
-    EXPECT_EQ(d.controller->Wheel_Colliders[0]->steerAngle, 0.0f);
-}
-
-TEST(NoNaN, ASteeringWheelWithNoRangeReadsZero) {
-    Korvath::SteeringWheel wheel;
-    wheel.maximumSteeringAngle = 0.0f;
-    EXPECT_EQ(wheel.GetClampedValue(), 0.0f);
-    wheel.maximumSteeringAngle = 200.0f;
-    wheel.wheelAngle = -100.0f;
-    EXPECT_EQ(wheel.GetClampedValue(), -0.5f);
 }
 
 }  // namespace

@@ -54,39 +54,48 @@ engine::ParticleSystem& particles(Object& parent, const std::string& name, const
 }
 
 void tyreSmoke(engine::ParticleSystem& ps) {
-    ps.rateOverTime = 40.0f;
-    ps.lifetime = 1.6f;
-    ps.lifetimeRandom = 0.4f;
-    ps.startSpeed = 1.2f;
-    ps.speedRandom = 0.5f;
-    ps.spreadAngle = 60.0f;
-    ps.size = {0.5f, 2.6f};
-    ps.colour = {engine::Colour(0.85f, 0.85f, 0.85f, 0.55f), engine::Colour(0.9f, 0.9f, 0.9f, 0.0f)};
-    ps.gravity = vec3(0.0f, 0.6f, 0.0f);
-    ps.drag = 1.5f;
+    // Thin at the tyre, billowing and fading as it drifts up: many faint puffs read as smoke
+    // where a few dense ones read as cotton wool.
+    ps.rateOverTime = 45.0f;
+    ps.lifetime = 1.5f;
+    ps.lifetimeRandom = 0.5f;
+    ps.startSpeed = 1.0f;
+    ps.speedRandom = 0.6f;
+    ps.spreadAngle = 55.0f;
+    ps.emitBox = vec3(0.08f, 0.02f, 0.1f);
+    ps.size = {0.35f, 2.4f};
+    ps.colour = {engine::Colour(0.78f, 0.78f, 0.8f, 0.26f), engine::Colour(0.85f, 0.85f, 0.87f, 0.0f)};
+    ps.gravity = vec3(0.0f, 0.5f, 0.0f);
+    ps.drag = 1.8f;
+    ps.softDistance = 0.4f;
 }
 
 void flame(engine::ParticleSystem& ps) {
-    ps.rateOverTime = 120.0f;
-    ps.lifetime = 0.18f;
-    ps.lifetimeRandom = 0.05f;
-    ps.startSpeed = 6.0f;
-    ps.spreadAngle = 8.0f;
-    ps.size = {0.22f, 0.05f};
-    ps.colour = {engine::Colour(2.5f, 1.4f, 0.5f, 1.0f), engine::Colour(2.0f, 0.3f, 0.1f, 0.0f)};
+    // A short tapering tongue: fast, tightly coned particles that shrink and redden as they go.
+    ps.rateOverTime = 260.0f;
+    ps.lifetime = 0.11f;
+    ps.lifetimeRandom = 0.03f;
+    ps.startSpeed = 7.0f;
+    ps.speedRandom = 1.5f;
+    ps.spreadAngle = 5.0f;
+    ps.size = {0.16f, 0.03f};
+    ps.colour = {engine::Colour(3.0f, 1.9f, 0.8f, 1.0f), engine::Colour(1.6f, 0.25f, 0.05f, 0.0f)};
     ps.blend = engine::ParticleBlend::Additive;
+    ps.maxParticles = 200;
 }
 
 void sparks(engine::ParticleSystem& ps) {
-    ps.rateOverTime = 160.0f;
-    ps.lifetime = 0.35f;
-    ps.lifetimeRandom = 0.15f;
-    ps.startSpeed = 6.0f;
-    ps.speedRandom = 3.0f;
-    ps.spreadAngle = 70.0f;
-    ps.size = {0.06f, 0.02f};
-    ps.colour = {engine::Colour(4.0f, 2.6f, 1.0f, 1.0f), engine::Colour(3.0f, 0.8f, 0.2f, 0.0f)};
+    // Hot specks thrown hard and falling, many enough to read as a shower at a glance.
+    ps.rateOverTime = 360.0f;
+    ps.lifetime = 0.4f;
+    ps.lifetimeRandom = 0.2f;
+    ps.startSpeed = 7.0f;
+    ps.speedRandom = 4.0f;
+    ps.spreadAngle = 65.0f;
+    ps.size = {0.06f, 0.015f};
+    ps.colour = {engine::Colour(6.0f, 4.2f, 1.6f, 1.0f), engine::Colour(3.0f, 0.7f, 0.1f, 0.0f)};
     ps.gravity = vec3(0.0f, -9.81f, 0.0f);
+    ps.drag = 0.5f;
     ps.blend = engine::ParticleBlend::Additive;
 }
 
@@ -200,9 +209,13 @@ void addLightsAndEffects(Built& car, const CarModel& model, bool player) {
         auto& boost = particles(*car.root, "Nitro Flame", at);
         boost.transform().setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
         flame(boost);
-        boost.rateOverTime = 200.0f;
-        boost.size = {0.3f, 0.08f};
-        boost.colour = {engine::Colour(0.6f, 1.2f, 3.0f, 1.0f), engine::Colour(0.4f, 0.3f, 2.0f, 0.0f)};
+        // Nitro burns longer and blue: a white-hot core going violet.
+        boost.rateOverTime = 420.0f;
+        boost.lifetime = 0.12f;
+        boost.startSpeed = 7.0f;
+        boost.size = {0.14f, 0.02f};
+        boost.colour = {engine::Colour(2.2f, 2.8f, 5.0f, 1.0f), engine::Colour(0.7f, 0.2f, 2.2f, 0.0f)};
+        boost.space = engine::ParticleSpace::Local;
         nitroParticles.push_back(&boost.object());
     }
     auto& spark = particles(*car.root, "Collision Spark", vec3(0.0f, 0.5f, frontZ));
@@ -245,10 +258,16 @@ void addSound(Built& car, const CarModel& model, const sounds::SoundBank* bank, 
     a.engineVolume = model.handling.engineVolume;
     a.PitchMin = model.handling.pitchMin;
     a.PitchMax = model.handling.pitchMax;
-    a.skidVolume = 0.6f;
-    a.startSkidVolume = 0.7f;
+    // One car's mix leaves headroom under the engine: the clips peak near full scale, so the
+    // effects sit well below it and the engine with a gear click or a skid stays unlimited.
+    a.gearSource->volume = 0.35f;
+    a.skidVolume = 0.4f;
+    a.startSkidVolume = 0.5f;
+    a.collisionVolume = 0.7f;
+    a.flameVolume = 0.55f;
     engine::AudioSource& nitroSound = source(*car.root, "Nitro Sound", vec3(0.0f, 0.3f, 0.0f), spatial);
     nitroSound.loop = true;
+    nitroSound.volume = 0.45f;
     if (auto* feature = car.root->getComponent<Korvath::Nitro_Feature>()) feature->nitroSource = &nitroSound;
     if (auto* racer = car.root->getComponent<Korvath::Racer_Nitro>()) racer->nitroSource = &nitroSound;
     if (!bank) return;

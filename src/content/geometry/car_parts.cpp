@@ -72,48 +72,135 @@ MeshData buildRim(const CarWheels& w, RimStyle style) {
     return mesh;
 }
 
+namespace {
+
+/// The skin's local frame at a point of the nose (front) or tail: x across the car, y up the
+/// panel, z out of it, found from the surface a little either side.
+struct SurfaceFrame {
+    vec3 point;
+    quat rotation;
+};
+
+SurfaceFrame frameOn(const CarHull& hull, bool front, float x, float y) {
+    constexpr float kStep = 0.04f;
+    auto at = [&](float px, float py) {
+        return vec3(px, py, front ? hull.frontSurfaceZ(px, py) : hull.rearSurfaceZ(px, py));
+    };
+    const float side = front ? 1.0f : -1.0f;  // across runs so that x cross y points out
+    const vec3 u = glm::normalize(at(x + side * kStep, y) - at(x - side * kStep, y));
+    const vec3 up = at(x, y + kStep) - at(x, y - kStep);
+    const vec3 n = glm::normalize(glm::cross(u, up));
+    const vec3 v = glm::cross(n, u);
+    return {at(x, y), glm::normalize(glm::quat_cast(glm::mat3(u, v, n)))};
+}
+
+/// A box lying on the nose or tail: half extents across, up and through the panel; its outer
+/// face stands `lift` metres off the skin (sunk where negative), the rest buried in the body.
+void addOnSurface(MeshBuilder& b, const std::string& material, const SurfaceFrame& f, vec2 offset,
+                  const vec3& half, float lift) {
+    const vec3 centre = f.point + f.rotation * vec3(offset.x, offset.y, lift - half.z);
+    addBox(b, material, centre, half, f.rotation);
+}
+
+/// Head lamp: a dark bezel proud of the skin, the lens set into it with a chrome reflector.
+void addHeadLamp(MeshBuilder& b, const CarHull& hull, float x, float y, float halfWidth) {
+    const SurfaceFrame f = frameOn(hull, true, x, y);
+    const float h = 0.055f;
+    addOnSurface(b, "trim", f, {0, 0}, {halfWidth + 0.012f, h + 0.01f, 0.03f}, 0.006f);
+    addOnSurface(b, "lamp_front", f, {0, 0}, {halfWidth, h, 0.02f}, 0.011f);
+    for (float k : {-0.45f, 0.3f})
+        addOnSurface(b, "chrome", f, {k * halfWidth, -0.1f * h}, {0.2f * halfWidth, 0.55f * h, 0.004f},
+                     0.013f);
+}
+
+/// Tail cluster: bezel, the outer tail lens, the inner brake lens and a small clear reverse lens.
+void addTailCluster(MeshBuilder& b, const CarHull& hull, float x, float y, float halfWidth, float side) {
+    const SurfaceFrame f = frameOn(hull, false, x, y);
+    const float h = 0.05f;
+    // Across the tail frame +x points to the car's left; `side` says which way is outboard.
+    const float out = -side;
+    addOnSurface(b, "trim", f, {0, 0}, {halfWidth + 0.012f, h + 0.01f, 0.03f}, 0.006f);
+    addOnSurface(b, "lamp_tail", f, {out * 0.45f * halfWidth, 0}, {0.52f * halfWidth, h, 0.02f}, 0.011f);
+    addOnSurface(b, "lamp_brake", f, {-out * 0.38f * halfWidth, 0.2f * h},
+                 {0.42f * halfWidth, 0.75f * h, 0.02f}, 0.011f);
+    addOnSurface(b, "chrome", f, {-out * 0.38f * halfWidth, -0.78f * h},
+                 {0.42f * halfWidth, 0.18f * h, 0.02f}, 0.012f);
+}
+
+/// Grille: a dark recess framed in chrome, crossed by slats and bars into a mesh.
+void addGrille(MeshBuilder& b, const CarHull& hull, float y, float halfWidth, float halfHeight) {
+    const SurfaceFrame f = frameOn(hull, true, 0.0f, y);
+    addOnSurface(b, "grille", f, {0, 0}, {halfWidth, halfHeight, 0.04f}, 0.003f);
+    const float t = 0.008f;  // frame half thickness
+    for (float s : {-1.0f, 1.0f}) {
+        addOnSurface(b, "chrome", f, {0, s * (halfHeight + t)}, {halfWidth + 2.5f * t, t, 0.012f}, 0.012f);
+        addOnSurface(b, "chrome", f, {s * (halfWidth + t), 0}, {t, halfHeight, 0.012f}, 0.012f);
+    }
+    constexpr int kSlats = 4, kBars = 9;
+    for (int i = 1; i <= kSlats; ++i) {
+        const float sy = halfHeight * (2.0f * static_cast<float>(i) / (kSlats + 1) - 1.0f);
+        addOnSurface(b, "trim", f, {0, sy}, {halfWidth, 0.004f, 0.01f}, 0.008f);
+    }
+    for (int i = 1; i <= kBars; ++i) {
+        const float sx = halfWidth * (2.0f * static_cast<float>(i) / (kBars + 1) - 1.0f);
+        addOnSurface(b, "trim", f, {sx, 0}, {0.003f, halfHeight, 0.01f}, 0.007f);
+    }
+}
+
+/// Door mirror: an arm from the door, a body-coloured housing toed in and tapering to its
+/// nose, and the glass set into a dark rim on its back.
+void addMirror(MeshBuilder& b, const CarHull& hull, float z, float y, float side) {
+    const float x = hull.sideX(z, y);
+    const quat toe = glm::angleAxis(side * 8.0f * engine::kDegToRad, vec3(0, 1, 0));
+    addBox(b, "trim", {side * (x + 0.035f), y - 0.01f, z - 0.01f}, {0.045f, 0.01f, 0.025f},
+           glm::angleAxis(side * 12.0f * engine::kDegToRad, vec3(0, 0, 1)));
+    const vec3 centre(side * (x + 0.12f), y + 0.012f, z);
+    addBox(b, "paint", centre, {0.07f, 0.045f, 0.03f}, toe);
+    addBox(b, "paint", centre + toe * vec3(0.0f, 0.0f, 0.035f), {0.06f, 0.036f, 0.012f}, toe);
+    addBox(b, "paint", centre + toe * vec3(0.0f, 0.0f, 0.052f), {0.045f, 0.026f, 0.008f}, toe);
+    addBox(b, "trim", centre + toe * vec3(0.0f, 0.0f, -0.031f), {0.066f, 0.041f, 0.003f}, toe);
+    addBox(b, "chrome", centre + toe * vec3(0.0f, 0.0f, -0.033f), {0.058f, 0.034f, 0.003f}, toe);
+}
+
+/// Exhaust tip: a chrome tube with a rolled lip and a dark bore.
+void addExhaustTip(MeshBuilder& b, const vec3& end, float radius) {
+    const quat backwards = glm::angleAxis(0.5f * engine::kPi, vec3(0, 1, 0));  // +x to -z
+    const float len = 0.2f, inner = 0.8f * radius;
+    b.append(
+        makeLathe(
+            "chrome",
+            {{-len, inner}, {-len, radius}, {-0.01f, radius * 1.08f}, {0.0f, radius * 1.02f}, {0.0f, inner}},
+            20, true),
+        placement(end, backwards));
+    b.append(makeCylinder("trim", inner, 0.01f, 16), placement(end + vec3(0, 0, 0.05f), backwards));
+}
+
+}  // namespace
+
 void addBodyFittings(const CarShape& shape, const CarHull& hull, MeshBuilder& b) {
     const float frontZ = hull.z.back(), rearZ = hull.z.front();
     const CarSection nose = hull.sectionAt(frontZ - shape.noseRounding - 0.05f);
     const CarSection tail = hull.sectionAt(rearZ + shape.tailRounding + 0.05f);
     for (float side : {-1.0f, 1.0f}) {
-        const float lx = side * 0.62f * nose.halfWidth, ly = nose.belt - 0.07f;
-        const float lz = hull.frontSurfaceZ(lx, ly);
-        addBox(b, "lamp_front", {lx, ly, lz - 0.03f}, {0.14f * nose.halfWidth, 0.04f, 0.05f});
-
-        const float tx = side * 0.66f * tail.halfWidth, ty = tail.belt - 0.08f;
-        addBox(b, "lamp_tail", {tx, ty, hull.rearSurfaceZ(tx, ty) + 0.025f},
-               {0.12f * tail.halfWidth, 0.04f, 0.05f});
-        const float bx = side * 0.42f * tail.halfWidth;
-        addBox(b, "lamp_brake", {bx, ty, hull.rearSurfaceZ(bx, ty) + 0.025f},
-               {0.09f * tail.halfWidth, 0.035f, 0.05f});
-
-        // Door mirror: stalk, housing in body colour, glass facing back.
+        addHeadLamp(b, hull, side * 0.6f * nose.halfWidth, nose.belt - 0.08f, 0.21f * nose.halfWidth);
+        addTailCluster(b, hull, side * 0.6f * tail.halfWidth, tail.belt - 0.08f, 0.25f * tail.halfWidth,
+                       side);
         const float mz = shape.cabin.windscreenBase - 0.1f;
-        const CarSection at = hull.sectionAt(mz);
-        const float my = at.belt + 0.1f;
-        const float mx = hull.sideX(mz, my);
-        addBox(b, "trim", {side * (mx + 0.03f), my, mz}, {0.05f, 0.012f, 0.02f});
-        addBox(b, "paint", {side * (mx + 0.11f), my, mz}, {0.065f, 0.045f, 0.045f});
-        addBox(b, "chrome", {side * (mx + 0.11f), my, mz - 0.047f}, {0.055f, 0.036f, 0.004f});
+        addMirror(b, hull, mz, hull.sectionAt(mz).belt + 0.1f, side);
     }
     const float gy = nose.sill + 0.4f * (nose.belt - nose.sill);
-    const float gh = 0.22f * (nose.belt - nose.sill);
-    const float gz = hull.frontSurfaceZ(0.0f, gy);
-    addBox(b, "grille", {0, gy, gz - 0.025f}, {0.3f * nose.halfWidth, gh, 0.04f});
-    addBox(b, "chrome", {0, gy + gh + 0.012f, hull.frontSurfaceZ(0.0f, gy + gh + 0.012f) - 0.02f},
-           {0.32f * nose.halfWidth, 0.01f, 0.03f});
+    addGrille(b, hull, gy, 0.3f * nose.halfWidth, 0.2f * (nose.belt - nose.sill));
 
     std::vector<float> pipes;
     const float hw = tail.halfWidth;
     if (shape.exhausts == 1) pipes = {0.45f * hw};
     if (shape.exhausts == 2) pipes = {-0.5f * hw, 0.5f * hw};
     if (shape.exhausts == 4) pipes = {-0.58f * hw, -0.4f * hw, 0.4f * hw, 0.58f * hw};
-    const quat backwards = glm::angleAxis(0.5f * engine::kPi, vec3(0, 1, 0));  // +x to -z
     const float py = tail.sill + shape.exhaustRadius + 0.03f;
     for (float x : pipes) {
-        const float pz = hull.rearSurfaceZ(x, py + shape.exhaustRadius + 0.01f) + 0.1f;
-        b.append(makeCylinder("chrome", shape.exhaustRadius, 0.18f, 16), placement({x, py, pz}, backwards));
+        // The tip stands a few centimetres clear of the bumper.
+        const float pz = hull.rearSurfaceZ(x, py + shape.exhaustRadius + 0.01f) - 0.04f;
+        addExhaustTip(b, {x, py, pz}, shape.exhaustRadius);
     }
 }
 

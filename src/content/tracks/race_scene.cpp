@@ -317,8 +317,10 @@ class RaceSceneBuilder {
         if (options_.visuals) {
             marks.addComponent<engine::MeshFilter>();
             auto& renderer = marks.addComponent<engine::MeshRenderer>();
-            renderer.setMaterial(
-                litMaterial("Skidmarks", engine::Colour(0.02f, 0.02f, 0.02f, 1.0f), 0.0f, 0.2f));
+            // The trail's opacity is its vertex alpha: blended over the road, never writing depth.
+            auto skid = litMaterial("Skidmarks", engine::Colour(0.02f, 0.02f, 0.02f, 1.0f), 0.0f, 0.2f);
+            skid->setTransparent(engine::BlendState::alpha());
+            renderer.setMaterial(skid);
             renderer.shadowCasting = engine::ShadowCasting::Off;
         }
         marks.addComponent<Korvath::Skidmarks_Manager>();
