@@ -127,22 +127,6 @@ void buildWorld(Scene& scene) {
     camera.antiAliasing = AntiAliasing::Taa;
 }
 
-/// A white disc with a soft edge, so radial fills read as a dial.
-std::shared_ptr<Sprite> circleSprite() {
-    constexpr int kSize = 64;
-    auto texture = UiTexture::make(kSize, kSize, UiTexture::Format::Alpha8);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float d =
-                glm::length(vec2(x + 0.5f, y + 0.5f) - vec2(kSize / 2.0f)) - (kSize / 2.0f - 1.0f);
-            texture->pixels[static_cast<std::size_t>(y * kSize + x)] =
-                static_cast<std::uint8_t>(255.0f * clamp01(0.5f - d));
-        }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = texture;
-    return sprite;
-}
-
 Object& uiRect(Scene& scene, const char* name, Transform& parent, vec2 anchor, vec2 position, vec2 size) {
     Object& o = scene.createObject(name, &parent);
     UiRect& r = o.addComponent<UiRect>();
@@ -227,7 +211,7 @@ void buildInterface(Scene& scene) {
     gaugeImage.type = ImageType::Filled;
     gaugeImage.fillMethod = FillMethod::Radial360;
     gaugeImage.setFillAmount(0.7f);
-    gaugeImage.sprite = circleSprite();
+    gaugeImage.sprite = discSprite();
     label(scene, "Gauge label", p, {92, -238}, {240, 48}, "Radial fill 70 %", 17).colour = UiTheme::textDim;
 }
 

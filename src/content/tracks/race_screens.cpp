@@ -97,12 +97,12 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
 
     // Place, lap and time, top left.
     Object& info = card(hud.transform(), "Race Info", {0, 1}, {150, -70}, {270, 120});
-    race.playerInfo = text(info.transform(), "Position Info", {0.5f, 1}, {0, -28}, {250, 44}, "Pos : 1 / 6",
+    race.playerInfo = text(info.transform(), "Position Info", {0.5f, 1}, {0, -8}, {250, 44}, "Pos : 1 / 6",
                            34.0f, UiTheme::text, TextAlign::Left, true);
-    race.lapInfo = text(info.transform(), "Lap Info", {0.5f, 0.5f}, {0, -4}, {250, 32}, "Lap : 1 / 3", 24.0f,
+    race.lapInfo = text(info.transform(), "Lap Info", {0.5f, 1}, {0, -52}, {250, 32}, "Lap : 1 / 3", 24.0f,
                         UiTheme::textDim, TextAlign::Left);
     auto& timer = hud.addComponent<Korvath::Timer>();
-    timer.timerLabel = text(info.transform(), "Timer", {0.5f, 0}, {0, 22}, {250, 30}, "00:00:00", 24.0f,
+    timer.timerLabel = text(info.transform(), "Timer", {0.5f, 0}, {0, 8}, {250, 30}, "00:00:00", 24.0f,
                             UiTheme::accent, TextAlign::Left, true);
 
     // Side standings, left, below the info card.
@@ -122,6 +122,7 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     UiImage& fill = ui::panel(dial, UiTheme::accent, 92.0f);
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Radial360;
+    fill.sprite = discSprite();
     Object& inner = ui::stretch(gauge.transform(), "Rev Inner", {0.2f, 0.2f}, {0.8f, 0.8f});
     ui::panel(inner, UiTheme::panelRaised, 66.0f);
     auto& rpm = gauge.addComponent<Korvath::RPM>();
@@ -132,11 +133,11 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     rpm.gear =
         text(gauge.transform(), "Gear", {0.5f, 0.5f}, {0, -34}, {120, 30}, "N", 24.0f, UiTheme::accent);
 
-    // Nitro tank bar above the gauge.
+    // Nitro tank bar above the gauge (whose top is at 350).
     auto* nitro = race.object().getComponentInChildren<Korvath::Nitro>(true);
     UiImage& nitroBar =
-        bar(hud.transform(), "Nitro Bar", {1, 0}, {-130, 270}, {220, 18}, {0.3f, 0.7f, 1.0f, 1.0f});
-    text(hud.transform(), "Nitro Label", {1, 0}, {-130, 294}, {220, 24},
+        bar(hud.transform(), "Nitro Bar", {1, 0}, {-130, 362}, {220, 18}, {0.3f, 0.7f, 1.0f, 1.0f});
+    text(hud.transform(), "Nitro Label", {1, 0}, {-130, 384}, {220, 24},
          options.touch ? "NITRO" : "NITRO  [Shift]", 16.0f, UiTheme::textDim);
     if (nitro) {
         nitro->nitroSliderPC = nitroBar;
@@ -148,7 +149,7 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     if (input) {
         action(hud.transform(), "Pause Button", "II", {1, 1}, {-50, -46}, {64, 64}, UiTheme::panelRaised,
                *input, &Korvath::InputSystem::Pause_Game);
-        action(hud.transform(), "Camera Button", "CAM", {1, 1}, {-124, -46}, {64, 64}, UiTheme::panelRaised,
+        action(hud.transform(), "Camera Button", "CAM", {1, 1}, {-140, -46}, {96, 64}, UiTheme::panelRaised,
                *input, &Korvath::InputSystem::Switch_Camera);
     }
 }

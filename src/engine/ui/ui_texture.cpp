@@ -20,10 +20,21 @@ std::shared_ptr<UiTexture> makeRoundedTexture() {
     return texture;
 }
 
+const std::shared_ptr<UiTexture>& roundTexture() {
+    static const std::shared_ptr<UiTexture> texture = makeRoundedTexture();
+    return texture;
+}
+
 }  // namespace
 
 const Sprite& roundedPanelSprite() {
-    static const Sprite sprite{makeRoundedTexture(), UiBox{{0, 0}, {1, 1}}, vec4(0.0f), vec4(0.5f)};
+    static const Sprite sprite{roundTexture(), UiBox{{0, 0}, {1, 1}}, vec4(0.0f), vec4(0.5f)};
+    return sprite;
+}
+
+std::shared_ptr<Sprite> discSprite() {
+    static const auto sprite =
+        std::make_shared<Sprite>(Sprite{roundTexture(), UiBox{{0, 0}, {1, 1}}, vec4(0.0f), vec4(0.0f)});
     return sprite;
 }
 

@@ -45,5 +45,7 @@ struct Sprite {
 /// The shared white texture with rounded corners that panels slice: a quarter circle fills each
 /// corner quadrant, so a border of r draws corners of radius r.
 const Sprite& roundedPanelSprite();
+/// The same white disc unsliced: gives radial fills (gauges, dials) a round shape.
+std::shared_ptr<Sprite> discSprite();
 
 }  // namespace engine
