@@ -106,12 +106,13 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
                             UiTheme::accent, TextAlign::Left, true);
 
     // Side standings, left, below the info card.
-    Object& standings = card(hud.transform(), "Standings", {0, 1}, {120, -290}, {210, 280});
+    Object& standings = card(hud.transform(), "Standings", {0, 1}, {120, -290}, {250, 280});
     race.positionUI = standings;
     for (int k = 0; k < 6; ++k) {
         UiText& row =
             text(standings.transform(), fmt::format("Standing {}", k + 1), {0.5f, 1},
-                 {0, -26.0f - 44.0f * float(k)}, {190, 36}, "", 20.0f, UiTheme::text, TextAlign::Left);
+                 {0, -26.0f - 44.0f * float(k)}, {230, 36}, "", 20.0f, UiTheme::text, TextAlign::Left);
+        row.wrap = false;  // a driver's full name stays on its row
         race.racerInfo.emplace_back(row);
     }
 
