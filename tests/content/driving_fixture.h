@@ -20,20 +20,24 @@ inline std::string assetPath(const std::string& relative) {
     return std::string(root ? root : ".") + "/assets/" + relative;
 }
 
+/// A large flat road tagged "Road": a triangle mesh, as the tracks' roads are.
+inline void addFlatRoad(engine::World& world) {
+    world.build([&] {
+        engine::Object& road = world.activeScene().createObject("Road");
+        road.setTag("Road");
+        auto& mesh = road.addComponent<engine::MeshCollider>();
+        mesh.vertices = {{-600, 0, -600}, {-600, 0, 3600}, {600, 0, 3600}, {600, 0, -600}};
+        mesh.indices = {0, 1, 2, 0, 2, 3};
+        return 0;
+    });
+}
+
 /// One car on a large flat road, driven by writing its commands frame by frame at a fixed rate.
 class DrivingWorld {
   public:
     explicit DrivingWorld(const std::string& car, float fps, bool player = true) : frameTime_(1.0f / fps) {
         engine::installPhysics(world);
-        world.build([&] {
-            engine::Object& road = world.activeScene().createObject("Road");
-            road.setTag("Road");
-            // A triangle mesh, as the tracks' roads are.
-            auto& mesh = road.addComponent<engine::MeshCollider>();
-            mesh.vertices = {{-600, 0, -600}, {-600, 0, 3600}, {600, 0, 3600}, {600, 0, -600}};
-            mesh.indices = {0, 1, 2, 0, 2, 3};
-            return 0;
-        });
+        addFlatRoad(world);
         model = loadCarModel(assetPath("cars/" + car + ".json"));
         CarSpawn spawn;
         spawn.player = player;

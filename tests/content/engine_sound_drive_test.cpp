@@ -25,14 +25,7 @@ class HeardCar {
         : device(engine::AudioDevice::loopback()), bank(device, sounds::synthesiseSounds(11)) {
         engine::installPhysics(world);
         world.provide(&device);
-        world.build([&] {
-            engine::Object& road = world.activeScene().createObject("Road");
-            road.setTag("Road");
-            auto& mesh = road.addComponent<engine::MeshCollider>();
-            mesh.vertices = {{-600, 0, -600}, {-600, 0, 3600}, {600, 0, 3600}, {600, 0, -600}};
-            mesh.indices = {0, 1, 2, 0, 2, 3};
-            return 0;
-        });
+        addFlatRoad(world);
         model = loadCarModel(assetPath("cars/" + car + ".json"));
         CarSpawn spawn;
         spawn.player = true;
