@@ -4,7 +4,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_environment.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/nav_agent.h"
 #include "engine/scene/object.h"
@@ -97,6 +99,83 @@ void DisableShadow::start() {
 engine::Routine DisableShadow::switchOff() {
     co_await engine::endOfFrame();
     if (auto* light = getComponent<engine::Light>()) light->shadows = engine::LightShadows::None;
+}
+
+void Flare_LookAt::start() {
+    startRoutine(face());
+}
+
+// The flag reads inverted: it is true while the flare is off screen.
+void Flare_LookAt::onBecameVisible() {
+    isVisible = false;
+}
+
+void Flare_LookAt::onBecameInvisible() {
+    isVisible = true;
+}
+
+engine::Routine Flare_LookAt::face() {
+    co_await engine::endOfFrame();
+    target = scene().findWithTag("Player");
+    turnToTarget();
+    for (;;) {
+        if (!isVisible) turnToTarget();
+        co_await engine::seconds(double(updateInterval));
+    }
+}
+
+void Flare_LookAt::turnToTarget() {
+    if (engine::Object* player = target.get()) {
+        const engine::vec3 to = player->transform().position() - transform().position();
+        if (glm::length(to) > 1e-4f) transform().setRotation(engine::lookRotation(glm::normalize(to)));
+    }
+}
+
+void DisableFog::start() {
+    doWeHaveFogInScene = scene().extension<engine::RenderEnvironment>().fog;
+}
+
+void DisableFog::onPreRender() {
+    scene().extension<engine::RenderEnvironment>().fog = false;
+}
+
+void DisableFog::onPostRender() {
+    scene().extension<engine::RenderEnvironment>().fog = doWeHaveFogInScene;
+}
+
+void Imposter_Exposure::Apply_Imposter_Exposure(engine::Colour tint) {
+    const engine::PropertyId property(propertyName);
+    for (const engine::MaterialPtr& material : materials)
+        if (material) material->setColour(property, tint);
+}
+
+void Imposter_Exposure::start() {
+    Apply_Imposter_Exposure(color);
+}
+
+void Imposter_Exposure::update() {
+    if (!apply) return;
+    Apply_Imposter_Exposure(color);
+    apply = false;
+}
+
+void UV_Panner::fixedUpdate() {
+    if (!scroll) return;
+    auto* renderer = getComponent<engine::RendererComponent>();
+    engine::Material* material = renderer ? renderer->material().get() : nullptr;
+    if (!material) return;
+    static const engine::PropertyId kScaleOffset("_BaseMap_ST");
+    // A repeating texture looks the same one whole repeat on, so the offset is kept in 0..1 in
+    // double precision: it stays smooth after hours, where a float product would step.
+    const double t = world().time().fixedTime;
+    const float u = static_cast<float>(std::fmod(t * double(horizontalScrollSpeed), 1.0));
+    const float v = static_cast<float>(std::fmod(t * double(verticalScrollSpeed), 1.0));
+    const engine::vec4 st = material->getVector(kScaleOffset, engine::vec4(1, 1, 0, 0));
+    material->setVector(kScaleOffset, engine::vec4(st.x, st.y, u, v));
+}
+
+void UV_Panner::DoActivateTrigger() {
+    scroll = !scroll;
 }
 
 void Rotator::start() {

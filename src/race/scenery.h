@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/colour.h"
 #include "engine/core/handle.h"
 #include "engine/core/maths.h"
+#include "engine/gpu/material.h"
 #include "engine/scene/component.h"
 
 #include <string>
@@ -72,6 +74,60 @@ class DisableShadow : public engine::Component {
 
   private:
     engine::Routine switchOff();
+};
+
+/// Keeps a flare's forward axis on the player's car, checking every `updateInterval` seconds
+/// while the flare is on screen.
+class Flare_LookAt : public engine::Component {
+  public:
+    float updateInterval = 1.0f;  // seconds
+    engine::Ref<engine::Object> target;
+    /// True while no camera sees the flare: an off-screen flare is left as it is.
+    bool isVisible = false;
+
+    void start() override;
+    void onBecameVisible() override;
+    void onBecameInvisible() override;
+
+  private:
+    engine::Routine face();
+    void turnToTarget();
+};
+
+/// Draws the camera on this object without the scene's fog; other cameras keep it.
+class DisableFog : public engine::Component {
+  public:
+    bool doWeHaveFogInScene = false;
+
+    void start() override;
+    void onPreRender() override;
+    void onPostRender() override;
+};
+
+/// Sets one colour property of shared materials, tinting every object that draws with them.
+class Imposter_Exposure : public engine::Component {
+  public:
+    engine::Colour color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string propertyName = "_BaseColor";
+    std::vector<engine::MaterialPtr> materials;
+    /// Set to apply `color` once more on the next frame.
+    bool apply = false;
+
+    void Apply_Imposter_Exposure(engine::Colour tint);
+    void start() override;
+    void update() override;
+};
+
+/// Scrolls the main texture of this object's material with game time, in repeats a second.
+class UV_Panner : public engine::Component {
+  public:
+    float horizontalScrollSpeed = 0.25f;
+    float verticalScrollSpeed = 0.25f;
+    bool scroll = true;
+
+    void fixedUpdate() override;
+    /// Stops or restarts the scroll; a restart jumps to the offset of the current time.
+    void DoActivateTrigger();
 };
 
 /// Spins by `dir` x `speed` degrees a second about its own axes.
