@@ -8,8 +8,8 @@ namespace {
 using B = SceneryBehaviour;
 
 SceneryPart part(const char* mesh, B behaviour = B::Static, vec3 offset = vec3(0), vec3 axis = vec3(0, 1, 0),
-                 float rate = 0) {
-    return {mesh, offset, behaviour, axis, rate};
+                 float rate = 0, float scale = 1) {
+    return {mesh, offset, behaviour, axis, rate, scale};
 }
 
 SceneryTemplate single(const char* name, B behaviour = B::Static, float mass = 0, bool tree = false) {
@@ -20,9 +20,11 @@ std::vector<SceneryTemplate> makeTemplates() {
     return {
         // Landmarks and animated pieces: the moving part is its own mesh, pivoting at its origin.
         {"lighthouse",
-         {part("lighthouse"), part("lighthouse_lamp", B::Spin, {0, 21.6f, 0}, {0, 1, 0}, 8.0f)},
+         {part("lighthouse"), part("lighthouse_lamp", B::Spin, {0, 21.6f, 0}, {0, 1, 0}, 8.0f),
+          part("flare", B::Flare, {0, 21.6f, 0}, {0, 1, 0}, 0, 4.0f)},
          false,
          0},
+        {"floodlight", {part("floodlight"), part("flare", B::Flare, {0, 16.7f, 0.9f})}, false, 0},
         {"wind_turbine",
          {part("turbine_tower"), part("turbine_rotor", B::Spin, {0, 48.0f, 2.6f}, {0, 0, 1}, 14.0f)},
          false,
@@ -85,6 +87,8 @@ const std::map<std::string, Maker>& makers() {
         {"tyre_stack", makeTyreStack},
         {"marshal_post", makeMarshalPost},
         {"snow_pole", makeSnowPole},
+        {"floodlight", makeFloodlight},
+        {"flare", makeFlare},
     };
     return table;
 }

@@ -16,6 +16,7 @@ struct SceneryPart {
     SceneryBehaviour behaviour = SceneryBehaviour::Static;
     vec3 axis{0, 1, 0};  // local axis a Spin part turns about
     float rate = 0;      // revolutions a minute for Spin, cycles a second for Wave and Bob
+    float scale = 1;     // of the part, on top of the placement's scale
 };
 
 /// A kind of scenery the track files name: one or more parts that move together.
@@ -65,5 +66,7 @@ MeshData makeFlag();
 MeshData makeTyreStack();
 MeshData makeMarshalPost();
 MeshData makeSnowPole();
+MeshData makeFloodlight();
+MeshData makeFlare();
 
 }  // namespace content

@@ -171,4 +171,47 @@ MeshData makeSnowPole() {
     return finish(std::move(mesh));
 }
 
+MeshData makeFloodlight() {
+    MeshData mesh;
+    MeshBuilder b(mesh);
+    const Colour grey = Colour::hex(0x6a6e74);
+    // A tapering mast with a frame of lamps at the top, tilted down toward the road (+z).
+    latheUp(b, "metal", {{0, 0}, {0, 0.32f}, {0.6f, 0.24f}, {16.0f, 0.13f}, {16.0f, 0}}, 8, vec3(0), grey);
+    const quat tilt = glm::angleAxis(25.0f * engine::kDegToRad, vec3(1, 0, 0));
+    box(b, "metal", {0, 16.6f, 0.35f}, {1.5f, 0.75f, 0.12f}, grey, tilt);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const vec3 lens =
+                vec3(-1.1f + 0.73f * float(column), 16.95f - 0.7f * float(row), 0.5f - 0.16f * float(row));
+            box(b, "lamp", lens, {0.3f, 0.26f, 0.05f}, Colour::hex(0xfff6e0), tilt);
+        }
+    return finish(std::move(mesh));
+}
+
+MeshData makeFlare() {
+    MeshData mesh;
+    MeshBuilder b(mesh);
+    b.material("flare");
+    // A soft round glow in the x-y plane facing +z, brightest in the middle and clear at the
+    // rim; two long thin streaks cross it as a lens would draw them.
+    constexpr int kSegments = 24;
+    const auto glow = [&](float radiusX, float radiusY, float alpha) {
+        const std::uint32_t centre =
+            b.vertex(vec3(0), vec3(0, 0, 1), vec2(0.5f), Colour(1, 0.92f, 0.78f, alpha));
+        for (int i = 0; i < kSegments; ++i) {
+            const float a = 2.0f * engine::kPi * float(i) / float(kSegments);
+            b.vertex(vec3(radiusX * std::cos(a), radiusY * std::sin(a), 0), vec3(0, 0, 1), vec2(0.5f),
+                     Colour(1, 0.8f, 0.55f, 0));
+        }
+        for (int i = 0; i < kSegments; ++i)
+            b.triangle(centre, centre + 1 + static_cast<std::uint32_t>((i + 1) % kSegments),
+                       centre + 1 + static_cast<std::uint32_t>(i));
+    };
+    glow(1.0f, 1.0f, 0.9f);
+    glow(3.2f, 0.07f, 0.6f);
+    glow(0.07f, 1.8f, 0.35f);
+    computeBounds(mesh);
+    return mesh;
+}
+
 }  // namespace content

@@ -192,8 +192,8 @@ InstanceList partList(const SceneryTemplate& kind, std::size_t index, const Scen
     list.rate = part.rate;
     list.mass = list.behaviour == SceneryBehaviour::Breakable ? std::max(kind.mass, 1.0f) : 0.0f;
     for (const Instance& item : placed)
-        list.instances.push_back(
-            {item.position + item.rotation * (part.offset * item.scale), item.rotation, item.scale});
+        list.instances.push_back({item.position + item.rotation * (part.offset * item.scale), item.rotation,
+                                  item.scale * part.scale});
     return list;
 }
 

@@ -20,11 +20,13 @@ SceneryRule parseRule(const JsonReader& r) {
 }
 
 SceneryBehaviour parseBehaviour(const JsonReader& r) {
-    const std::string b = r.choice("behaviour", "static", {"static", "breakable", "spin", "wave", "bob"});
+    const std::string b =
+        r.choice("behaviour", "static", {"static", "breakable", "spin", "wave", "bob", "flare"});
     if (b == "breakable") return SceneryBehaviour::Breakable;
     if (b == "spin") return SceneryBehaviour::Spin;
     if (b == "wave") return SceneryBehaviour::Wave;
     if (b == "bob") return SceneryBehaviour::Bob;
+    if (b == "flare") return SceneryBehaviour::Flare;
     return SceneryBehaviour::Static;
 }
 

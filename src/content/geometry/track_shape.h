@@ -35,6 +35,7 @@ enum class SceneryBehaviour {
     Spin,       // turns about its axis at `rate` revolutions a minute
     Wave,       // cloth that ripples in the wind
     Bob,        // floats, rising and rolling on the waves
+    Flare,      // a glow that turns to face the player's car
 };
 
 /// A spot for the At rule: ground position in metres and heading in degrees.

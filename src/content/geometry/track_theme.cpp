@@ -2,6 +2,8 @@
 
 #include "content/geometry/json_reader.h"
 
+#include <algorithm>
+
 namespace content {
 namespace {
 
@@ -73,11 +75,22 @@ TrackHorizon readHorizon(const JsonReader& r, float fallbackHeight) {
     return h;
 }
 
+std::vector<SceneryTint> readSceneryTints(const JsonReader& r) {
+    std::vector<SceneryTint> tints;
+    for (const char* slot : {"foliage", "wood", "rock", "concrete", "paint", "metal", "cloth"})
+        if (r.has(slot)) tints.push_back({slot, r.colour(slot, Colour::white())});
+    for (const auto& [key, value] : r.node().items())
+        if (std::none_of(tints.begin(), tints.end(), [&](const SceneryTint& t) { return t.slot == key; }))
+            r.failField(key, "is not a scenery material: foliage, wood, rock, concrete, paint, metal, cloth");
+    return tints;
+}
+
 }  // namespace
 
 TrackTheme readTrackTheme(const JsonReader& root) {
     TrackTheme theme;
     theme.palette = readPalette(root.optionalChild("palette"));
+    theme.sceneryTints = readSceneryTints(root.optionalChild("sceneryTint"));
     theme.environment = readEnvironment(root.optionalChild("environment"));
     theme.surface = readSurface(root.optionalChild("surface"));
     theme.water = readWater(root.optionalChild("water"));

@@ -75,8 +75,16 @@ struct TrackHorizon {
     float height = 90.0f;  // metres above the road at the far edge
 };
 
+/// A colour laid over every scenery item drawn in one material slot (foliage, rock, wood...),
+/// gamma-encoded: autumn leaves, frosted pines, dust on the rocks.
+struct SceneryTint {
+    std::string slot;
+    Colour colour = Colour::white();
+};
+
 struct TrackTheme {
     TrackPalette palette;
+    std::vector<SceneryTint> sceneryTints;
     TrackEnvironment environment;
     TrackSurface surface;
     TrackWater water;

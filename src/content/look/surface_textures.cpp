@@ -149,6 +149,16 @@ vec3 terrain(vec2 uv) {
     return vec3(v * (1.0f + broad * 0.05f), v, v * (1.0f - broad * 0.06f));
 }
 
+vec3 water(vec2 uv) {
+    // Swells run across u, so a scroll mostly along v reads as waves rolling in.
+    const float swell = noise::fbm(vec2(uv.x * 3.0f, uv.y * 9.0f), engine::ivec2(3, 9), 4, 1101u);
+    const float chop = noise::fbm(uv * 28.0f, engine::ivec2(28), 3, 1102u);
+    const noise::Cell crest = noise::cells(vec2(uv.x * 14.0f, uv.y * 28.0f), engine::ivec2(14, 28), 1103u);
+    float v = 0.8f + swell * 0.14f + chop * 0.08f;
+    if (crest.id > 0.55f) v += saturate(1.0f - crest.distance * 3.0f) * 0.25f;
+    return vec3(v * 0.96f, v, v * 1.02f);
+}
+
 SurfaceImage build(SurfaceKind kind) {
     switch (kind) {
         case SurfaceKind::Asphalt:
@@ -163,6 +173,8 @@ SurfaceImage build(SurfaceKind kind) {
             return paint(concrete);
         case SurfaceKind::Paintwork:
             return paint(paintwork);
+        case SurfaceKind::Water:
+            return paint(water);
         default:
             return paint(terrain);
     }

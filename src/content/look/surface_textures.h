@@ -26,6 +26,7 @@ enum class SurfaceKind {
     Concrete,       // barriers: soft stains and streaks
     Paintwork,      // kerbs and lines: light wear
     Terrain,        // broad, low-contrast variation for the land
+    Water,          // long swells broken by chop and bright crests, for a scrolling water surface
     Count,
 };
 

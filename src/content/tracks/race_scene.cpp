@@ -9,6 +9,7 @@
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/primitives.h"
 #include "content/geometry/track_builder.h"
+#include "content/tracks/minimap.h"
 #include "content/tracks/race_screens.h"
 #include "content/tracks/track_scene.h"
 #include "engine/audio/audio_listener.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
@@ -204,20 +206,44 @@ class RaceSceneBuilder {
         cam.addComponent<engine::AudioListener>();
         chaseViews(scene_.createObject("Camera Switch").addComponent<Korvath::CameraSwitch>());
 
+        minimapCamera();
+    }
+
+    /// A top-down view of the track's outline and the cars' markers only, without fog, framed in
+    /// the HUD.
+    void minimapCamera() {
         Object& minimap = scene_.createObject("Minimap Camera");
         auto& follow = minimap.addComponent<Korvath::Minimap_Camera>();
         follow.distance = 1.0f;
-        follow.height = 140.0f;
-        follow.Angle = 84.0f;
+        follow.height = 260.0f;
+        follow.Angle = 86.0f;
         follow.smooth = 0.2f;
         auto& top = minimap.addComponent<engine::Camera>();
         top.fieldOfView = 60.0f;
-        top.farClip = 600.0f;
+        top.farClip = 700.0f;
         top.depth = 1.0f;
         top.viewportRect = engine::vec4(0.81f, 0.55f, 0.17f, 0.3f);
         top.clearFlags = engine::CameraClearFlags::SolidColour;
-        top.backgroundColour = engine::Colour(0.08f, 0.09f, 0.11f, 1.0f);
-        top.cullingMask &= ~engine::layerBit(kSceneryLayer);
+        top.backgroundColour = engine::Colour(0.06f, 0.07f, 0.09f, 1.0f);
+        top.cullingMask = engine::layerBit(kMinimapLayer);
+        top.renderShadows = false;
+        top.postProcessing = false;
+        minimap.addComponent<Korvath::DisableFog>();
+        minimap_ = &top;
+        if (!options_.visuals) return;
+        Object& outline = scene_.createObject("Minimap Track");
+        outline.setLayer(kMinimapLayer);
+        outline.addComponent<engine::MeshFilter>().mesh =
+            toEngineMesh(minimapTrackMesh(track_), "Minimap Track");
+        auto& renderer = outline.addComponent<engine::MeshRenderer>();
+        renderer.setMaterial(minimapMaterial());
+        renderer.shadowCasting = engine::ShadowCasting::Off;
+        renderer.receiveShadows = false;
+    }
+
+    static engine::MaterialPtr minimapMaterial() {
+        engine::builtin::registerShaders();
+        return engine::Material::create(engine::Shader::find(engine::builtin::kUnlit), "Minimap");
     }
 
     void flyBy(Object& parent, Korvath::Race_Manager& race) {
@@ -270,16 +296,18 @@ class RaceSceneBuilder {
     }
 
     static Korvath::ObjectTemplate arrowTemplate(bool player, bool visuals) {
-        return [player, visuals](engine::Scene& scene) -> Object& {
+        // One mesh and material for each kind of marker, shared by every car that carries one.
+        engine::MeshPtr mesh = visuals ? toEngineMesh(minimapCarMarker(player), "Minimap Marker") : nullptr;
+        engine::MaterialPtr material = visuals ? minimapMaterial() : nullptr;
+        return [mesh, material](engine::Scene& scene) -> Object& {
             Object& arrow = scene.createObject("Minimap Arrow");
             arrow.setLayer(kMinimapLayer);
-            if (!visuals) return arrow;
-            const engine::Colour colour =
-                player ? engine::Colour(1.0f, 0.55f, 0.1f) : engine::Colour(0.9f, 0.92f, 1.0f);
-            arrow.addComponent<engine::MeshFilter>().mesh =
-                toEngineMesh(makeBox("arrow", vec3(0.3f, 0.45f, 0.05f)), "Minimap Arrow");
-            arrow.addComponent<engine::MeshRenderer>().setMaterial(
-                litMaterial("Minimap Arrow", colour, 0.0f, 0.2f, colour));
+            if (!mesh) return arrow;
+            arrow.addComponent<engine::MeshFilter>().mesh = mesh;
+            auto& renderer = arrow.addComponent<engine::MeshRenderer>();
+            renderer.setMaterial(material);
+            renderer.shadowCasting = engine::ShadowCasting::Off;
+            renderer.receiveShadows = false;
             return arrow;
         };
     }
@@ -297,7 +325,7 @@ class RaceSceneBuilder {
                                                       false, kOpponents[i].name, kOpponents[i].paint));
         race.playerArrow = arrowTemplate(true, options_.visuals);
         race.racerArrow = arrowTemplate(false, options_.visuals);
-        race.scale = 10.0f;
+        race.scale = 13.0f;  // markers about 10 m across, a few pixels on the map
 
         Object& controls = scene_.createObject("Controls", &root.transform());
         controls.addComponent<Korvath::InputSystem>().autoSwitchPlatform = options_.touch;
@@ -311,6 +339,7 @@ class RaceSceneBuilder {
         screens.trackTitle = race.trackName;
         screens.touch = options_.touch;
         screens.flyBy = race.startCutscene;
+        screens.minimapCamera = minimap_;
         buildRaceScreens(scene_, race, screens);
 
         Object& marks = scene_.createObject("Skidmarks");
@@ -332,6 +361,7 @@ class RaceSceneBuilder {
     int level_;
     RaceSceneOptions options_;
     std::vector<engine::Ref<Object>> slots_;
+    engine::Camera* minimap_ = nullptr;
 };
 
 }  // namespace

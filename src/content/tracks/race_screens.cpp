@@ -1,7 +1,10 @@
 #include "content/tracks/race_screens.h"
 
+#include "content/tracks/minimap.h"
+
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -90,6 +93,38 @@ UiImage& bar(Transform& parent, const std::string& name, vec2 anchor, vec2 posit
     return image;
 }
 
+/// A frame, top right below the buttons, that the minimap camera draws inside: a thin accent
+/// border round the map, whose camera clears to the panel colour.
+void buildMinimapFrame(Object& hud, Camera& camera) {
+    constexpr float kBorder = 3.0f;
+    // Right-aligned with the rev gauge, between the buttons and the nitro label.
+    Object& frame = ui::fixed(hud.transform(), "Minimap", {1, 1}, {-130, -92}, {220, 208});
+    const Colour edge{UiTheme::accent.r, UiTheme::accent.g, UiTheme::accent.b, 0.85f};
+    const struct {
+        const char* name;
+        vec2 min, max, inset;
+    } sides[] = {
+        {"Minimap Top", {0, 1}, {1, 1}, {0, -kBorder}},
+        {"Minimap Bottom", {0, 0}, {1, 0}, {0, kBorder}},
+        {"Minimap Left", {0, 0}, {0, 1}, {kBorder, 0}},
+        {"Minimap Right", {1, 0}, {1, 1}, {-kBorder, 0}},
+    };
+    for (const auto& side : sides) {
+        Object& strip = ui::stretch(frame.transform(), side.name, side.min, side.max);
+        auto* rect = strip.getComponent<UiRect>();
+        // Grow the zero-width edge inward into a strip kBorder units thick.
+        rect->sizeDelta = glm::abs(side.inset);
+        rect->anchoredPosition = side.inset * 0.5f;
+        ui::panel(strip, edge);
+    }
+    camera.clearFlags = CameraClearFlags::SolidColour;
+    camera.backgroundColour = Colour(UiTheme::panel.r, UiTheme::panel.g, UiTheme::panel.b, 1.0f);
+    auto& viewport = frame.addComponent<MinimapViewport>();
+    viewport.camera = camera;
+    viewport.frame = *frame.getComponent<UiRect>();
+    viewport.inset = kBorder;
+}
+
 void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options) {
     Object& hud = ui::stretch(s.root->transform(), "Race HUD");
     s.hud = &hud;
@@ -144,6 +179,8 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
         nitro->nitroSliderPC = nitroBar;
         nitro->nitroSliderMobile = nitroBar;
     }
+
+    if (options.minimapCamera) buildMinimapFrame(hud, *options.minimapCamera);
 
     // Pause and camera buttons, top right.
     auto* input = race.object().getComponentInChildren<Korvath::InputSystem>(true);

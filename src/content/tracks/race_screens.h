@@ -3,8 +3,9 @@
 #include <string>
 
 namespace engine {
+class Camera;
 class Scene;
-}
+}  // namespace engine
 
 namespace Korvath {
 class Race_Manager;
@@ -13,15 +14,16 @@ class Race_Manager;
 namespace content {
 
 /// The race's screens in the one visual language: HUD (place, lap, timer, rev gauge, nitro,
-/// side standings), touch controls, start panel, fly-by banner, countdown, pause, game over and
-/// results. Builds them under one canvas and wires every widget into the race's components,
-/// which must already be on the race manager's object: Race_Manager, InputSystem, Nitro,
-/// Start_Counter, Pause_Menu, GameOver, Start_Cutscene (optional).
+/// side standings, minimap frame), touch controls, start panel, fly-by banner, countdown, pause, game over
+/// and results. Builds them under one canvas and wires every widget into the race's components, which must
+/// already be on the race manager's object: Race_Manager, InputSystem, Nitro, Start_Counter, Pause_Menu,
+/// GameOver, Start_Cutscene (optional).
 struct RaceScreensOptions {
     std::string trackTitle;
     bool touch = false;   // touch controls shown; otherwise the keys are listed on the start panel
     bool flyBy = false;   // the start key stays unbound: only the start button ends a fly-by
     int cameraCount = 3;  // views the camera button cycles through
+    engine::Camera* minimapCamera = nullptr;  // drawn inside the HUD's map frame when set
 };
 
 void buildRaceScreens(engine::Scene& scene, Korvath::Race_Manager& race, const RaceScreensOptions& options);

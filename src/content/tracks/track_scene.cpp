@@ -7,6 +7,7 @@
 #include "content/look/atmosphere.h"
 #include "content/look/material_library.h"
 #include "content/look/scene_sky.h"
+#include "content/look/surface_textures.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -14,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_environment.h"
+#include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "race/scenery.h"
@@ -59,7 +61,11 @@ class TrackBuilder {
         add(m.terrain, "Terrain", surface.vergeTag, true);
         add(m.barriers, "Barriers", "", false);
         add(m.gantry, "Gantry", "", false);
-        add(m.water, "Water", "", false);
+        if (Object* water = add(m.water, "Water", "", false)) {
+            auto& panner = water->addComponent<Korvath::UV_Panner>();
+            panner.horizontalScrollSpeed = track_.theme.water.scroll.x;
+            panner.verticalScrollSpeed = track_.theme.water.scroll.y;
+        }
         Object& barriers = scene_.createObject("Barrier Colliders");
         for (const OrientedBox& b : track_.barrierColliders) {
             Object& o = scene_.createObject("Barrier Collider", &barriers.transform());
@@ -78,10 +84,24 @@ class TrackBuilder {
                 case SceneryBehaviour::Breakable:
                     breakable(root, list);
                     break;
+                case SceneryBehaviour::Flare:
+                    flares(root, list);
+                    break;
                 default:
                     instanced(root, list);
                     break;
             }
+        }
+    }
+
+    /// The track's tints over the shared scenery materials, applied as the scene starts.
+    void tints() {
+        if (!visuals_ || track_.theme.sceneryTints.empty()) return;
+        Object& o = scene_.createObject("Scenery Tint");
+        for (const SceneryTint& tint : track_.theme.sceneryTints) {
+            auto& exposure = o.addComponent<Korvath::Imposter_Exposure>();
+            exposure.color = tint.colour.linear();
+            exposure.materials.push_back(material()(tint.slot));
         }
     }
 
@@ -134,9 +154,32 @@ class TrackBuilder {
             if (found != materials_.end()) return found->second;
             static const std::set<std::string> library{"road",    "kerb",    "line",   "verge",
                                                        "terrain", "barrier", "gantry", "dirt"};
+            if (slot == "water") return materials_[slot] = waterMaterial();
+            if (slot == "flare") return materials_[slot] = flareMaterial();
             return materials_[slot] = library.count(slot) ? MaterialLibrary::of(scene_).trackSurface(slot)
                                                           : surfaceFor(slot, track_.theme);
         };
+    }
+
+    /// Glossy water whose wave picture the water's panner scrolls.
+    engine::MaterialPtr waterMaterial() {
+        engine::MaterialPtr m = surfaceFor("water", track_.theme);
+        m->setTexture(engine::ShaderIds::get().baseMap,
+                      MaterialLibrary::of(scene_).texture(SurfaceKind::Water));
+        // The water's coordinates repeat every 40 m; the waves repeat twice in that.
+        m->setVector("_BaseMap_ST", engine::vec4(2.0f, 2.0f, 0.0f, 0.0f));
+        return m;
+    }
+
+    /// Flat glows: vertex alpha fades them out at the rim, and a colour over 1 lets them bloom.
+    static engine::MaterialPtr flareMaterial() {
+        engine::builtin::registerShaders();
+        auto m = engine::Material::create(engine::Shader::find(engine::builtin::kUnlit), "Flare");
+        m->setColour(engine::ShaderIds::get().baseColour, engine::Colour(2.6f, 2.4f, 2.1f, 1.0f));
+        m->setTransparent(engine::BlendState::alpha());
+        m->stateOverride.overrideCull = true;
+        m->stateOverride.cull = engine::CullMode::Off;
+        return m;
     }
 
     const MeshData& meshFor(const std::string& name) {
@@ -164,6 +207,23 @@ class TrackBuilder {
         for (const Instance& i : list.instances)
             renderer.instances.push_back(placement(i.position, i.rotation, i.scale));
         renderer.markChanged();
+    }
+
+    /// Glows that turn to the player's car, each its own object since each turns its own way.
+    void flares(Object& root, const InstanceList& list) {
+        if (!visuals_) return;
+        for (const Instance& i : list.instances) {
+            Object& o = scene_.createObject(list.templateName + " Flare", &root.transform());
+            o.setLayer(kSceneryLayer);
+            o.transform().setPositionAndRotation(i.position, i.rotation);
+            o.transform().setLocalScale(i.scale);
+            meshOn(o, list.mesh);
+            if (auto* renderer = o.getComponent<engine::MeshRenderer>()) {
+                renderer->shadowCasting = engine::ShadowCasting::Off;
+                renderer->receiveShadows = false;
+            }
+            o.addComponent<Korvath::Flare_LookAt>();
+        }
     }
 
     void meshOn(Object& o, const std::string& meshName) {
@@ -258,6 +318,7 @@ void buildTrackScene(engine::Scene& scene, const TrackData& track, const std::st
     TrackBuilder builder(scene, track, visuals);
     builder.surfaces();
     builder.scenery();
+    builder.tints();
     builder.lighting(sceneName, sky);
 }
 
