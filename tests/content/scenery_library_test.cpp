@@ -32,8 +32,8 @@ TEST(SceneryLibrary, EveryMeshIsPaintedFacedOutwardAndStandsOnTheGround) {
         EXPECT_LT(stats.normalsAgainst, static_cast<int>(mesh.triangleCount() / 20) + 1) << name;
         for (const Submesh& s : mesh.submeshes)
             EXPECT_FALSE(s.material.empty()) << name;
-        // Closed solids but for the cloth, which is a two-faced sheet.
-        if (name != "flag") {
+        // Closed solids but for the cloth and the glow, which are sheets.
+        if (name != "flag" && name != "flare") {
             EXPECT_GT(testing::signedVolume(mesh), 0.0f) << name;
         }
         const vec3 size = mesh.bounds.size();

@@ -204,8 +204,8 @@ MeshData makeFlare() {
                      Colour(1, 0.8f, 0.55f, 0));
         }
         for (int i = 0; i < kSegments; ++i)
-            b.triangle(centre, centre + 1 + static_cast<std::uint32_t>((i + 1) % kSegments),
-                       centre + 1 + static_cast<std::uint32_t>(i));
+            b.triangle(centre, centre + 1 + static_cast<std::uint32_t>(i),
+                       centre + 1 + static_cast<std::uint32_t>((i + 1) % kSegments));
     };
     glow(1.0f, 1.0f, 0.9f);
     glow(3.2f, 0.07f, 0.6f);
