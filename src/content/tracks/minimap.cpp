@@ -9,14 +9,14 @@ namespace content {
 namespace {
 
 // Linear colours: the unlit shader shows vertex colours as they are.
-const Colour kCasing(0.16f, 0.17f, 0.2f);
+const Colour kCasing(0.2f, 0.22f, 0.27f);
 const Colour kRoad(0.86f, 0.88f, 0.92f);
 const Colour kChequerDark(0.02f, 0.02f, 0.02f);
 const Colour kChequerLight(1.0f, 1.0f, 1.0f);
 
-constexpr float kCasingMargin = 9.0f;  // metres of casing beyond each road edge
-constexpr float kRoadMargin = 3.0f;    // the pale ribbon is wider than the road, to read at map scale
-constexpr float kLift = 0.4f;          // metres between layers, clear of depth fighting from 300 m up
+constexpr float kCasingMargin = 13.0f;  // metres of casing beyond each road edge
+constexpr float kRoadMargin = 5.0f;     // the pale ribbon is wider than the road, to read at map scale
+constexpr float kLift = 0.4f;           // metres between layers, clear of depth fighting from 300 m up
 
 /// A flat band along the whole lap, `margin` metres beyond each road edge, `lift` above the road.
 void band(MeshBuilder& b, const TrackData& track, float margin, float lift, const Colour& colour) {

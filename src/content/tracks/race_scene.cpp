@@ -215,12 +215,12 @@ class RaceSceneBuilder {
         Object& minimap = scene_.createObject("Minimap Camera");
         auto& follow = minimap.addComponent<Korvath::Minimap_Camera>();
         follow.distance = 1.0f;
-        follow.height = 260.0f;
+        follow.height = 420.0f;
         follow.Angle = 86.0f;
         follow.smooth = 0.2f;
         auto& top = minimap.addComponent<engine::Camera>();
         top.fieldOfView = 60.0f;
-        top.farClip = 700.0f;
+        top.farClip = 900.0f;
         top.depth = 1.0f;
         top.viewportRect = engine::vec4(0.81f, 0.55f, 0.17f, 0.3f);
         top.clearFlags = engine::CameraClearFlags::SolidColour;
@@ -325,7 +325,7 @@ class RaceSceneBuilder {
                                                       false, kOpponents[i].name, kOpponents[i].paint));
         race.playerArrow = arrowTemplate(true, options_.visuals);
         race.racerArrow = arrowTemplate(false, options_.visuals);
-        race.scale = 13.0f;  // markers about 10 m across, a few pixels on the map
+        race.scale = 20.0f;  // markers about 30 m across: a few pixels on the map
 
         Object& controls = scene_.createObject("Controls", &root.transform());
         controls.addComponent<Korvath::InputSystem>().autoSwitchPlatform = options_.touch;

@@ -98,7 +98,7 @@ UiImage& bar(Transform& parent, const std::string& name, vec2 anchor, vec2 posit
 void buildMinimapFrame(Object& hud, Camera& camera) {
     constexpr float kBorder = 3.0f;
     // Right-aligned with the rev gauge, between the buttons and the nitro label.
-    Object& frame = ui::fixed(hud.transform(), "Minimap", {1, 1}, {-130, -92}, {220, 208});
+    Object& frame = ui::fixed(hud.transform(), "Minimap", {1, 1}, {-130, -120}, {220, 194});
     const Colour edge{UiTheme::accent.r, UiTheme::accent.g, UiTheme::accent.b, 0.85f};
     const struct {
         const char* name;
