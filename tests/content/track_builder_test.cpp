@@ -10,6 +10,7 @@
 #include "content/geometry/track_pace.h"
 #include "content/geometry/track_spline.h"
 #include "content/mesh_checks.h"
+#include "content/tracks/minimap.h"
 
 namespace content {
 namespace {
@@ -350,6 +351,21 @@ TEST_P(EveryTrack, FlyByShotsLookAtTheirSubjectFromAboveTheGround) {
     }
 }
 
+TEST_P(EveryTrack, TheMinimapOutlineFacesTheSky) {
+    const MeshData map = minimapTrackMesh(*track_);
+    ASSERT_FALSE(map.empty());
+    EXPECT_EQ(testing::triangleStats(map).degenerate, 0);
+    // Drawn from above with back faces culled: every triangle must face up.
+    int facingDown = 0;
+    for (const Submesh& s : map.submeshes)
+        for (std::size_t t = 0; t < s.indices.size(); t += 3) {
+            const vec3 a = map.positions[s.indices[t]], b = map.positions[s.indices[t + 1]],
+                       c = map.positions[s.indices[t + 2]];
+            if (glm::cross(b - a, c - a).y <= 0.0f) ++facingDown;
+        }
+    EXPECT_EQ(facingDown, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, EveryTrack, ::testing::Range(0, kLevels));
 
 TEST(AllTracks, UseEveryTemplateAndBehaviour) {
@@ -366,7 +382,7 @@ TEST(AllTracks, UseEveryTemplateAndBehaviour) {
     for (const SceneryTemplate& kind : sceneryTemplates())
         EXPECT_TRUE(templates.count(kind.name)) << kind.name << " is on no track";
     for (SceneryBehaviour b : {SceneryBehaviour::Static, SceneryBehaviour::Breakable, SceneryBehaviour::Spin,
-                               SceneryBehaviour::Wave, SceneryBehaviour::Bob})
+                               SceneryBehaviour::Wave, SceneryBehaviour::Bob, SceneryBehaviour::Flare})
         EXPECT_TRUE(behaviours.count(b)) << "behaviour " << static_cast<int>(b) << " is on no track";
 }
 
