@@ -49,7 +49,7 @@ TEST(CloudsLook, PresetsHaveFormAndTakeTheSunsetsColour) {
         for (int sunset = 0; sunset < 2; ++sunset) {
             SCOPED_TRACE(std::string(names[p]) + (sunset ? " at sunset" : " at noon"));
             CloudsScene s({320, 180});
-            s.camera->transform().setEulerAngles(vec3(-12.0f, 0, 0));
+            s.camera->transform().setEulerAngles(vec3(-8.0f, 0, 0));  // a little above the horizon
             if (sunset) {
                 s.setSun(4.0f, 200.0f);  // low, ahead of the camera and a little to the right
                 s.sun->colour = Colour(1.0f, 0.55f, 0.3f);
