@@ -1,11 +1,14 @@
 // The race through the game's runtime at quality 3, from the chase camera at speed: each cloud
-// preset at noon and at sunset, and the wet road with its reflections on and off. The preset and
-// the sun are set on the scene's atmosphere volume and sun light, as a level's theme would set
-// them. Set KORVATH_SHOT_DIR to a folder to keep the pictures.
+// preset at noon and at sunset, and the wet road with its reflections on and off; and the
+// garage's floor with its reflections on and off. The preset and the sun are set on the scene's
+// atmosphere volume and sun light, as a level's theme would set them. Set KORVATH_SHOT_DIR to a
+// folder to keep the pictures.
 #include "app/game_runtime.h"
 #include "app/race_run.h"
+#include "content/game_scenes.h"
 #include "content/look/atmosphere.h"
 #include "content/look/quality_levels.h"
+#include "content/screens/garage_scene.h"
 #include "content/tracks/race_scene.h"
 #include "engine/gpu/device.h"
 #include "engine/host/clock.h"
@@ -18,6 +21,9 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
+#include "engine/ui/canvas.h"
+#include "frontend/keys/keys.h"
 #include "rendering/clouds/volumetric_clouds.h"
 #include "rendering/reflections/screen_space_reflection.h"
 
@@ -149,6 +155,20 @@ Region measure(const Pixels& px, double from, double to) {
     return r;
 }
 
+/// Mean difference of green between two pictures over the rows from `fromTop` to `toTop` and the
+/// columns left of `right` (fractions of the picture): a part of the road or the floor clear of the
+/// car, the smoke and the interface.
+double difference(const Pixels& a, const Pixels& b, double fromTop, double toTop, double right) {
+    double sum = 0;
+    int n = 0;
+    for (int y = int(kHeight * (1.0 - toTop)); y < int(kHeight * (1.0 - fromTop)); ++y)
+        for (int x = 0; x < int(kWidth * right); ++x, ++n) {
+            const std::size_t i = std::size_t((y * kWidth + x) * 4 + 1);
+            sum += std::abs(int(a[i]) - int(b[i]));
+        }
+    return sum / n;
+}
+
 TEST(RaceLook, CloudPresetsAtNoonAndSunsetFromTheChaseCamera) {
     RaceView view(1);
     ASSERT_TRUE(view.ready());
@@ -200,14 +220,62 @@ TEST(RaceLook, WetRoadMirrorsTheSceneWithReflectionsOn) {
     const Pixels on = view.picture();
     view.keep("race_wet_road_reflections_off", off);
     view.keep("race_wet_road_reflections_on", on);
-    // The lower half of the picture (the first rows read back) is the road around the car.
-    auto difference = [](const Pixels& a, const Pixels& b) {
-        double sum = 0;
-        for (std::size_t i = 0; i < a.size() / 2; i += 4)
-            sum += std::abs(int(a[i + 1]) - int(b[i + 1]));
-        return sum / double(a.size() / 8);
+    // The wet road beside and ahead of the car.
+    auto road = [](const Pixels& a, const Pixels& b) { return difference(a, b, 0.40, 0.62, 0.75); };
+    EXPECT_GT(road(on, off), 3.0 * road(offAgain, off) + 0.5);
+}
+
+TEST(RaceLook, GarageFloorMirrorsTheCarWithReflectionsOn) {
+    platform::LaunchOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.dataDir =
+        std::filesystem::temp_directory_path() / fmt::format("korvath-garage-look-{}", ::getpid());
+    const char* root = std::getenv("KORVATH_SOURCE_DIR");
+    options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
+    options.assetsDir = std::filesystem::path(root ? root : ".") / "assets";
+    engine::ManualClock clock;
+    std::string error;
+    auto runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
+    ASSERT_TRUE(runtime) << error;
+    engine::World& world = runtime->world();
+    content::GameContent game(world, runtime->http());
+    world.loadScene(content::kGarageScene);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(1.0 / 30.0);
+            runtime->engine().runFrame();
+        }
     };
-    EXPECT_GT(difference(on, off), 3.0 * difference(offAgain, off) + 0.5);
+    frames(4);
+    world.quality().level = 3;  // over the saved level the garage applied as it opened
+    frames(16);
+    // The menus go, to show the showroom's floor and the car on the turntable.
+    for (engine::Canvas* canvas : world.activeScene().findAll<engine::Canvas>())
+        canvas->object().setActive(false);
+    world.time().timeScale = 0.0f;  // the turntable holds still
+    engine::Object* post = world.activeScene().findObject("Post Volume");
+    ASSERT_NE(post, nullptr);
+    auto& reflections = *post->getComponent<engine::Volume>()->profile->get<Korvath::ScreenSpaceReflection>();
+    using State = Korvath::ScreenSpaceReflection::State;
+    reflections.state.overrideWith(State::Disabled);
+    frames(4);
+    const Pixels off = runtime->device().readScreenRGBA8();
+    frames(1);
+    const Pixels offAgain = runtime->device().readScreenRGBA8();
+    reflections.state.overrideWith(State::Enabled);
+    frames(6);
+    const Pixels on = runtime->device().readScreenRGBA8();
+    for (auto [name, px] :
+         {std::pair("garage_floor_reflections_off", &off), std::pair("garage_floor_reflections_on", &on)})
+        if (const char* dir = std::getenv("KORVATH_SHOT_DIR"); dir && *dir)
+            engine::writePng(std::filesystem::path(dir) / (std::string(name) + ".png"), {kWidth, kHeight},
+                             *px, engine::RowOrder::BottomFirst);
+    auto floor = [](const Pixels& a, const Pixels& b) { return difference(a, b, 0.55, 0.9, 1.0); };
+    EXPECT_GT(floor(on, off), 3.0 * floor(offAgain, off) + 0.5);
+    runtime.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataDir, ignored);
 }
 
 }  // namespace
