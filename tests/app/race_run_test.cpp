@@ -40,12 +40,11 @@ TEST(RaceRun, AnUnknownLevelIsRefused) {
 }
 
 // One seed a level, driven by the computer from the grid: the player's car does its three laps
-// and every other car at least one, nobody leaves the world and the log stays clean. Disabled
-// until the drivers' values, waypoints and speed zones are tuned: levels 0, 3, 5, 6 and 7 fail.
-// Run it with --gtest_also_run_disabled_tests.
+// and every other car at least one, nobody leaves the world and the log stays clean. The full
+// sweep over seeds and frame rates is scripts/race-sweep.
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryLevel, DISABLED_ThePlayersCarFinishesAndEveryCarLaps) {
+TEST_P(EveryLevel, ThePlayersCarFinishesAndEveryCarLaps) {
     RaceRunOptions o = options(GetParam(), 1, 600.0);
     o.fps = 30;
     o.untilPlayerFinishes = true;
