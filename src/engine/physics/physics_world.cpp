@@ -465,6 +465,9 @@ struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
                           ? r.m_hitNormalLocal
                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;  // moving away or along
+        // Touching at the start (a probe wider than the body's height over the road): the step's
+        // contacts deal with it; stopping here would pin the body where it stands.
+        if (r.m_hitFraction <= 1e-4f) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
