@@ -83,6 +83,10 @@ PhysicsWorld::Bullet::Bullet(PhysicsWorld& world)
     dynamics.getSolverInfo().m_splitImpulse = 1;
     dynamics.getSolverInfo().m_numIterations = 10;
     dynamics.getDispatchInfo().m_useContinuous = true;
+    // Static colliders sleep and keep their bounds until their transform moves (see
+    // syncFromTransforms); refreshing the bounds of every barrier each step costs more than the
+    // cars' whole simulation.
+    dynamics.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Bullet::~Bullet() = default;
@@ -229,6 +233,8 @@ void PhysicsWorld::attach(Collider& c) {
     if (body) {
         object->setActivationState(DISABLE_DEACTIVATION);
         body->triggers_.push_back(&c);
+    } else {
+        object->setActivationState(ISLAND_SLEEPING);  // as Bullet keeps its own static bodies
     }
     object->setWorldTransform(worldPose(c));
     c.poseVersion_ = c.transform().version();
@@ -397,6 +403,7 @@ void PhysicsWorld::simulate(float dt) {
         }
     }
     bullet_->dynamics.stepSimulation(dt, 0, dt);
+    rebalanceStillTree();
     sweepContinuous();
     writeBack();
     stepped_ = true;
@@ -443,8 +450,22 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         std::uint64_t v = c->transform().version();
         if (v == c->poseVersion_) continue;
         c->standalone_->setWorldTransform(worldPose(*c));
+        bullet_->dynamics.updateSingleAabb(c->standalone_.get());
         c->poseVersion_ = v;
     }
+}
+
+void PhysicsWorld::rebalanceStillTree() {
+    // Below this many leaves the build pairs nodes bottom-up, which costs the cube of the count.
+    constexpr int kBottomUpLeaves = 4;
+    // Colliders that stop moving pass into the broadphase's tree of still objects one insertion
+    // at a time, which leaves it lopsided: a short ray then visits hundreds of nodes. Rebuilt
+    // top-down once they have settled (a few steps after a load or a moved collider), it visits
+    // a few dozen.
+    btDbvtBroadphase& broadphase = bullet_->broadphase;
+    if (broadphase.m_fixedleft <= 0) return;
+    broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
+    broadphase.m_fixedleft = 0;
 }
 
 namespace {
