@@ -615,7 +615,8 @@ bool rayEntersBox(const btBoxShape& box, const btTransform& boxToWorld, const bt
     return true;
 }
 
-/// Walks the broadphase along the ray, testing boxes exactly and every other shape with Bullet.
+/// Walks the broadphase along the ray, testing boxes (alone or as the parts of a body) exactly and
+/// every other shape with Bullet.
 struct RayTraversal : btBroadphaseRayCallback {
     RayTraversal(RayQuery& query, const btVector3& start, const btVector3& end)
         : q(query), from(start), to(end) {
@@ -637,17 +638,35 @@ struct RayTraversal : btBroadphaseRayCallback {
         if (!q.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            btScalar fraction = 1;
-            btVector3 normal;
-            if (rayEntersBox(*static_cast<const btBoxShape*>(shape), object->getWorldTransform(), from, to,
-                             fraction, normal)) {
-                btCollisionWorld::LocalRayResult result(object, nullptr, normal, fraction);
-                q.addSingleResult(result, true);
+            box(*object, *static_cast<const btBoxShape*>(shape), object->getWorldTransform(), nullptr);
+        } else if (shape->isCompound() && allBoxes(*static_cast<const btCompoundShape*>(shape))) {
+            // A body of boxes (a car): each child exactly, as Bullet's compound path would report
+            // it, with the child's index as the part.
+            const auto& compound = *static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                btCollisionWorld::LocalShapeInfo part{-1, i};
+                box(*object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+                    object->getWorldTransform() * compound.getChildTransform(i), &part);
             }
         } else {
             btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, shape, object->getWorldTransform(), q);
         }
         return true;
+    }
+
+    static bool allBoxes(const btCompoundShape& compound) {
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        return compound.getNumChildShapes() > 0;
+    }
+
+    void box(const btCollisionObject& object, const btBoxShape& shape, const btTransform& boxToWorld,
+             btCollisionWorld::LocalShapeInfo* part) {
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (!rayEntersBox(shape, boxToWorld, from, to, fraction, normal)) return;
+        btCollisionWorld::LocalRayResult result(&object, part, normal, fraction);
+        q.addSingleResult(result, true);
     }
 
     RayQuery& q;

@@ -110,5 +110,28 @@ TEST_F(PhysicsTest, AStaticColliderMovedAfterSettlingIsMetWhereItWent) {
     EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.05f) << "the ball rests on the moved box";
 }
 
+// A body of several boxes: the ray names the part it meets first, and its body.
+TEST_F(PhysicsTest, ARayNamesThePartOfABodyItMeetsFirst) {
+    Object* root = nullptr;
+    BoxCollider *near = nullptr, *far = nullptr;
+    world.build([&] {
+        root = &object("Train", vec3(0, 0, 10));
+        body(*root).useGravity = false;
+        far = &box(object("Far", vec3(0, 0, 3), root), vec3(1));
+        near = &box(object("Near", vec3(0, 0, -3), root), vec3(1));
+        return 0;
+    });
+    steps(1);
+    auto hit = physics().raycast(vec3(0, 0, 0), vec3(0, 0, 1), 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, near);
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-4f);
+    EXPECT_EQ(hit->rigidBody, root->getComponent<RigidBody>());
+    hit = physics().raycast(vec3(0, 0, 20), vec3(0, 0, -1), 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, far);
+    EXPECT_NEAR(hit->normal.z, 1.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace engine::test
