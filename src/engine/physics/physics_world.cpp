@@ -84,8 +84,8 @@ PhysicsWorld::Bullet::Bullet(PhysicsWorld& world)
     dynamics.getSolverInfo().m_numIterations = 10;
     dynamics.getDispatchInfo().m_useContinuous = true;
     // Static colliders sleep and keep their bounds until their transform moves (see
-    // syncFromTransforms); refreshing the bounds of every barrier each step costs more than the
-    // cars' whole simulation.
+    // syncFromTransforms): refreshing the bounds of a track's hundreds of barrier boxes every
+    // step took an eighth of a headless race.
     dynamics.setForceUpdateAllAabbs(false);
 }
 
@@ -459,9 +459,8 @@ void PhysicsWorld::rebalanceStillTree() {
     // Below this many leaves the build pairs nodes bottom-up, which costs the cube of the count.
     constexpr int kBottomUpLeaves = 4;
     // Colliders that stop moving pass into the broadphase's tree of still objects one insertion
-    // at a time, which leaves it lopsided: a short ray then visits hundreds of nodes. Rebuilt
-    // top-down once they have settled (a few steps after a load or a moved collider), it visits
-    // a few dozen.
+    // at a time, which leaves it lopsided, and every ray pays for the extra nodes. It is rebuilt
+    // top-down once they have settled: a few steps after a load or after a collider moved.
     btDbvtBroadphase& broadphase = bullet_->broadphase;
     if (broadphase.m_fixedleft <= 0) return;
     broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
