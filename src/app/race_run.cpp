@@ -242,8 +242,10 @@ RaceReport runHeadlessRace(const RaceRunOptions& options) {
 
     RaceObserver observer(world);
     observer.frame();
-    const double limit = options.maxSeconds + 60.0;  // the start sequence comes before the race clock
-    while (world.time().time < limit && observer.raceSeconds() < options.maxSeconds) {
+    // The start sequence comes before the race clock. The bound is on unscaled time, which a
+    // paused game (time scale 0 at a game over) still advances.
+    const double limit = options.maxSeconds + 60.0;
+    while (world.time().unscaledTime < limit && observer.raceSeconds() < options.maxSeconds) {
         input.beginFrame(dt);
         world.frame(dt);
         if (observer.frame() || (options.untilPlayerFinishes && observer.playerFinished())) break;
