@@ -163,6 +163,27 @@ TEST_P(CarGallery, FrontAndRearQuarters) {
     EXPECT_GT(shareDiffering(front, rear), 0.1f);
 }
 
+// The dashboard view at speed: the cockpit fills the bottom of the picture (under the HUD's
+// banners), which with the car's body hidden would show the road.
+TEST_P(CarGallery, DashboardViewAtSpeed) {
+    Gallery g(GetParam());
+    ASSERT_TRUE(g.runtime && g.carObject);
+    auto* views = g.runtime->world().find<Korvath::CameraSwitch>();
+    while (!g.follow->dashboardCameraMode)
+        views->NextCamera();
+    g.drive(6.0f, 1.0f);
+    g.controller->Move(1.0f, 0.0f, false);
+    const auto cockpit = g.shot(GetParam() + "_dashboard");
+    engine::Object* body = g.controller->body.get();
+    ASSERT_NE(body, nullptr);
+    body->setActive(false);
+    const auto road = g.shot(GetParam() + "_dashboard_bare");
+    const std::size_t bottom = static_cast<std::size_t>(kWidth * kHeight / 8) * 4;
+    const std::vector<std::uint8_t> a(cockpit.begin(), cockpit.begin() + bottom);
+    const std::vector<std::uint8_t> b(road.begin(), road.begin() + bottom);
+    EXPECT_GT(shareDiffering(a, b), 0.6f) << "the road shows through the cockpit";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cars, CarGallery, ::testing::ValuesIn(content::carFileNames()),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
