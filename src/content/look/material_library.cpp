@@ -69,7 +69,7 @@ MaterialPtr MaterialLibrary::carPart(const std::string& slot) {
         // Tinted glass: the colour written is the reflection and a faint body tint, added in
         // full, while alpha dims what lies behind, so the sky stays bright in the pane and the
         // cabin shows through darkened.
-        m = lookMaterial("Glass", Colour(0.02f, 0.03f, 0.035f, 0.62f), 0.0f, 0.97f);
+        m = lookMaterial("Glass", Colour(0.02f, 0.03f, 0.035f, 0.7f), 0.0f, 0.97f);
         m->setTransparent(engine::BlendState::premultiplied());
     } else if (slot == "glass_inner") {
         // The same panes seen from the cabin: a windscreen passes most of the light, and the
@@ -91,7 +91,8 @@ MaterialPtr MaterialLibrary::carPart(const std::string& slot) {
     else if (slot == "upholstery")
         m = lookMaterial("Upholstery", Colour(0.16f, 0.12f, 0.11f), 0.0f, 0.08f);
     else if (slot == "headliner")
-        m = lookMaterial("Headliner", Colour(0.5f, 0.48f, 0.45f), 0.0f, 0.04f);
+        // Warm, so that the sky's blue light in the cabin leaves it a neutral grey.
+        m = lookMaterial("Headliner", Colour(0.5f, 0.43f, 0.34f), 0.0f, 0.04f);
     else if (slot == "gauge")
         m = lookMaterial("Gauge", Colour(0.9f, 0.95f, 1.0f), 0.0f, 0.5f, Colour(1.1f, 1.3f, 1.5f, 1));
     else if (slot == "needle")
