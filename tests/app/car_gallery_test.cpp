@@ -248,7 +248,7 @@ TEST(CarEffects, SkidsSparksFlamesBrakeLightsAndTheDashboard) {
     while (!g.follow->dashboardCameraMode)
         views->NextCamera();
     g.drive(1.0f, 0.6f, 0.4f);
-    g.shot("coupe_dashboard");
+    g.shot("coupe_dashboard_turning");
 }
 
 }  // namespace
