@@ -8,6 +8,7 @@
 #include "content/geometry/track_spline.h"
 #include "content/screens/customised_car.h"
 #include "content/screens/garage_screens.h"
+#include "content/screens/splash_scene.h"
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -535,6 +536,7 @@ void registerGarageScene(engine::World& world, GarageSceneOptions options) {
             buildSet(scene);
             GarageScreens screens = buildGarageScreens(scene, prepared->levels, kLevelPrices);
             bind(scene, options, *prepared, screens);
+            Korvath::addConnectivityChecker(scene);
             return 0;
         });
     };

@@ -3,6 +3,7 @@
 #include "content/look/scene_sky.h"
 #include "content/look/sky_preset.h"
 #include "content/screens/customised_car.h"
+#include "content/screens/splash_scene.h"
 #include "engine/storage/preferences.h"
 
 #include "content/cars/car_template.h"
@@ -372,6 +373,7 @@ void registerRaceScene(engine::World& world, int level, const RaceSceneOptions& 
         if (!prepared) return;
         scene.world().build([&] {
             RaceSceneBuilder(scene, *prepared, level, options).build();
+            Korvath::addConnectivityChecker(scene);
             return 0;
         });
     };
