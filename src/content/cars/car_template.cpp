@@ -339,8 +339,7 @@ Object& spawnCar(engine::Scene& scene, const CarModel& model, const CarSpawn& sp
         addLightsAndEffects(car, model, spawn.player);
         addSound(car, model, spawn.sounds, spawn.player);
         if (spawn.player) {
-            Object& dash = child(bodyObject, "Dashboard Camera", model.shape.seat + vec3(0.0f, 0.72f, 0.05f));
-            (void)dash;
+            child(bodyObject, "Dashboard Camera", model.shape.eye());
         }
         if (spawn.visuals) addCarVisuals(*car.root, bodyObject, *car.controller, model, spawn.paint);
         return *car.root;
