@@ -930,8 +930,17 @@ void Device::execute(const CommandList& list, ShaderGlobals& globals) {
                         glGenerateMipmap(glTarget(c.texture->dimension()));
                         c.texture->mipsDirty = false;
                     }
-                } else {
-                    // Profiling labels: GL ES 3.1 has no debug groups without extensions.
+                } else if constexpr (std::is_same_v<T, cmd::BeginSample>) {
+                    // GL ES 3.1 has no debug groups without extensions; labels only time passes.
+                    if (passTimer_) {
+                        glFinish();
+                        passTimer_->begin(c.label, stats_.drawCalls);
+                    }
+                } else if constexpr (std::is_same_v<T, cmd::EndSample>) {
+                    if (passTimer_) {
+                        glFinish();
+                        passTimer_->end(c.label, stats_.drawCalls);
+                    }
                 }
             },
             command);
