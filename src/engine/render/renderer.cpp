@@ -386,8 +386,47 @@ struct Renderer::Impl {
             if (!mesh) return;
             const GpuMeshPtr& gpu = mesh->gpuMesh();
             const mat4& m = mr->transform().localToWorld();
+            if (onlySubmesh < 0 && !overrideMaterial) {
+                drawMergedSubmeshes(*mr, gpu, passName, state, range, m);
+                return;
+            }
             for (int s = 0; s < mesh->submeshCount(); ++s)
                 if (onlySubmesh < 0 || s == onlySubmesh) drawWith(gpu, s, mr->materialFor(s), &m, {});
+        }
+    }
+
+    /// Draws a mesh's submeshes, one draw for each run of neighbours whose pass reads no material
+    /// (shadow casters, depth) and whose shader, pass and state agree: a car body of a dozen
+    /// materials casts its shadow in one draw.
+    void drawMergedSubmeshes(const MeshRenderer& r, const GpuMeshPtr& gpu, const std::string& passName,
+                             const RenderStateOverride& state, RenderQueueRange range, const mat4& matrix) {
+        const auto& submeshes = gpu->submeshes();
+        const int count = static_cast<int>(submeshes.size());
+        const auto passOf = [&](int s) -> int {
+            const MaterialPtr& m = r.materialFor(s);
+            if (!m || !m->shader() || !inRange(m->renderQueue(), range)) return -1;
+            return m->shader()->findPass(passName);
+        };
+        int s = 0;
+        while (s < count) {
+            const int pass = passOf(s);
+            if (pass < 0) {
+                ++s;
+                continue;
+            }
+            const MaterialPtr& first = r.materialFor(s);
+            int end = s + 1;
+            if (!first->shader()->pass(pass).readsMaterial)
+                while (
+                    end < count && passOf(end) == pass && r.materialFor(end)->shader() == first->shader() &&
+                    r.materialFor(end)->stateOverride == first->stateOverride &&
+                    submeshes[std::size_t(end)].topology == submeshes[std::size_t(s)].topology &&
+                    submeshes[std::size_t(end)].firstIndex == submeshes[std::size_t(end - 1)].firstIndex +
+                                                                  submeshes[std::size_t(end - 1)].indexCount)
+                    ++end;
+            list.drawSubmeshRange(gpu, s, end - s, matrix, first, pass, state);
+            owner.drawCalls_++;
+            s = end;
         }
     }
 

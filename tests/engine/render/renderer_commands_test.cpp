@@ -194,6 +194,46 @@ TEST_F(RendererCommands, InstancesAreCulledPerViewAndHiddenLayersCastNoShadow) {
     EXPECT_FALSE(hiddenCasts);
 }
 
+TEST_F(RendererCommands, ShadowCastersDrawNeighbouringSubmeshesOfOneShaderAndStateTogether) {
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.addComponent<Light>().shadows = LightShadows::Hard;
+    // A cube in four submeshes: red, blue, a double-sided one, then red again.
+    MeshPtr cube = Mesh::cube();
+    auto mesh = Mesh::create("parts");
+    mesh->setVertices(cube->vertices);
+    mesh->setNormals(cube->normals);
+    const std::vector<std::uint32_t>& all = cube->triangles();
+    mesh->setSubmeshCount(4);
+    for (int i = 0; i < 4; ++i)
+        mesh->setTriangles({all.begin() + i * 9, all.begin() + (i + 1) * 9}, i);
+    mesh->recalculateBounds();
+    auto red = Material::create(Shader::find(builtin::kLit), "red");
+    auto blue = Material::create(Shader::find(builtin::kLit), "blue");
+    blue->setColour(ShaderIds::get().baseColour, Colour(0, 0, 1));
+    auto twoSided = Material::create(Shader::find(builtin::kLit), "two-sided");
+    twoSided->stateOverride.overrideCull = true;
+    twoSided->stateOverride.cull = CullMode::Off;
+    Object& o = scene.createObject("Parts");
+    o.transform().setPosition({0, 0, 6});
+    o.addComponent<MeshFilter>().mesh = mesh;
+    o.addComponent<MeshRenderer>().materials = {red, blue, twoSided, red};
+    renderer.renderCameras(world);
+
+    const Shader& lit = *red->shader();
+    std::vector<std::pair<int, int>> casterRanges;  // first submesh, count; per cascade
+    int forwardDraws = 0;
+    for (const auto* d : rec.all.all<cmd::DrawMesh>()) {
+        if (d->pass == lit.findPass(builtin::kPassShadowCaster))
+            casterRanges.emplace_back(d->submesh, d->submeshCount);
+        if (d->pass == lit.findPass(builtin::kPassForward)) ++forwardDraws;
+    }
+    ASSERT_FALSE(casterRanges.empty());
+    const std::vector<std::pair<int, int>> perCascade{{0, 2}, {2, 1}, {3, 1}};
+    EXPECT_EQ(std::vector(casterRanges.begin(), casterRanges.begin() + 3), perCascade);
+    EXPECT_EQ(forwardDraws, 4);
+}
+
 TEST_F(RendererCommands, JitterShiftsTheProjectionAndPreviousMatricesCarryOver) {
     source.jitter = vec2(0.5f, -0.25f);
     renderer.renderCameras(world);
