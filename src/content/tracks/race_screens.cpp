@@ -390,7 +390,7 @@ void buildRaceScreens(Scene& scene, Race_Manager& race, const RaceScreensOptions
     s.root->addComponent<UiRect>();
     s.root->addComponent<Canvas>().sortOrder = 10;
     // First, so the cars' badges draw below the HUD's cards and menus and never cover a control.
-    ui::stretch(s.root->transform(), "Place Badges");
+    ui::stretch(s.root->transform(), "Place Badge Layer");
     buildHud(s, race, options);
     buildTouchControls(s, race);
     buildStartPanel(s, race, options);
@@ -404,7 +404,7 @@ void buildRaceScreens(Scene& scene, Race_Manager& race, const RaceScreensOptions
 
 void addPlaceBadges(Scene& scene, Object& car, int places) {
     auto* progress = car.getComponent<Korvath::Car_Position>();
-    Object* badges = scene.findObject("Place Badges");
+    Object* badges = scene.findObject("Place Badge Layer");
     if (!progress || !badges) return;
     Object& layer = ui::stretch(badges->transform(), progress->RacerName + " Badges");
     Object& holder =
