@@ -17,6 +17,7 @@
 #include "race/start_counter.h"
 #include "race/start_cutscene.h"
 #include "race/start_finish_ui.h"
+#include "race/wrong_way_warning.h"
 #include "vehicle/input_system.h"
 #include "vehicle/nitro_feature.h"
 #include "vehicle/trubek_controller.h"
@@ -162,6 +163,17 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
         nitro->nitroSliderPC = nitroBar;
         nitro->nitroSliderMobile = nitroBar;
     }
+
+    // Wrong-way warning, top centre below the banner advert's strip.
+    Object& warning = ui::fixed(hud.transform(), "Wrong Way Warning", {0.5f, 1}, {0, -140}, {440, 96});
+    ui::panel(warning, kDanger, UiTheme::cornerRadius).raycastTarget = false;
+    text(warning.transform(), "Wrong Way Title", {0.5f, 0.5f}, {0, 14}, {420, 48}, "WRONG WAY", 42.0f,
+         UiTheme::text, TextAlign::Centre, true)
+        .raycastTarget = false;
+    text(warning.transform(), "Wrong Way Hint", {0.5f, 0}, {0, 12}, {420, 24}, "Turn around", 18.0f,
+         UiTheme::text)
+        .raycastTarget = false;
+    hud.addComponent<Korvath::WrongWay_Warning>().warning = warning;
 
     // Pause and camera buttons, top right.
     auto* input = race.object().getComponentInChildren<Korvath::InputSystem>(true);
