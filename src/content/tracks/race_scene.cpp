@@ -264,7 +264,6 @@ class RaceSceneBuilder {
                 screens::fitCustomisation(root, model);
             auto* controller = root.getComponent<Korvath::TrubekController>();
             controller->maxSpeed *= pace;
-            if (visuals) addPlaceBadges(scene, root, static_cast<int>(kOpponents.size()) + 1);
             if (!player) {
                 auto& random = root.addComponent<Korvath::Random_Car_Speed>();
                 random.speedMax = controller->maxSpeed;

@@ -9,9 +9,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_theme.h"
 #include "platform/ui_build.h"
-#include "race/car_position.h"
 #include "race/pause_menu.h"
-#include "race/place_badge.h"
 #include "race/race_manager.h"
 #include "race/rpm.h"
 #include "race/start_counter.h"
@@ -408,8 +406,6 @@ void buildRaceScreens(Scene& scene, Race_Manager& race, const RaceScreensOptions
     s.root = &scene.createObject("Race Canvas");
     s.root->addComponent<UiRect>();
     s.root->addComponent<Canvas>().sortOrder = 10;
-    // First, so the cars' badges draw below the HUD's cards and menus and never cover a control.
-    ui::stretch(s.root->transform(), "Place Badge Layer");
     buildHud(s, race, options);
     buildTouchControls(s, race);
     buildStartPanel(s, race, options);
@@ -419,36 +415,6 @@ void buildRaceScreens(Scene& scene, Race_Manager& race, const RaceScreensOptions
     buildGameOver(s, race);
     buildResults(s, race);
     (void)options.cameraCount;
-}
-
-void addPlaceBadges(Scene& scene, Object& car, int places) {
-    auto* progress = car.getComponent<Korvath::Car_Position>();
-    Object* badges = scene.findObject("Place Badge Layer");
-    if (!progress || !badges) return;
-    Object& layer = ui::stretch(badges->transform(), progress->RacerName + " Badges");
-    Object& holder =
-        ui::fixed(layer.transform(), progress->RacerName + " Badge", {0.5f, 0.5f}, {0, 0}, {64, 34});
-    holder.getComponent<UiRect>()->pivot = vec2(0.5f, 0.0f);
-    auto& follow = layer.addComponent<Korvath::Place_Badge>();
-    follow.car = car;
-    follow.holder = holder.getComponent<UiRect>();
-    progress->localPositions.clear();
-    for (int place = 1; place <= places; ++place) {
-        const char* suffix = place == 1 ? "st" : place == 2 ? "nd" : place == 3 ? "rd" : "th";
-        Object& badge =
-            ui::stretch(holder.transform(), fmt::format("{} Place {}", progress->RacerName, place));
-        const Colour colour = place == 1   ? kGold
-                              : place == 2 ? kSilver
-                              : place == 3 ? kBronze
-                                           : UiTheme::panel;
-        ui::panel(badge, colour, 17.0f).raycastTarget = false;
-        Object& label = ui::stretch(badge.transform(), badge.name() + " Label");
-        ui::label(label, fmt::format("{}{}", place, suffix), 20.0f,
-                  place <= 3 ? Colour(0.1f, 0.1f, 0.12f, 1.0f) : UiTheme::text, TextAlign::Centre, true)
-            .raycastTarget = false;
-        badge.setActive(false);
-        progress->localPositions.emplace_back(badge);
-    }
 }
 
 }  // namespace content

@@ -3,9 +3,8 @@
 #include <string>
 
 namespace engine {
-class Object;
 class Scene;
-}  // namespace engine
+}
 
 namespace Korvath {
 class Race_Manager;
@@ -26,9 +25,5 @@ struct RaceScreensOptions {
 };
 
 void buildRaceScreens(engine::Scene& scene, Korvath::Race_Manager& race, const RaceScreensOptions& options);
-
-/// A spawned car's place badges ("1st" to the last of `places`) on the race canvas, following
-/// the car on screen; its Car_Position shows the one of its place when badges are on.
-void addPlaceBadges(engine::Scene& scene, engine::Object& car, int places);
 
 }  // namespace content
