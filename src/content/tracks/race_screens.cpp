@@ -383,6 +383,8 @@ void buildResults(Screens& s, Race_Manager& race) {
         results.positions.emplace_back(place);
         results.driversName.emplace_back(name);
     }
+    results.totalScores = text(box.transform(), "Result Coins", {0.5f, 0}, {0, 120}, {520, 32}, "", 24.0f,
+                               kGold, TextAlign::Centre, true);
     auto* pause = race.object().getComponentInChildren<Korvath::Pause_Menu>(true);
     if (pause) {
         action(box.transform(), "Next Button", "CONTINUE", {0.5f, 0}, {-120, 56}, {220, 64}, UiTheme::accent,
