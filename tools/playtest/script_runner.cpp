@@ -7,6 +7,7 @@
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
 #include "engine/host/png_capture.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace playtest {
 
@@ -42,6 +44,7 @@ class ScriptSession {
     ScriptSession(app::GameRuntime& runtime, engine::ManualClock& clock, int width, int height)
         : runtime_(runtime), clock_(clock), width_(width), height_(height), observer_(runtime.world()) {
         runtime_.engine().setEventSource([this] { feed(); });
+        runtime_.renderer().drawing = false;
     }
     ~ScriptSession() { runtime_.engine().setEventSource({}); }
 
@@ -56,10 +59,9 @@ class ScriptSession {
             return tap(name, seconds);
         }
         if (verb == "key") {
-            std::string key;
             double seconds = 0;
-            in >> key >> seconds;
-            return pressKey(key, seconds);
+            std::string keys = nameThenNumber(in, seconds);
+            return pressKey(keys, seconds);
         }
         if (verb == "wait") {
             double seconds = 0;
@@ -87,7 +89,7 @@ class ScriptSession {
         }
         if (verb == "widgets") return listWidgets();
         if (verb == "shot") {
-            frames(1);
+            drawnFrame();
             if (!engine::captureFramebufferPng(rest(in), {width_, height_}))
                 throw StepFailure("the picture failed");
             return;
@@ -114,6 +116,13 @@ class ScriptSession {
         return text.substr(0, space);
     }
 
+    /// Frames are not drawn, which would only slow a script down, except the one a picture is
+    /// taken of.
+    void drawnFrame() {
+        runtime_.renderer().drawing = true;
+        frame();
+        runtime_.renderer().drawing = false;
+    }
     void frame() {
         clock_.advance(kFrameSeconds);
         runtime_.engine().runFrame();
@@ -192,16 +201,29 @@ class ScriptSession {
         frames(2);
     }
 
-    void pressKey(const std::string& name, double seconds) {
-        const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-        if (code == SDLK_UNKNOWN) throw StepFailure(fmt::format("unknown key '{}'", name));
+    /// KEY may join keys held together with '+': "Up+Left" drives into a left-hand corner.
+    void pressKey(const std::string& names, double seconds) {
+        std::vector<SDL_Keycode> codes;
+        for (std::size_t from = 0; from <= names.size();) {
+            const std::size_t plus = std::min(names.find('+', from), names.size());
+            const std::string name = names.substr(from, plus - from);
+            const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+            if (code == SDLK_UNKNOWN) throw StepFailure(fmt::format("unknown key '{}'", name));
+            codes.push_back(code);
+            from = plus + 1;
+        }
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = code;
-        pending_.push_back(e);
+        for (SDL_Keycode code : codes) {
+            e.key.keysym.sym = code;
+            pending_.push_back(e);
+        }
         wait(seconds);
         e.type = SDL_KEYUP;
-        pending_.push_back(e);
+        for (SDL_Keycode code : codes) {
+            e.key.keysym.sym = code;
+            pending_.push_back(e);
+        }
         frames(1);
     }
 

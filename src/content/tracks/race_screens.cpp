@@ -15,6 +15,7 @@
 #include "race/start_counter.h"
 #include "race/start_cutscene.h"
 #include "race/start_finish_ui.h"
+#include "race/wrong_way_warning.h"
 #include "vehicle/input_system.h"
 #include "vehicle/nitro_feature.h"
 #include "vehicle/trubek_controller.h"
@@ -161,6 +162,17 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
         nitro->nitroSliderMobile = nitroBar;
     }
 
+    // Wrong-way warning, top centre below the banner advert's strip.
+    Object& warning = ui::fixed(hud.transform(), "Wrong Way Warning", {0.5f, 1}, {0, -140}, {440, 96});
+    ui::panel(warning, kDanger, UiTheme::cornerRadius).raycastTarget = false;
+    text(warning.transform(), "Wrong Way Title", {0.5f, 0.5f}, {0, 14}, {420, 48}, "WRONG WAY", 42.0f,
+         UiTheme::text, TextAlign::Centre, true)
+        .raycastTarget = false;
+    text(warning.transform(), "Wrong Way Hint", {0.5f, 0}, {0, 12}, {420, 24}, "Turn around", 18.0f,
+         UiTheme::text)
+        .raycastTarget = false;
+    hud.addComponent<Korvath::WrongWay_Warning>().warning = warning;
+
     // Pause and camera buttons, top right.
     auto* input = race.object().getComponentInChildren<Korvath::InputSystem>(true);
     if (input) {
@@ -284,6 +296,8 @@ void buildFlyByBanner(Screens& s, Race_Manager& race) {
     Button& skip = action(s.root->transform(), "Skip Button", "SKIP  >>", {1, 0}, {-40, 40}, {200, 64},
                           UiTheme::panelRaised, *flyBy, &Korvath::Start_Cutscene::Skip_Cutscene);
     flyBy->skipButton = skip.object();
+    // Offered once the fly-by has run for its skip delay, not on the scene's first frame.
+    skip.object().setActive(false);
 }
 
 void buildPauseMenu(Screens& s, Race_Manager& race) {
@@ -369,6 +383,8 @@ void buildResults(Screens& s, Race_Manager& race) {
         results.positions.emplace_back(place);
         results.driversName.emplace_back(name);
     }
+    results.totalScores = text(box.transform(), "Result Coins", {0.5f, 0}, {0, 120}, {520, 32}, "", 24.0f,
+                               kGold, TextAlign::Centre, true);
     auto* pause = race.object().getComponentInChildren<Korvath::Pause_Menu>(true);
     if (pause) {
         action(box.transform(), "Next Button", "CONTINUE", {0.5f, 0}, {-120, 56}, {220, 64}, UiTheme::accent,

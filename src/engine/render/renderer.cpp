@@ -686,6 +686,7 @@ void Renderer::removePassSource(CameraPassSource& source) {
 void Renderer::attach(World& world) {
     world.provide<QualitySettings>(&quality);
     world.addStageHook(FrameStage::Render, [this, &world] {
+        if (!drawing) return;
         renderSize = {world.screen().renderWidth, world.screen().renderHeight};
         windowSize = {world.screen().width, world.screen().height};
         renderCameras(world);
