@@ -259,7 +259,8 @@ class RaceSceneBuilder {
             // The garage's choices for this car; without a store there are none to wear.
             if (player && scene.world().service<engine::Preferences>())
                 screens::fitCustomisation(root, model);
-            if (visuals) screens::addPlaceBadges(root, 1.4f);
+            // The player's own place is on the HUD; a badge over its roof would block the view.
+            if (visuals && !player) screens::addPlaceBadges(root, 1.4f);
             auto* controller = root.getComponent<Korvath::TrubekController>();
             controller->maxSpeed *= pace;
             if (!player) {

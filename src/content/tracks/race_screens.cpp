@@ -334,7 +334,8 @@ void buildSettings(Screens& s, Scene& scene, const RaceScreensOptions& options) 
         if (Object* p = shade.get()) p->setActive(false);
     });
     s.settings = panel.shade;
-    screens::buildFrameRateCounter(canvas, canvas.transform(), 100.0f);
+    // Below the side standings, clear of the place card and the touch controls.
+    screens::buildFrameRateCounter(canvas, canvas.transform(), 445.0f);
 }
 
 void buildGameOver(Screens& s, Race_Manager& race) {
