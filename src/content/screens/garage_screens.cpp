@@ -62,7 +62,7 @@ void buildTopBar(Transform& root, GarageScreens& s) {
 }
 
 void buildLevelCard(Transform& grid, int n, const LevelCardData& data, int price, GarageScreens& s) {
-    constexpr vec2 kCard{212.0f, 250.0f};
+    constexpr vec2 kCard{212.0f, 240.0f};
     const int column = n % 4, row = n / 4;
     const vec2 at((static_cast<float>(column) - 1.5f) * (kCard.x + 16.0f),
                   (0.5f - static_cast<float>(row)) * (kCard.y + 16.0f));
@@ -71,7 +71,7 @@ void buildLevelCard(Transform& grid, int n, const LevelCardData& data, int price
     LevelCard& out = s.cards[static_cast<std::size_t>(n)];
     out.button = &c.addComponent<Button>();
     UiText& title = text(c.transform(), name + " Title", data.title, {0.5f, 1.0f}, {0.0f, -12.0f},
-                         {kCard.x - 20.0f, 30.0f}, 19.0f, UiTheme::text, true);
+                         {kCard.x - 16.0f, 30.0f}, 17.0f, UiTheme::text, true);
     (void)title;
     Object& map = ui::fixed(c.transform(), name + " Outline", {0.5f, 0.5f}, {0.0f, 14.0f}, {180.0f, 128.0f});
     auto& outline = map.addComponent<TrackOutline>();
@@ -101,8 +101,8 @@ void buildLevelList(Transform& root, const std::array<LevelCardData, kGarageLeve
                     const std::array<int, kGarageLevels>& prices, GarageScreens& s) {
     Object& list = belowTopBar(root, "Level List");
     s.levelList = &list;
-    text(list.transform(), "Level List Heading", "Choose a track", {0.5f, 1.0f}, {0.0f, -10.0f},
-         {600.0f, 40.0f}, 28.0f, UiTheme::text, true);
+    text(list.transform(), "Level List Heading", "Choose a track", {0.5f, 1.0f}, {0.0f, -6.0f},
+         {600.0f, 36.0f}, 26.0f, UiTheme::text, true);
     Object& grid = ui::stretch(list.transform(), "Level Grid");
     grid.getComponent<UiRect>()->sizeDelta = vec2(0.0f, -140.0f);
     grid.getComponent<UiRect>()->anchoredPosition = vec2(0.0f, 22.0f);
@@ -115,7 +115,7 @@ void buildLevelList(Transform& root, const std::array<LevelCardData, kGarageLeve
     s.difficulty = &dropdown(difficulty.transform(), "Difficulty", {"Easy", "Normal", "Hard"}, {0.5f, 0.5f},
                              {40.0f, 0.0f}, {220.0f, kButton});
     UiText& label = text(difficulty.transform(), "Difficulty Label", "Difficulty", {0.0f, 0.5f},
-                         {-30.0f, 0.0f}, {110.0f, 40.0f}, 20.0f, UiTheme::textDim);
+                         {-44.0f, 0.0f}, {110.0f, 40.0f}, 20.0f, UiTheme::textDim);
     label.align = TextAlign::Right;
     s.offroad = &button(list.transform(), "Off-road", icon::Terrain, "Off-road run", {0.5f, 0.0f},
                         {170.0f, 22.0f}, {260.0f, kButton}, UiTheme::panelRaised);
