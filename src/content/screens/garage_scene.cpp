@@ -186,19 +186,15 @@ void buildSet(engine::Scene& scene) {
         return litMaterial("Turntable Ring", Colour(0.1f, 0.05f, 0.0f), 0.0f, 0.5f,
                            Colour(3.0f, 1.4f, 0.25f, 1));
     });
-    // Light strips far off: long, bright reflections that shape the paint.
-    for (int i = 0; i < 6; ++i) {
-        Object& strip = scene.createObject(fmt::format("Light Strip {}", i));
-        const float a = glm::radians(static_cast<float>(i) * 60.0f + 30.0f);
-        strip.transform().setPosition(vec3(std::sin(a) * 16.0f, 5.5f, std::cos(a) * 16.0f));
-        strip.transform().setRotation(
-            engine::lookRotation(vec3(-std::sin(a), 0, -std::cos(a)), vec3(0, 1, 0)));
-        addMeshRenderer(strip, makeBox("strip", vec3(4.0f, 0.08f, 0.08f)), "Light Strip",
-                        [](const std::string&) {
-                            return litMaterial("Light Strip", Colour(0.9f, 0.9f, 0.9f), 0.0f, 0.5f,
-                                               Colour(6, 6, 6.5f, 1));
-                        });
-    }
+    // A glowing halo floating over the turntable: one long, bright ring of light that sweeps
+    // across the paint and mirrors in the floor.
+    Object& halo = scene.createObject("Light Halo");
+    halo.transform().setLocalRotation(engine::eulerToQuat(vec3(90.0f, 0.0f, 0.0f)));
+    halo.transform().setPosition(vec3(0.0f, 4.2f, 0.0f));
+    addMeshRenderer(halo, makeTorus("halo", 6.0f, 0.07f, 128, 8), "Light Halo", [](const std::string&) {
+        return litMaterial("Light Halo", Colour(0.9f, 0.9f, 0.9f), 0.0f, 0.5f, Colour(6, 6, 6.5f, 1));
+    });
+    halo.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;
     Object& shadow = scene.createObject("Contact Shadow");
     shadow.transform().setLocalRotation(engine::eulerToQuat(vec3(0.0f, 0.0f, 90.0f)));
     addMeshRenderer(shadow, makeCylinder("shadow", 1.6f, 0.004f, 48), "Contact Shadow",

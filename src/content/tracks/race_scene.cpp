@@ -79,9 +79,13 @@ constexpr std::array<float, kLevelCount> kOpponentPace{0.80f, 0.82f, 0.84f, 0.86
 /// Chase views the camera key cycles through: near, far, dashboard.
 void chaseViews(Korvath::CameraSwitch& views) {
     views.cameraView.resize(3);
-    views.cameraView[1].Distance = 7.0f;
-    views.cameraView[1].Height = 1.2f;
-    views.cameraView[1].Angle = 9.0f;
+    // Far enough back that the car sits low in the picture and the road ahead stays in view.
+    views.cameraView[0].Distance = 6.0f;
+    views.cameraView[0].Height = 1.0f;
+    views.cameraView[0].Angle = 8.0f;
+    views.cameraView[1].Distance = 8.5f;
+    views.cameraView[1].Height = 1.8f;
+    views.cameraView[1].Angle = 11.0f;
     views.cameraView[2].Smooth = 0.05f;
     views.cameraView[2].Distance = 0.0f;
     views.cameraView[2].Height = 0.0f;

@@ -50,6 +50,8 @@ struct Screens {
     Object* hud = nullptr;
     Object* touch = nullptr;
     Object* settings = nullptr;  // the settings panel's shade
+    Slider* healthBar = nullptr;
+    UiImage* healthFill = nullptr;
 };
 
 UiText& text(Transform& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size,
@@ -107,14 +109,27 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     race.raceUI = hud;
 
     // Place, lap and time, top left.
-    Object& info = card(hud.transform(), "Race Info", {0, 1}, {150, -70}, {270, 120});
+    Object& info = card(hud.transform(), "Race Info", {0, 1}, {150, -70}, {270, 140});
     race.playerInfo = text(info.transform(), "Position Info", {0.5f, 1}, {0, -8}, {250, 44}, "Pos : 1 / 6",
                            34.0f, UiTheme::text, TextAlign::Left, true);
     race.lapInfo = text(info.transform(), "Lap Info", {0.5f, 1}, {0, -52}, {250, 32}, "Lap : 1 / 3", 24.0f,
                         UiTheme::textDim, TextAlign::Left);
     auto& timer = hud.addComponent<Korvath::Timer>();
-    timer.timerLabel = text(info.transform(), "Timer", {0.5f, 0}, {0, 8}, {250, 30}, "00:00:00", 24.0f,
+    timer.timerLabel = text(info.transform(), "Timer", {0.5f, 0}, {0, 24}, {250, 30}, "00:00:00", 24.0f,
                             UiTheme::accent, TextAlign::Left, true);
+
+    // The player's health, under the info card; the game-over panel reads the same bar.
+    Object& health = ui::fixed(info.transform(), "Health Bar", {0.5f, 0}, {0, 10}, {250, 8});
+    ui::panel(health, UiTheme::panelRaised, 4.0f);
+    Object& healthFill = ui::stretch(health.transform(), "Health Fill");
+    s.healthFill = &ui::panel(healthFill, kHealthy, 4.0f);
+    s.healthBar = &health.addComponent<Slider>();
+    s.healthBar->maxValue = 100.0f;
+    s.healthBar->fillRect = healthFill.getComponent<UiRect>();
+    s.healthBar->interactable = false;
+    s.healthBar->setValueWithoutNotify(100.0f);
+    text(info.transform(), "Health Caption", {0.5f, 0}, {0, 24}, {250, 30}, "HEALTH", 15.0f, UiTheme::textDim,
+         TextAlign::Right);
 
     // Side standings, left, below the info card.
     Object& standings = card(hud.transform(), "Standings", {0, 1}, {120, -290}, {250, 280});
@@ -149,8 +164,9 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     auto* nitro = race.object().getComponentInChildren<Korvath::Nitro>(true);
     UiImage& nitroBar =
         bar(hud.transform(), "Nitro Bar", {1, 0}, {-130, 362}, {220, 18}, {0.3f, 0.7f, 1.0f, 1.0f});
-    text(hud.transform(), "Nitro Label", {1, 0}, {-130, 384}, {220, 24},
-         options.touch ? "NITRO" : "NITRO  [Shift]", 16.0f, UiTheme::textDim);
+    // The caption sits left of the bar: above it is the minimap.
+    text(hud.transform(), "Nitro Label", {1, 0}, {-358, 359}, {150, 24},
+         options.touch ? "NITRO" : "NITRO  [Shift]", 16.0f, UiTheme::textDim, TextAlign::Right);
     if (nitro) {
         nitro->nitroSliderPC = nitroBar;
         nitro->nitroSliderMobile = nitroBar;
@@ -272,11 +288,11 @@ void buildFlyByBanner(Screens& s, Race_Manager& race) {
     Object& banner = ui::fixed(s.root->transform(), "Track Banner", {0.5f, 0}, {0, 110}, {720, 130});
     ui::panel(banner, UiTheme::panel, UiTheme::cornerRadius);
     flyBy->banner = banner;
-    flyBy->trackName = text(banner.transform(), "Track Name", {0.5f, 1}, {0, -40}, {680, 56}, "", 46.0f,
+    flyBy->trackName = text(banner.transform(), "Track Name", {0.5f, 1}, {0, -14}, {680, 56}, "", 46.0f,
                             UiTheme::accent, TextAlign::Centre, true);
     flyBy->detailInfo =
-        text(banner.transform(), "Driver Info", {0.5f, 0}, {0, 30}, {680, 32}, "", 24.0f, UiTheme::text);
-    Button& skip = action(s.root->transform(), "Skip Button", "SKIP  >>", {1, 0}, {-120, 60}, {200, 64},
+        text(banner.transform(), "Driver Info", {0.5f, 0}, {0, 18}, {680, 32}, "", 24.0f, UiTheme::text);
+    Button& skip = action(s.root->transform(), "Skip Button", "SKIP  >>", {1, 0}, {-40, 40}, {200, 64},
                           UiTheme::panelRaised, *flyBy, &Korvath::Start_Cutscene::Skip_Cutscene);
     flyBy->skipButton = skip.object();
 }
@@ -347,19 +363,10 @@ void buildGameOver(Screens& s, Race_Manager& race) {
     Object& box = card(menu.transform(), "Game Over Card", {0.5f, 0.5f}, {0, 0}, {520, 440});
     text(box.transform(), "Game Over Title", {0.5f, 1}, {0, -44}, {480, 56}, "WRECKED", 46.0f, kDanger,
          TextAlign::Centre, true);
-    text(box.transform(), "Health Caption", {0.5f, 1}, {0, -100}, {480, 28}, "Car health", 20.0f,
-         UiTheme::textDim);
-    Object& track = ui::fixed(box.transform(), "Health Bar", {0.5f, 1}, {0, -134}, {420, 24});
-    ui::panel(track, UiTheme::panelRaised, 12.0f);
-    Object& fillObject = ui::stretch(track.transform(), "Health Fill");
-    UiImage& fill = ui::panel(fillObject, kHealthy, 12.0f);
-    auto& slider = track.addComponent<Slider>();
-    slider.maxValue = 100.0f;
-    slider.fillRect = fillObject.getComponent<UiRect>();
-    slider.interactable = false;
-    slider.setValueWithoutNotify(100.0f);
-    over->healthBar = slider;
-    over->fillArea = fill;
+    text(box.transform(), "Game Over Reason", {0.5f, 1}, {0, -110}, {480, 28},
+         "Your car is too damaged to go on", 20.0f, UiTheme::textDim);
+    over->healthBar = *s.healthBar;
+    over->fillArea = *s.healthFill;
     Button& watch = action(box.transform(), "Watch Ad Button", "WATCH AD TO CONTINUE", {0.5f, 1}, {0, -210},
                            {400, 64}, UiTheme::accent, *over, &Korvath::GameOver::Watch_Ad);
     over->watchAD = watch.object();
