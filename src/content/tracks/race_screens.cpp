@@ -338,7 +338,9 @@ void buildSettings(Screens& s, Scene& scene, const RaceScreensOptions& options) 
     auto& volume = scene.createObject("Post Volume", &host.transform()).addComponent<Volume>();
     volume.profile = std::make_shared<VolumeProfile>();
     volume.profile->add<MotionBlur>(true).intensity.overrideWith(0.3f);
+    // As a new install has them, also for a race run without saved settings: blur on, focus off.
     auto& dof = volume.profile->add<DepthOfField>(true);
+    dof.active = false;
     dof.mode.overrideWith(DepthOfFieldMode::Gaussian);
     dof.gaussianStart.overrideWith(60.0f);
     dof.gaussianEnd.overrideWith(400.0f);
