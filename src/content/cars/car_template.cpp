@@ -231,6 +231,9 @@ void addLightsAndEffects(Built& car, const CarModel& model, bool player) {
 void addRaceComponents(Built& car, const CarModel& model, const CarSpawn& spawn) {
     auto& driver = car.root->addComponent<Korvath::Car_AI>();
     driver.raycastLayers = engine::kDefaultRaycastLayers;
+    // The speed zones set the pace into corners; the driver brakes only when it is well off
+    // its line.
+    driver.steerLimit = 0.25f;
     auto& progress = car.root->addComponent<Korvath::Car_Position>();
     progress.RacerName =
         spawn.racerName.empty() ? (spawn.player ? "Player" : car.root->name()) : spawn.racerName;

@@ -48,9 +48,14 @@ MaterialLibrary& MaterialLibrary::of(engine::Scene& scene) {
 }
 
 MaterialPtr MaterialLibrary::carPaint(const Colour& colour, const std::string& name) const {
-    // A clean dielectric coat over a little metal: the sky and the horizon line read in the
-    // panels, strongest at grazing angles (the lit shader's Fresnel term).
-    return lookMaterial(name, colour, 0.18f, 0.9f);
+    // Metallic base paint, soft enough for the flake to spread the sun into a broad sheen, under a
+    // clear lacquer that mirrors the sky and the horizon line sharply, strongest at grazing
+    // angles.
+    MaterialPtr m = lookMaterial(name, colour, 0.35f, 0.55f);
+    const auto& ids = engine::ShaderIds::get();
+    m->setFloat(ids.clearCoat, 1.0f);
+    m->setFloat(ids.clearCoatSmoothness, 0.96f);
+    return m;
 }
 
 MaterialPtr MaterialLibrary::lamp(const std::string& name, const Colour& lens, const Colour& glow) const {

@@ -33,6 +33,8 @@ void registerShaders() {
     litDefaults.setVector(id.baseColour, vec4(1));
     litDefaults.setFloat(id.metallic, 0.0f);
     litDefaults.setFloat(id.smoothness, 0.5f);
+    litDefaults.setFloat(id.clearCoat, 0.0f);
+    litDefaults.setFloat(id.clearCoatSmoothness, 0.95f);
     litDefaults.setVector(id.emission, vec4(0, 0, 0, 1));
     litDefaults.setVector(PropertyId("_BaseMap_ST"), vec4(1, 1, 0, 0));
 
