@@ -21,9 +21,11 @@
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -244,12 +246,18 @@ class ScriptSession {
         if (text->text != want) throw StepFailure(fmt::format("'{}' shows '{}'", o->name(), text->text));
     }
 
+    /// KEY may contain blanks: the last word is the value. Floats read in their shortest form.
     void expectSaved(std::istringstream& in) {
-        std::string key, want;
-        in >> key >> want;
+        const std::string line = rest(in);
+        const auto space = line.find_last_of(' ');
+        if (space == std::string::npos) throw StepFailure("a key and a value are needed");
+        const std::string key = line.substr(0, space), want = line.substr(space + 1);
         auto* prefs = world().service<engine::Preferences>();
         if (!prefs) throw StepFailure("no saved settings");
-        const std::string got = prefs->getString(key, std::to_string(prefs->getInt(key)));
+        const float number = prefs->getFloat(key, std::numeric_limits<float>::quiet_NaN());
+        const std::string got = !std::isnan(number)
+                                    ? fmt::format("{}", number)
+                                    : prefs->getString(key, std::to_string(prefs->getInt(key)));
         if (got != want) throw StepFailure(fmt::format("'{}' holds '{}'", key, got));
     }
 

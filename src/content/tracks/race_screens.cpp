@@ -1,5 +1,15 @@
 #include "content/tracks/race_screens.h"
 
+#include "content/screens/screen_widgets.h"
+#include "content/screens/settings_panel.h"
+#include "content/sounds/sound_bank.h"
+#include "engine/render/post_settings.h"
+#include "engine/render/volume.h"
+#include "engine/render/volume_profile.h"
+#include "frontend/load_settings.h"
+#include "frontend/settings_menu.h"
+#include "rendering/reflections/screen_space_reflection.h"
+
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
@@ -40,6 +50,7 @@ struct Screens {
     Object* root = nullptr;
     Object* hud = nullptr;
     Object* touch = nullptr;
+    Object* settings = nullptr;  // the settings panel's shade
     Slider* healthBar = nullptr;
     UiImage* healthFill = nullptr;
 };
@@ -305,20 +316,58 @@ void buildPauseMenu(Screens& s, Race_Manager& race) {
     if (!pause) return;
     Object& menu = ui::stretch(s.root->transform(), "Pause Menu");
     ui::panel(menu, {0, 0, 0, 0.55f});
-    Object& box = card(menu.transform(), "Pause Card", {0.5f, 0.5f}, {0, 0}, {420, 380});
+    Object& box = card(menu.transform(), "Pause Card", {0.5f, 0.5f}, {0, 0}, {420, 460});
     text(box.transform(), "Pause Title", {0.5f, 1}, {0, -44}, {380, 56}, "PAUSED", 44.0f, UiTheme::accent,
          TextAlign::Centre, true);
     action(box.transform(), "Resume Button", "RESUME", {0.5f, 1}, {0, -130}, {300, 64}, UiTheme::accent,
            *pause, &Korvath::Pause_Menu::Resume);
     action(box.transform(), "Restart Button", "RESTART", {0.5f, 1}, {0, -210}, {300, 64},
            UiTheme::panelRaised, *pause, &Korvath::Pause_Menu::Restart);
-    action(box.transform(), "Exit Button", "EXIT", {0.5f, 1}, {0, -290}, {300, 64}, UiTheme::panelRaised,
+    Button& settings = ui::button(box.transform(), "Pause Settings Button", "SETTINGS", {0.5f, 1}, {0, -290},
+                                  {300, 64}, UiTheme::panelRaised);
+    settings.onClick.addListener([panel = Ref<Object>(*s.settings)] {
+        if (Object* p = panel.get()) p->setActive(true);
+    });
+    action(box.transform(), "Exit Button", "EXIT", {0.5f, 1}, {0, -370}, {300, 64}, UiTheme::panelRaised,
            *pause, &Korvath::Pause_Menu::Exit);
     pause->Loading = text(menu.transform(), "Pause Loading", {0.5f, 0}, {0, 60}, {400, 40}, "", 28.0f);
     pause->pauseMenu = menu;
     pause->raceUI = *s.hud;
     pause->mobileControls = *s.touch;
     menu.setActive(false);
+}
+
+/// The settings applier with the race's music and post-effect volume, the settings panel on a
+/// canvas above the race's (the pause menu opens it) and the frame-rate counter.
+void buildSettings(Screens& s, Scene& scene, const RaceScreensOptions& options) {
+    Object& host = scene.createObject("Race Settings");
+    auto& music = host.addComponent<AudioSource>();
+    music.loop = true;
+    if (options.sounds) music.clip = options.sounds->clips().raceMusic;
+    auto& applier = host.addComponent<Korvath::Load_Settings>();
+    applier.music = music;
+    applier.trees = options.trees;
+
+    // The post effects the settings switch; the reflections' own switch is on the atmosphere.
+    auto& volume = scene.createObject("Post Volume", &host.transform()).addComponent<Volume>();
+    volume.profile = std::make_shared<VolumeProfile>();
+    volume.profile->add<MotionBlur>(true).intensity.overrideWith(0.3f);
+    // As a new install has them, also for a race run without saved settings: blur on, focus off.
+    auto& dof = volume.profile->add<DepthOfField>(true);
+    dof.active = false;
+    dof.mode.overrideWith(DepthOfFieldMode::Gaussian);
+    dof.gaussianStart.overrideWith(60.0f);
+    dof.gaussianEnd.overrideWith(400.0f);
+
+    Object& canvas = screens::screenCanvas(scene, "Race Settings Canvas", 20);
+    screens::SettingsPanel panel = screens::buildSettingsPanel(canvas.transform());
+    screens::bindSettingsMenu(canvas, panel);
+    panel.close->onClick.addListener([shade = Ref<Object>(*panel.shade)] {
+        if (Object* p = shade.get()) p->setActive(false);
+    });
+    s.settings = panel.shade;
+    // Below the side standings, clear of the place card and the touch controls.
+    screens::buildFrameRateCounter(canvas, canvas.transform(), 445.0f);
 }
 
 void buildGameOver(Screens& s, Race_Manager& race) {
@@ -413,6 +462,7 @@ void buildRaceScreens(Scene& scene, Race_Manager& race, const RaceScreensOptions
     buildStartPanel(s, race, options);
     buildCountdown(s, race);
     buildFlyByBanner(s, race);
+    buildSettings(s, scene, options);
     buildPauseMenu(s, race);
     buildGameOver(s, race);
     buildResults(s, race);
