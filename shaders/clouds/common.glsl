@@ -111,8 +111,9 @@ struct CloudSample {
     float occlusion;  // ambient kept, 0..1
 };
 
-// Density at a planet-space point. `cheap` skips the erosion (the light march).
-CloudSample cloudDensity(vec3 p, bool cheap) {
+// Density at a planet-space point. `cheap` skips the erosion (the light march); `detail` 0..1
+// scales it (far clouds, whose eroded edges are smaller than a step, keep their smooth shape).
+CloudSample cloudDensity(vec3 p, bool cheap, float detailWeight) {
     CloudSample s;
     s.density = 0.0;
     s.occlusion = 1.0;
@@ -146,15 +147,19 @@ CloudSample cloudDensity(vec3 p, bool cheap) {
     float detail = e.r * 0.625 + e.g * 0.25 + e.b * 0.125;
     // Wispy bottoms, billowy tops.
     detail = mix(detail, 1.0 - detail, saturate(h * 4.0));
-    float erosion = detail * _ErosionFactor * curves.g * 0.45;
+    float erosion = detail * _ErosionFactor * curves.g * 0.45 * detailWeight;
 #ifdef _CLOUDS_MICRO_EROSION
     vec3 m = texture(_CloudErosionNoise, erosionP * (_MicroErosionScale / kNoiseTileMetres)).rgb;
-    erosion += (m.r * 0.5 + m.g * 0.5) * _MicroErosionFactor * 0.15;
+    erosion += (m.r * 0.5 + m.g * 0.5) * _MicroErosionFactor * 0.15 * detailWeight;
 #endif
     float eroded = saturate(remap(d, erosion, 1.0, 0.0, 1.0));
     s.density = eroded;
     s.occlusion = curves.b * (1.0 - _ErosionOcclusion * saturate((d - eroded) * 4.0));
     return s;
+}
+
+CloudSample cloudDensity(vec3 p, bool cheap) {
+    return cloudDensity(p, cheap, 1.0);
 }
 
 // Henyey-Greenstein phase function.
@@ -242,8 +247,8 @@ struct CloudResult {
     float distance;       // m to the cloud, weighted by where it turned opaque; far when none
 };
 
-// Ray march from `origin` (planet space) along `dir` up to `maxDistance`, the first step offset
-// by `jitter` (0..1) of a step.
+// Ray march from `origin` (planet space) along `dir` up to `maxDistance`, every step offset by
+// `jitter` (0..1) of a step.
 CloudResult traceClouds(vec3 origin, vec3 dir, float maxDistance, float jitter, int steps) {
     CloudResult r;
     r.light = vec3(0.0);
@@ -253,16 +258,24 @@ CloudResult traceClouds(vec3 origin, vec3 dir, float maxDistance, float jitter, 
     span.x = max(span.x, length(origin) < _LowestCloudAltitude ? _CloudNearPlane : 0.0);
     span.y = min(span.y, min(maxDistance, kHorizonFadeEnd));
     if (span.y <= span.x) return r;
-    float stepLength = (span.y - span.x) / float(steps);
+    // Steps lengthen along the ray (a third even, two thirds growing linearly): short ones
+    // through the near clouds, whose detail shows, long ones toward the horizon, where a level ray
+    // crosses tens of kilometres of the layer.
+    float spanLength = span.y - span.x;
+    float rcpSteps = 1.0 / float(steps);
     vec3 l = sunDirection();
     float cosTheta = dot(dir, l);
     vec3 sun = sunRadiance();
     float weightedDistance = 0.0, weight = 0.0;
-    float t = span.x + stepLength * jitter;
     for (int i = 0; i < 256; ++i) {
-        if (i >= steps || t > span.y) break;
+        if (i >= steps) break;
+        float u = (float(i) + jitter) * rcpSteps;
+        float t = span.x + spanLength * (u * (0.33 + 0.67 * u));
+        float stepLength = spanLength * rcpSteps * (0.33 + 0.67 * (2.0 * u + rcpSteps));
         vec3 p = origin + dir * t;
-        CloudSample s = cloudDensity(p, false);
+        // Erosion fades from 6 km out, where a step grows longer than the eroded edges.
+        float detailWeight = 1.0 - 0.75 * saturate((t - 6000.0) / 18000.0);
+        CloudSample s = cloudDensity(p, false, detailWeight);
         float fade = saturate((t - _FadeInStart) / max(_FadeInDistance, 1e-3));
         float sigma = s.density * _DensityMultiplier * kExtinction * fade;
         if (sigma > 1e-6) {
@@ -277,7 +290,6 @@ CloudResult traceClouds(vec3 origin, vec3 dir, float maxDistance, float jitter, 
             r.transmittance *= stepT;
             if (r.transmittance < 0.003) break;
         }
-        t += stepLength;
     }
     if (weight > 1e-4) r.distance = weightedDistance / weight;
     // Far clouds melt into the sky rather than ending at a line.

@@ -82,22 +82,40 @@ vec3 mainLightCookie(vec3 positionWS) {
 #endif
 }
 
-// GGX distribution, Smith-correlated visibility and Schlick Fresnel (Karis 2013, "Real Shading in
-// Unreal Engine 4").
-vec3 brdf(vec3 diffuse, vec3 f0, float roughness, vec3 n, vec3 v, vec3 l) {
-    vec3 h = normalize(v + l);
-    float nl = saturate(dot(n, l));
-    float nv = max(dot(n, v), 1e-4);
-    float nh = saturate(dot(n, h));
-    float vh = saturate(dot(v, h));
+// GGX distribution times Smith-correlated visibility, times n.l: one specular lobe of unit
+// Fresnel (Karis 2013, "Real Shading in Unreal Engine 4").
+float specularLobe(float roughness, float nl, float nv, float nh) {
     float a = max(roughness * roughness, 0.002);
     float a2 = a * a;
     float d = a2 / (PI * pow(nh * nh * (a2 - 1.0) + 1.0, 2.0));
     float gv = nl * sqrt(nv * nv * (1.0 - a2) + a2);
     float gl = nv * sqrt(nl * nl * (1.0 - a2) + a2);
-    float vis = 0.5 / max(gv + gl, 1e-5);
+    return d * 0.5 / max(gv + gl, 1e-5) * nl;
+}
+
+vec3 brdf(vec3 diffuse, vec3 f0, float roughness, vec3 n, vec3 v, vec3 l) {
+    vec3 h = normalize(v + l);
+    float nl = saturate(dot(n, l));
+    float nv = max(dot(n, v), 1e-4);
+    float vh = saturate(dot(v, h));
     vec3 f = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
-    return (diffuse / PI + d * vis * f) * nl;
+    return diffuse / PI * nl + specularLobe(roughness, nl, nv, saturate(dot(n, h))) * f;
+}
+
+// A clear lacquer over the surface (car paint): a second, dielectric specular lobe whose Fresnel
+// share is taken from the layer beneath (Kelemen and Szirmay-Kalos 2001). `coat` is the coat's
+// strength 0..1; the result is the coat's reflection of a light of unit colour.
+vec3 clearCoat(float coat, float coatRoughness, vec3 n, vec3 v, vec3 l) {
+    vec3 h = normalize(v + l);
+    float nl = saturate(dot(n, l));
+    float nv = max(dot(n, v), 1e-4);
+    float fc = coat * (0.04 + 0.96 * pow(1.0 - saturate(dot(v, h)), 5.0));
+    return vec3(specularLobe(coatRoughness, nl, nv, saturate(dot(n, h))) * fc);
+}
+
+// The coat's share of the view's reflection, by Fresnel at the viewing angle.
+float clearCoatViewFresnel(float coat, vec3 n, vec3 v) {
+    return coat * (0.04 + 0.96 * pow(1.0 - saturate(dot(n, v)), 5.0));
 }
 
 // Environment reflection scaled by an analytic fit of the split-sum lookup (Karis 2014,

@@ -29,6 +29,14 @@ void main() {
     colour += additionalLights(diffuse, f0, roughness, n, v, positionWS);
     colour += ambientSH(n) * diffuse;
     colour += environmentSpecular(f0, roughness, n, v);
+    float coat = saturate(_ClearCoat);
+    if (coat > 0.0) {
+        // The base sees what the coat lets through; the coat mirrors the sun and the sky.
+        float coatRoughness = 1.0 - saturate(_ClearCoatSmoothness);
+        colour *= 1.0 - clearCoatViewFresnel(coat, n, v);
+        colour += clearCoat(coat, coatRoughness, n, v, l) * sun;
+        colour += environmentSpecular(vec3(0.04), coatRoughness, n, v) * coat;
+    }
 #ifdef _EMISSION
     colour += _EmissionColor.rgb;
 #endif

@@ -18,7 +18,9 @@ void main() {
     vec4 base = albedo();
     vec3 n = surfaceNormal();
     float metallic = saturate(_Metallic);
+    // A clear coat mirrors the scene more sharply than the surface beneath it.
     float smoothness = saturate(_Smoothness);
+    if (_ClearCoat > 0.0) smoothness = max(smoothness, saturate(_ClearCoatSmoothness));
     vec3 diffuse = base.rgb * (1.0 - metallic);
     gbuffer0 = vec4(diffuse, 1.0);
     gbuffer1 = vec4(mix(vec3(0.04), base.rgb, metallic), smoothness);

@@ -3,6 +3,8 @@ uniform vec4 _BaseColor;
 uniform sampler2D _BaseMap;
 uniform float _Metallic;
 uniform float _Smoothness;
+uniform float _ClearCoat;            // strength of a clear lacquer over the surface, 0..1
+uniform float _ClearCoatSmoothness;  // the lacquer's own smoothness, 0..1
 uniform vec4 _EmissionColor;
 uniform sampler2D _BumpMap;
 uniform vec4 _BaseMap_ST;  // xy scale, zw offset of the texture coordinates

@@ -133,7 +133,30 @@ bool RaceObserver::frame() {
         if (!progress || !progress->finishedRace) allDone = false;
         if (progress && progress->finishedRace && i == 0) playerFinished_ = true;
     }
+    if (releasedAt_ >= 0 && now - lastOrderAt_ >= 1.0) {
+        lastOrderAt_ = now;
+        std::vector<int> order;
+        for (const auto& row : race->sortedPositions)
+            for (std::size_t k = 0; k < race->positions.size(); ++k)
+                if (race->positions[k] == row) order.push_back(static_cast<int>(k));
+        countPasses(order);
+    }
     return allDone;
+}
+
+void RaceObserver::countPasses(const std::vector<int>& order) {
+    if (order_.size() == order.size()) {
+        std::vector<int> was(order.size()), is(order.size());
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            was[static_cast<std::size_t>(order_[p])] = static_cast<int>(p);
+            is[static_cast<std::size_t>(order[p])] = static_cast<int>(p);
+        }
+        // Car 0 is the player's; every other pair that swapped places is one pass.
+        for (std::size_t a = 0; a < order.size(); ++a)
+            for (std::size_t b = a + 1; b < order.size(); ++b)
+                if ((was[a] < was[b]) != (is[a] < is[b])) ++(a == 0 ? playerPasses_ : overtakes_);
+    }
+    order_ = order;
 }
 
 void RaceObserver::fill(RaceReport& report) const {
@@ -162,6 +185,8 @@ void RaceObserver::fill(RaceReport& report) const {
     }
     report.raceSeconds = raceSeconds();
     report.stateHash = stateHash();
+    report.overtakes = overtakes_;
+    report.playerPasses = playerPasses_;
 }
 
 std::uint64_t RaceObserver::stateHash() const {
@@ -217,8 +242,10 @@ RaceReport runHeadlessRace(const RaceRunOptions& options) {
 
     RaceObserver observer(world);
     observer.frame();
-    const double limit = options.maxSeconds + 60.0;  // the start sequence comes before the race clock
-    while (world.time().time < limit && observer.raceSeconds() < options.maxSeconds) {
+    // The start sequence comes before the race clock. The bound is on unscaled time, which a
+    // paused game (time scale 0 at a game over) still advances.
+    const double limit = options.maxSeconds + 60.0;
+    while (world.time().unscaledTime < limit && observer.raceSeconds() < options.maxSeconds) {
         input.beginFrame(dt);
         world.frame(dt);
         if (observer.frame() || (options.untilPlayerFinishes && observer.playerFinished())) break;
@@ -246,8 +273,11 @@ std::string toJson(const RaceReport& report, bool withFrames) {
         car["best_lap"] = c.bestLap;
         car["top_mph"] = c.topMph;
         car["respawns"] = c.respawns;
+        car["left_world"] = c.leftWorld;
         j["cars"].push_back(car);
     }
+    j["overtakes"] = report.overtakes;
+    j["player_passes"] = report.playerPasses;
     j["warnings"] = report.warnings;
     j["errors"] = report.errors;
     j["peak_rss_mb"] = report.peakRssMb;

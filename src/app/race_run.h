@@ -38,6 +38,10 @@ struct RaceReport {
     double loadSeconds = 0;
     std::uint64_t stateHash = 0;
     std::vector<CarReport> cars;
+    /// Passes between two computer cars: each time one moves ahead of another in the standings,
+    /// sampled once a second so that two cars side by side do not count as many passes.
+    int overtakes = 0;
+    int playerPasses = 0;  // the same, for passes the player's car makes or suffers
     int warnings = 0;
     int errors = 0;
     double peakRssMb = 0;
@@ -78,7 +82,11 @@ class RaceObserver {
     bool autopilotOn_ = false;
     bool playerFinished_ = false;
     double releasedAt_ = -1;
+    double lastOrderAt_ = -1;
+    std::vector<int> order_;  // racer IDs in place order at the last sample
+    int overtakes_ = 0, playerPasses_ = 0;
     std::vector<Track> tracks_;
+    void countPasses(const std::vector<int>& order);
 };
 
 /// A headless race (no window, no drawing, no sound) of the scene of `options.level`.

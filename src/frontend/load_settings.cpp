@@ -80,8 +80,17 @@ void Load_Settings::setAntiAliasing(int level) {
 
 template <typename T>
 void Load_Settings::setOverride(bool enabled, const char* what) {
-    const engine::Volume* volume = world().find<engine::Volume>();
-    T* settings = volume && volume->profile ? volume->profile->get<T>() : nullptr;
+    // The first volume whose profile holds the override, hidden ones included: a race keeps the
+    // reflections' switch on its atmosphere, whose object the lowest quality levels hide, and a
+    // choice made there must hold when a higher level shows it again.
+    T* settings = nullptr;
+    for (engine::Object* root : scene().roots()) {
+        for (engine::Volume* volume : root->getComponentsInChildren<engine::Volume>(true)) {
+            if (volume->profile) settings = volume->profile->get<T>();
+            if (settings) break;
+        }
+        if (settings) break;
+    }
     if (!settings) {
         engine::logError("{}: the scene's first settings volume has no {} override", object().name(), what);
         return;

@@ -31,7 +31,8 @@ class AnalyticsBackend {
                        std::function<void(std::optional<std::string> error)> onDone) = 0;
     /// Makes the last fetched values the ones reads return; completes with whether anything changed.
     virtual void activate(std::function<void(bool changed)> onDone) = 0;
-    /// The active value of a parameter as text; empty when absent.
+    /// The active value of a parameter as text: the activated fetch's, or before any the default;
+    /// empty when absent.
     virtual std::string getString(const std::string& key) const = 0;
 
     virtual void logEvent(const std::string& name,

@@ -63,13 +63,16 @@ void HttpAnalyticsBackend::activate(std::function<void(bool)> onDone) {
         changed = *fetched_ != active_;
         active_ = std::move(*fetched_);
         fetched_.reset();
+        activated_ = true;
     }
     queue_.post([onDone = std::move(onDone), changed] { onDone(changed); });
 }
 
 std::string HttpAnalyticsBackend::getString(const std::string& key) const {
-    if (auto it = active_.find(key); it != active_.end()) return it->second;
-    if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+    // Once fetched values are active, a parameter the host left out reads as absent rather than
+    // as its default, so the caller can tell that the host sent nothing.
+    const auto& values = activated_ ? active_ : defaults_;
+    if (auto it = values.find(key); it != values.end()) return it->second;
     return {};
 }
 

@@ -41,6 +41,7 @@ class HttpAnalyticsBackend final : public AnalyticsBackend {
     std::map<std::string, std::string> defaults_;
     std::optional<std::map<std::string, std::string>> fetched_;
     std::map<std::string, std::string> active_;
+    bool activated_ = false;  // a fetch has been activated: reads see its values alone
     engine::HttpRequest fetchRequest_;
     // Shared with the callbacks of detached event posts, which may outlive this backend's polls.
     std::shared_ptr<int> eventsInFlight_ = std::make_shared<int>(0);

@@ -296,6 +296,9 @@ void Race_Manager::Update_Positions_Display() {
             if (k >= sortedPositions.size() || k >= finishUi->driversName.size()) continue;
             if (engine::UiText* name = finishUi->driversName[k].get()) name->text = sortedPositions[k]->Name;
         }
+        // The results panel's own balance line, when it has one, so the prize shows where it is won.
+        if (engine::UiText* coins = finishUi->totalScores.get())
+            coins->text = fmt::format("Total Coins : {}", savedInt(world(), Keys::TotalScores));
     }
     engine::Object* panel = startUI.get();
     Start_Finish_UI* startPanel = panel ? panel->getComponentInChildren<Start_Finish_UI>(true) : nullptr;

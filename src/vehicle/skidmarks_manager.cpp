@@ -15,6 +15,7 @@ void Skidmarks_Manager::awake() {
     if (!filter->mesh) filter->mesh = engine::Mesh::create("Skidmarks");
     filter->mesh->markDynamic();
     mesh_ = filter->mesh;
+    renderer_ = getComponent<engine::MeshRenderer>();
 }
 
 void Skidmarks_Manager::start() {
@@ -47,13 +48,22 @@ int Skidmarks_Manager::AddSkidMark(vec3 pos, vec3 normal, float intensity, int l
 }
 
 void Skidmarks_Manager::lateUpdate() {
-    if (!updated) return;
-    updated = false;
-    rebuildMesh();
+    if (updated && drawn()) rebuildMesh();
+}
+
+bool Skidmarks_Manager::drawn() const {
+    const engine::MeshRenderer* renderer = renderer_.get();
+    return renderer && renderer->enabled();
+}
+
+const engine::MeshPtr& Skidmarks_Manager::mesh() {
+    if (updated) rebuildMesh();
+    return mesh_;
 }
 
 void Skidmarks_Manager::rebuildMesh() {
     if (!mesh_) return;
+    updated = false;
     mesh_->clear();
     const int slots = std::min(numMarks, maxMarks);
     auto drawsQuad = [&](const markSection& c) {

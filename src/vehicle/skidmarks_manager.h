@@ -1,16 +1,22 @@
 #pragma once
 
+#include "engine/core/handle.h"
 #include "engine/core/maths.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 
 #include <vector>
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace Korvath {
 
 /// The scene's tyre trails: a ring of sections shared by every wheel of every car, rebuilt into
 /// one mesh of quads late in any frame that added a section. Sits on an object with a MeshFilter
-/// and a MeshRenderer carrying the skid-mark material (vertex alpha is the opacity).
+/// and a MeshRenderer carrying the skid-mark material (vertex alpha is the opacity). Without an
+/// enabled renderer nothing draws the trails, and the mesh waits until it is asked for.
 class Skidmarks_Manager : public engine::Component {
   public:
     class markSection {
@@ -29,7 +35,7 @@ class Skidmarks_Manager : public engine::Component {
     float groundOffset = 0.02f;  // metres along the normal
     int numMarks = 0;            // sections ever added; the slot is numMarks % maxMarks
     std::vector<markSection> skidmarks;
-    bool updated = false;
+    bool updated = false;  // sections were added since the mesh was last built
 
     /// Adds a section and returns its unwrapped index, or -1 when intensity < 0. lastIndex -1
     /// starts a new trail.
@@ -41,11 +47,15 @@ class Skidmarks_Manager : public engine::Component {
 
     /// Rebuilds the mesh from the ring now (normally done late in the frame).
     void rebuildMesh();
-    const engine::MeshPtr& mesh() const { return mesh_; }
+    /// The trails' mesh, brought up to date with the ring.
+    const engine::MeshPtr& mesh();
 
   private:
+    bool drawn() const;
+
     markSection& slot(int unwrapped) { return skidmarks[static_cast<std::size_t>(unwrapped % maxMarks)]; }
     engine::MeshPtr mesh_;
+    engine::Ref<engine::MeshRenderer> renderer_;
 };
 
 }  // namespace Korvath

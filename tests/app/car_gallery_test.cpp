@@ -147,20 +147,38 @@ float shareDiffering(const std::vector<std::uint8_t>& a, const std::vector<std::
 
 class CarGallery : public ::testing::TestWithParam<std::string> {};
 
-// Front and rear three-quarter views: the car fills a good part of the frame and its two ends
-// look different.
-TEST_P(CarGallery, FrontAndRearQuarters) {
+// Front and rear three-quarter views on the grid: the car fills a good part of the frame and
+// its two ends look different. Then the dashboard view at speed: the cockpit fills the bottom of
+// the picture (under the HUD's banners), which with the car's body hidden would show the road.
+TEST_P(CarGallery, QuartersAndTheDashboardAtSpeed) {
     Gallery g(GetParam());
     ASSERT_TRUE(g.runtime && g.carObject);
+    engine::Object* body = g.controller->body.get();
+    ASSERT_NE(body, nullptr);
     g.lookFrom(vec3(2.6f, 1.1f, 3.9f), vec3(0.0f, 0.55f, 0.2f));
     const auto front = g.shot(GetParam() + "_front");
     g.lookFrom(vec3(-2.6f, 1.1f, -3.9f), vec3(0.0f, 0.55f, -0.2f));
     const auto rear = g.shot(GetParam() + "_rear");
-    g.carObject->setActive(false);
+    body->setActive(false);
     g.lookFrom(vec3(2.6f, 1.1f, 3.9f), vec3(0.0f, 0.55f, 0.2f));
     const auto empty = g.shot(GetParam() + "_none");
     EXPECT_GT(shareDiffering(front, empty), 0.06f) << "the car is hardly in the picture";
     EXPECT_GT(shareDiffering(front, rear), 0.1f);
+    body->setActive(true);
+
+    g.follow->setEnabled(true);
+    auto* views = g.runtime->world().find<Korvath::CameraSwitch>();
+    while (!g.follow->dashboardCameraMode)
+        views->NextCamera();
+    g.drive(12.0f, 1.0f);  // past the track's name banner
+    g.controller->Move(1.0f, 0.0f, false);
+    const auto cockpit = g.shot(GetParam() + "_dashboard");
+    body->setActive(false);
+    const auto road = g.shot(GetParam() + "_dashboard_bare");
+    const std::size_t bottom = static_cast<std::size_t>(kWidth * kHeight / 8) * 4;
+    const std::vector<std::uint8_t> a(cockpit.begin(), cockpit.begin() + bottom);
+    const std::vector<std::uint8_t> b(road.begin(), road.begin() + bottom);
+    EXPECT_GT(shareDiffering(a, b), 0.3f) << "the road shows through the cockpit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, CarGallery, ::testing::ValuesIn(content::carFileNames()),
@@ -230,7 +248,7 @@ TEST(CarEffects, SkidsSparksFlamesBrakeLightsAndTheDashboard) {
     while (!g.follow->dashboardCameraMode)
         views->NextCamera();
     g.drive(1.0f, 0.6f, 0.4f);
-    g.shot("coupe_dashboard");
+    g.shot("coupe_dashboard_turning");
 }
 
 }  // namespace

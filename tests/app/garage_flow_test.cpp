@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "frontend/car_loaders.h"
 #include "frontend/keys/keys.h"
+#include "services/connectivity_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,7 @@ TEST_P(GarageFlow, ANewPlayerBuysCustomisesAndRacesAndTheNextRunFindsItAll) {
         Game game(folder, touch);
         ASSERT_TRUE(game.runtime);
         game.reachGarage();
+        EXPECT_NE(game.world().find<ConnectivityChecker>(), nullptr) << "the garage polls the connection";
         EXPECT_EQ(game.prefs().getInt(Keys::FirstRun), 3);
         EXPECT_EQ(game.text("Coins Label"), "1400");
         EXPECT_EQ(game.text("Level Card 1 Price"), "Price : 1500");
@@ -175,6 +177,7 @@ TEST_P(GarageFlow, ANewPlayerBuysCustomisesAndRacesAndTheNextRunFindsItAll) {
             game.until([&] { return game.world().activeScene().name() != content::kGarageScene; }, 600))
             << "the race never loaded";
         EXPECT_EQ(game.world().activeScene().name(), content::raceSceneName(0));
+        EXPECT_NE(game.world().find<ConnectivityChecker>(), nullptr) << "the race polls the connection";
     }
     {
         Game again(folder, touch);

@@ -39,23 +39,22 @@ TEST(RaceRun, AnUnknownLevelIsRefused) {
     EXPECT_THROW(runHeadlessRace(options(-1, 1, 1.0)), std::invalid_argument);
 }
 
-// One seed a level, driven by the computer from the grid: the player's car does its three laps
-// and every other car at least one, nobody leaves the world and the log stays clean. Disabled
-// until the drivers' values, waypoints and speed zones are tuned: levels 0, 3, 5, 6 and 7 fail.
-// Run it with --gtest_also_run_disabled_tests.
+// One seed a level, driven by the computer from the grid: every car does its three laps, the
+// player's too, nobody leaves the world and the log stays clean. The full sweep over seeds and
+// frame rates is scripts/race-sweep.
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryLevel, DISABLED_ThePlayersCarFinishesAndEveryCarLaps) {
-    RaceRunOptions o = options(GetParam(), 1, 600.0);
+TEST_P(EveryLevel, ThePlayersCarAndEveryOtherFinish) {
+    RaceRunOptions o = options(GetParam(), 1, 900.0);
     o.fps = 30;
-    o.untilPlayerFinishes = true;
     const RaceReport r = runHeadlessRace(o);
     EXPECT_EQ(r.errors, 0);
     ASSERT_EQ(r.cars.size(), 6u);
     EXPECT_TRUE(r.cars[0].finished) << "the player's car did not finish";
     for (const CarReport& car : r.cars) {
+        EXPECT_TRUE(car.finished) << car.name;
         EXPECT_FALSE(car.leftWorld) << car.name;
-        EXPECT_GT(car.bestLap, 0.0) << car.name << " did not complete a lap";
+        EXPECT_GT(car.bestLap, 0.0) << car.name;
     }
 }
 

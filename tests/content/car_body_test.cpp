@@ -17,6 +17,43 @@ CarShape loadCar(const std::string& name) {
 
 class EveryCar : public ::testing::TestWithParam<const char*> {};
 
+/// First surface a ray meets that faces it, as back-face culling draws them: which part, which
+/// material slot and how far (metres); an empty part when it meets none.
+struct SeenSurface {
+    std::string part, material;
+    float distance = 0;
+};
+
+SeenSurface firstSeen(const std::vector<std::pair<std::string, const MeshData*>>& parts, vec3 from, vec3 dir,
+                      const std::string& skipMaterial = "") {
+    SeenSurface seen;
+    float best = 1e30f;
+    for (const auto& [name, mesh] : parts) {
+        for (const Submesh& s : mesh->submeshes) {
+            if (s.material == skipMaterial) continue;
+            for (std::size_t t = 0; t < s.indices.size(); t += 3) {
+                const vec3 a = mesh->positions[s.indices[t]];
+                const vec3 e1 = mesh->positions[s.indices[t + 1]] - a,
+                           e2 = mesh->positions[s.indices[t + 2]] - a;
+                if (glm::dot(glm::cross(e1, e2), dir) >= 0.0f) continue;  // culled
+                // Moller and Trumbore, "Fast, minimum storage ray/triangle intersection" (1997).
+                const vec3 p = glm::cross(dir, e2);
+                const float det = glm::dot(e1, p);
+                if (std::abs(det) < 1e-12f) continue;
+                const vec3 o = from - a;
+                const float u = glm::dot(o, p) / det;
+                const vec3 q = glm::cross(o, e1);
+                const float v = glm::dot(dir, q) / det;
+                const float d = glm::dot(e2, q) / det;
+                if (u < 0 || v < 0 || u + v > 1 || d <= 0 || d >= best) continue;
+                best = d;
+                seen = {name, s.material, d};
+            }
+        }
+    }
+    return seen;
+}
+
 TEST_P(EveryCar, SkinIsClosedOutwardAndDenseEnoughToDent) {
     const CarShape shape = loadCar(GetParam());
     const MeshData skin = buildCarSkin(shape, buildCarHull(shape));
@@ -79,8 +116,53 @@ TEST_P(EveryCar, TyresSitUnderTheArchesAndTheCabinFitsInside) {
     EXPECT_GT(inside.min.x, body.min.x);
     EXPECT_LT(inside.max.x, body.max.x);
     EXPECT_LT(inside.max.y, hull.topY(shape.seat.z) - 0.02f);
+    EXPECT_GT(inside.min.y, body.min.y + 0.02f) << "the cabin pokes through the floor";
     const vec3 hub = vec3(car.steeringPivot[3]);
     EXPECT_LT(hub.y + 0.2f, hull.topY(hub.z));
+}
+
+// From the driver's eye the car is solid all round: every way one looks meets the cabin or its
+// glass, never the bare back of the skin, and through the windscreen the bonnet shows.
+TEST_P(EveryCar, TheDriverSeesACabinAllRoundAndTheBonnetAhead) {
+    const CarShape shape = loadCar(GetParam());
+    const CarHull hull = buildCarHull(shape);
+    const CarMeshes car = buildCarBody(shape);
+    const std::vector<std::pair<std::string, const MeshData*>> parts = {
+        {"body", &car.body}, {"interior", &car.interior}, {"cabin", &car.cabin}};
+    const vec3 eye = shape.eye();
+    EXPECT_LT(eye.y + 0.05f, hull.topY(eye.z) - 0.04f) << "the eye is in the headliner";
+    int through = 0, glass = 0, lowerOpaque = 0, lower = 0;
+    for (int i = 0; i < 24; ++i) {
+        for (int k = 1; k < 12; ++k) {
+            const float yaw = engine::kPi * 2.0f * static_cast<float>(i) / 24.0f;
+            const float pitch = engine::kPi * (static_cast<float>(k) / 12.0f - 0.5f);
+            const vec3 dir(std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw));
+            const SeenSurface seen = firstSeen(parts, eye, dir);
+            if (seen.part.empty() || seen.distance > 3.0f) ++through;
+            if (seen.material == "glass_inner") ++glass;
+            // Ahead and below the windscreen: the dash and the footwell, never the road.
+            if (dir.z > 0.8f && dir.y < -0.45f) {
+                ++lower;
+                if (!seen.part.empty() && seen.material != "glass_inner") ++lowerOpaque;
+            }
+        }
+    }
+    EXPECT_EQ(through, 0) << "rays from the driver's eye that meet nothing drawn";
+    EXPECT_GT(glass, 12) << "the driver sees out through the glass";
+    EXPECT_GT(lower, 0);
+    EXPECT_EQ(lowerOpaque, lower);
+
+    // Looking ahead, a little to the passenger's side of the dials' hood, and sweeping down:
+    // some rays pass through the windscreen and land on the bonnet or its lamps.
+    int bonnetSeen = 0;
+    for (float drop = 0.0f; drop < 0.6f; drop += 0.01f) {
+        const vec3 dir = glm::normalize(vec3(-0.4f, -drop, shape.cabin.windscreenBase + 0.6f - eye.z));
+        if (firstSeen(parts, eye, dir).material != "glass_inner") continue;
+        const SeenSurface beyond = firstSeen(parts, eye, dir, "glass_inner");
+        const float z = eye.z + dir.z * beyond.distance;
+        if (beyond.part == "body" && z > shape.cabin.windscreenBase) ++bonnetSeen;
+    }
+    EXPECT_GE(bonnetSeen, 3) << "the bonnet hides under the scuttle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, EveryCar, ::testing::ValuesIn(kCars));

@@ -47,10 +47,11 @@ TEST(LookPictures, DrivingSceneAtTheNewInstallLevel) {
             const std::size_t i = static_cast<std::size_t>((y * view.size().x + x) * 4);
             return glm::ivec3(px[i], px[i + 1], px[i + 2]);
         };
-        // The mean over a strip of the top row (the horizon band is the sky painter's own test).
+        // The mean over a strip high in the sky, under the gantry's beam and left of the minimap
+        // (the horizon band is the sky painter's own test).
         glm::ivec3 top(0);
-        for (int x = 900; x < 1260; x += 10) {
-            top += at(x, view.size().y - 4) / 36;
+        for (int x = 940; x < 1040; x += 10) {
+            top += at(x, view.size().y - 60) / 10;
         }
         EXPECT_GT(top.b, top.r + 40) << "the top of the sky is not blue";
     }

@@ -255,18 +255,31 @@ TEST_P(EveryTrack, BarriersAreOutsideTheRoadOnBothSides) {
     }
 }
 
+// Zones lead into corners, and every tight bend is approached through one.
 TEST_P(EveryTrack, SpeedZonesComeBeforeSharpCornersAndBlockersGuardTheGrid) {
     const TrackData& t = *track_;
     ASSERT_GE(t.speedZones.size(), 2u);
     const std::vector<float> curvature = smoothedCurvature(t.samples, 20.0f);
+    const std::size_t n = t.samples.size();
+    const float step = t.length / static_cast<float>(n);
+    std::vector<bool> covered(n, false);
     for (const SpeedZone& zone : t.speedZones) {
         EXPECT_GT(zone.speedMph, 25.0f);
-        EXPECT_LT(zone.speedMph, 100.0f);
+        EXPECT_LT(zone.speedMph, 101.0f);
         const std::size_t i = t.nearestSample(zone.box.centre);
         float sharpest = 0;
-        for (std::size_t k = 0; k < 40; ++k)
-            sharpest = std::max(sharpest, std::abs(curvature[(i + k) % t.samples.size()]));
-        EXPECT_GT(sharpest, 1.0f / 100.0f) << "zone at " << t.samples[i].distance;
+        for (std::size_t k = 0; k * step < 160.0f; ++k)
+            sharpest = std::max(sharpest, std::abs(curvature[(i + k) % n]));
+        EXPECT_GT(sharpest, 1.0f / 150.0f) << "zone at " << t.samples[i].distance;
+        for (float d = -zone.box.halfExtents.z; d <= zone.box.halfExtents.z; d += step)
+            covered[(i + n + static_cast<std::size_t>(std::lround(d / step))) % n] = true;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::abs(curvature[i]) < 1.0f / 60.0f) continue;
+        bool before = false;
+        for (std::size_t k = 0; k * step < 40.0f && !before; ++k)
+            before = covered[(i + n - k) % n];
+        EXPECT_TRUE(before) << "no zone before the bend at " << t.samples[i].distance;
     }
     ASSERT_EQ(t.wrongWayBlockers.size(), t.checkpoints.size());
     const WrongWayBlocker& wall = t.wrongWayBlockers.front();

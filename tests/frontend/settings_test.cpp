@@ -163,6 +163,27 @@ TEST(Settings, EffectSwitchesFollowTheStoredOption) {
     EXPECT_FALSE(s.profile->get<engine::MotionBlur>()->active);
 }
 
+// A race keeps the reflections' switch on its atmosphere volume, which comes first and which the
+// low quality levels hide, and the other effects on a post volume of its own.
+TEST(Settings, EachEffectIsSwitchedOnTheFirstVolumeThatHoldsIt) {
+    Settings s;
+    s.prefs.setInt(Keys::Ssr, 0);
+    auto atmosphere = std::make_shared<engine::VolumeProfile>();
+    atmosphere->add<Korvath::ScreenSpaceReflection>(true);
+    s.profile->remove<Korvath::ScreenSpaceReflection>();
+    s.build([&] {
+        engine::Object& o = s.scene().createObject("Atmosphere Volume");
+        o.addComponent<engine::Volume>().profile = atmosphere;
+        o.setActive(false);
+        return 0;
+    });
+    s.open();
+    EXPECT_FALSE(atmosphere->get<Korvath::ScreenSpaceReflection>()->active);
+    EXPECT_TRUE(s.profile->get<engine::MotionBlur>()->active);
+    s.applier->Set_SSR(true);
+    EXPECT_TRUE(atmosphere->get<Korvath::ScreenSpaceReflection>()->active);
+}
+
 TEST(Settings, MusicAndTheFrameCounterChangeAtOnce) {
     Settings s;
     s.open();

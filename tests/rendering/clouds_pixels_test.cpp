@@ -138,6 +138,45 @@ TEST(CloudsPixels, TemporalBlendDoesNotSmearMovingGeometry) {
     EXPECT_EQ(reds, 0);
 }
 
+/// A second camera of the scene, drawing into its own target, looking up and back over the
+/// clouds; it starts switched off.
+engine::Camera& backCamera(CloudsScene& s) {
+    engine::Object& o = s.scene.createObject("Back Camera");
+    auto& c = o.addComponent<engine::Camera>();
+    c.targetTexture = engine::Texture::create({.name = "back", .width = s.size.x, .height = s.size.y});
+    c.farClip = s.camera->farClip;
+    c.fieldOfView = s.camera->fieldOfView;
+    o.transform().setPosition(vec3(0, 2, 0));
+    o.transform().setEulerAngles(vec3(-35.0f, 180.0f, 0));
+    c.setEnabled(false);
+    return c;
+}
+
+// Switching from one camera to another blends none of the first camera's view into the second:
+// the second's first frame is the one it draws with no camera before it.
+TEST(CloudsPixels, EachCameraKeepsItsOwnHistory) {
+    auto draw = [](CloudsScene& s, engine::Camera& back, bool frontFirst) {
+        s.preset(Presets::Cloudy);
+        s.world.time().timeScale = 0.0f;  // the clouds stand still, only the views differ
+        if (frontFirst) s.run(6);
+        Pixels front = s.pixels();
+        s.camera->setEnabled(false);
+        back.setEnabled(true);
+        s.run(1);
+        return std::pair(front,
+                         engine::test::GlTestContext::get().device->readPixelsRGBA8(*back.targetTexture));
+    };
+    CloudsScene alone;
+    const Pixels reference = draw(alone, backCamera(alone), false).second;
+    CloudsScene s;
+    auto [front, back] = draw(s, backCamera(s), true);
+    const float views = meanDifference(front, reference);
+    ASSERT_GT(views, 10.0f) << "the two views must differ for the check to mean anything";
+    // Per-frame step jitter leaves about an eighth of the views' difference; a borrowed history
+    // leaves a third.
+    EXPECT_LT(meanDifference(back, reference) * 5.0f, views);
+}
+
 // Sun overhead: looking straight up shows where the clouds are; looking straight down from
 // below the layer shows where the ground is dark. Both views are orthographic over the same
 // square.

@@ -288,6 +288,16 @@ TEST(AdvertEvents, EachFormatsPaidEventReachesTheEndpoint) {
         EXPECT_NE(text.find(std::string("\"") + name + "\""), std::string::npos) << name;
 }
 
+TEST(AdvertResponseInfo, TheAppOpenControllerLogsWhatItHolds) {
+    Adverts a;
+    a.appOpen->LogResponseInfo();
+    EXPECT_TRUE(a.log.has(engine::LogLevel::Info, "No app open ad to log response info."));
+    a.boot();
+    ASSERT_TRUE(a.appOpen->CanShowAd());
+    a.appOpen->LogResponseInfo();
+    EXPECT_TRUE(a.log.has(engine::LogLevel::Info, "App Open Ad Response Info: "));
+}
+
 TEST(AdvertSingletons, ALaterCopyRemovesItsOwnObject) {
     Adverts a;
     AdsManager* second = nullptr;

@@ -40,6 +40,7 @@ TEST(RemoteConfig, BadConfigurationsLeaveTheLocalRecordInForce) {
     const std::string cases[] = {
         "",                                                        // empty body
         R"({"GameData": ""})",                                     // empty parameter
+        R"({"Other": "x"})",                                       // no parameter at all
         R"({"GameData": "{\"isTimerAd\": tr"})",                   // truncated record
         R"({"GameData": )" + gameData.substr(0, 20),               // truncated document
         R"({"GameData": "{\"timerValue\": \"sixty\"}"})",          // wrong type

@@ -7,6 +7,7 @@
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
 #include "engine/host/png_capture.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
@@ -20,11 +21,14 @@
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace playtest {
 
@@ -42,6 +46,7 @@ class ScriptSession {
     ScriptSession(app::GameRuntime& runtime, engine::ManualClock& clock, int width, int height)
         : runtime_(runtime), clock_(clock), width_(width), height_(height), observer_(runtime.world()) {
         runtime_.engine().setEventSource([this] { feed(); });
+        runtime_.renderer().drawing = false;
     }
     ~ScriptSession() { runtime_.engine().setEventSource({}); }
 
@@ -56,10 +61,9 @@ class ScriptSession {
             return tap(name, seconds);
         }
         if (verb == "key") {
-            std::string key;
             double seconds = 0;
-            in >> key >> seconds;
-            return pressKey(key, seconds);
+            std::string keys = nameThenNumber(in, seconds);
+            return pressKey(keys, seconds);
         }
         if (verb == "wait") {
             double seconds = 0;
@@ -87,7 +91,7 @@ class ScriptSession {
         }
         if (verb == "widgets") return listWidgets();
         if (verb == "shot") {
-            frames(1);
+            drawnFrame();
             if (!engine::captureFramebufferPng(rest(in), {width_, height_}))
                 throw StepFailure("the picture failed");
             return;
@@ -114,6 +118,13 @@ class ScriptSession {
         return text.substr(0, space);
     }
 
+    /// Frames are not drawn, which would only slow a script down, except the one a picture is
+    /// taken of.
+    void drawnFrame() {
+        runtime_.renderer().drawing = true;
+        frame();
+        runtime_.renderer().drawing = false;
+    }
     void frame() {
         clock_.advance(kFrameSeconds);
         runtime_.engine().runFrame();
@@ -192,16 +203,29 @@ class ScriptSession {
         frames(2);
     }
 
-    void pressKey(const std::string& name, double seconds) {
-        const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-        if (code == SDLK_UNKNOWN) throw StepFailure(fmt::format("unknown key '{}'", name));
+    /// KEY may join keys held together with '+': "Up+Left" drives into a left-hand corner.
+    void pressKey(const std::string& names, double seconds) {
+        std::vector<SDL_Keycode> codes;
+        for (std::size_t from = 0; from <= names.size();) {
+            const std::size_t plus = std::min(names.find('+', from), names.size());
+            const std::string name = names.substr(from, plus - from);
+            const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+            if (code == SDLK_UNKNOWN) throw StepFailure(fmt::format("unknown key '{}'", name));
+            codes.push_back(code);
+            from = plus + 1;
+        }
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = code;
-        pending_.push_back(e);
+        for (SDL_Keycode code : codes) {
+            e.key.keysym.sym = code;
+            pending_.push_back(e);
+        }
         wait(seconds);
         e.type = SDL_KEYUP;
-        pending_.push_back(e);
+        for (SDL_Keycode code : codes) {
+            e.key.keysym.sym = code;
+            pending_.push_back(e);
+        }
         frames(1);
     }
 
@@ -222,12 +246,18 @@ class ScriptSession {
         if (text->text != want) throw StepFailure(fmt::format("'{}' shows '{}'", o->name(), text->text));
     }
 
+    /// KEY may contain blanks: the last word is the value. Floats read in their shortest form.
     void expectSaved(std::istringstream& in) {
-        std::string key, want;
-        in >> key >> want;
+        const std::string line = rest(in);
+        const auto space = line.find_last_of(' ');
+        if (space == std::string::npos) throw StepFailure("a key and a value are needed");
+        const std::string key = line.substr(0, space), want = line.substr(space + 1);
         auto* prefs = world().service<engine::Preferences>();
         if (!prefs) throw StepFailure("no saved settings");
-        const std::string got = prefs->getString(key, std::to_string(prefs->getInt(key)));
+        const float number = prefs->getFloat(key, std::numeric_limits<float>::quiet_NaN());
+        const std::string got = !std::isnan(number)
+                                    ? fmt::format("{}", number)
+                                    : prefs->getString(key, std::to_string(prefs->getInt(key)));
         if (got != want) throw StepFailure(fmt::format("'{}' holds '{}'", key, got));
     }
 

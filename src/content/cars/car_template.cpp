@@ -231,6 +231,9 @@ void addLightsAndEffects(Built& car, const CarModel& model, bool player) {
 void addRaceComponents(Built& car, const CarModel& model, const CarSpawn& spawn) {
     auto& driver = car.root->addComponent<Korvath::Car_AI>();
     driver.raycastLayers = engine::kDefaultRaycastLayers;
+    // The speed zones set the pace into corners; the driver brakes only when it is well off
+    // its line.
+    driver.steerLimit = 0.25f;
     auto& progress = car.root->addComponent<Korvath::Car_Position>();
     progress.RacerName =
         spawn.racerName.empty() ? (spawn.player ? "Player" : car.root->name()) : spawn.racerName;
@@ -336,8 +339,7 @@ Object& spawnCar(engine::Scene& scene, const CarModel& model, const CarSpawn& sp
         addLightsAndEffects(car, model, spawn.player);
         addSound(car, model, spawn.sounds, spawn.player);
         if (spawn.player) {
-            Object& dash = child(bodyObject, "Dashboard Camera", model.shape.seat + vec3(0.0f, 0.72f, 0.05f));
-            (void)dash;
+            child(bodyObject, "Dashboard Camera", model.shape.eye());
         }
         if (spawn.visuals) addCarVisuals(*car.root, bodyObject, *car.controller, model, spawn.paint);
         return *car.root;

@@ -31,8 +31,8 @@ std::map<std::string, MaterialPtr> carMaterials(engine::Scene& scene, int paint,
     const Colour paintColour = kPaints[static_cast<std::size_t>(std::clamp(paint, 0, kPaintCount - 1))];
     MaterialLibrary& library = MaterialLibrary::of(scene);
     std::map<std::string, MaterialPtr> m;
-    for (const char* slot :
-         {"glass", "grille", "trim", "chrome", "lamp_front", "lamp_tail", "interior", "rubber", "rim"})
+    for (const char* slot : {"glass", "glass_inner", "grille", "trim", "chrome", "lamp_front", "lamp_tail",
+                             "interior", "upholstery", "headliner", "gauge", "needle", "rubber", "rim"})
         m[slot] = library.carPart(slot);
     m["paint"] = library.carPaint(paintColour, carName + " Paint");
     m["lamp_brake"] =
@@ -79,7 +79,9 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
     addMeshRenderer(body, meshes.body, model.shape.name + " Body", materialFor);
     engine::Scene& scene = body.scene();
     engine::Object& interior = scene.createObject("Interior", &body.transform());
-    addMeshRenderer(interior, meshes.interior, "Interior", materialFor);
+    MeshData inside = meshes.interior;
+    MeshBuilder(inside).append(meshes.cabin);
+    addMeshRenderer(interior, inside, "Interior", materialFor);
     // The controller turns the "Steering Wheel" object to the car's rotation x a 34 degree tilt x
     // the steer; the mesh below it undoes that tilt so that it sits as the cockpit was built.
     engine::Object& wheel = scene.createObject("Steering Wheel", &body.transform());

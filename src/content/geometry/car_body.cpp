@@ -2,10 +2,11 @@
 
 #include "content/geometry/primitives.h"
 
-namespace content {
-namespace {
+#include <array>
+#include <string_view>
 
-/// Which slot a skin quad belongs to: glass where the greenhouse is open between the pillars.
+namespace content {
+
 const char* skinMaterial(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
     // Mirror the left side onto the right: quad (j, j+1) on the left is (m, m+1) on the right.
     const int m = j < CarHull::kHalf ? j : CarHull::kRingPoints - 1 - j;
@@ -14,15 +15,27 @@ const char* skinMaterial(const CarShape& shape, const CarHull& hull, std::size_t
     const float z = 0.5f * (hull.z[ring] + hull.z[ring + 1]);
     const CarSection& s = hull.sections[ring];
     const CarCabin& c = shape.cabin;
-    if (s.top - s.belt < 0.2f) return "paint";  // bonnet, boot or deck
+    // Bonnet, boot or deck: the windscreen and rear window run down almost to it, so the driver
+    // sees the bonnet over the dash. The front side windows taper into the A-pillars; behind
+    // the B-pillar a window needs some height to be worth opening.
+    if (s.top - s.belt < 0.06f) return "paint";
     if (m < kSideEnd) {
-        const bool open = z > c.rearBase + 0.12f && z < c.windscreenBase - 0.15f;
+        if (z < c.bPillar && s.top - s.belt < 0.2f) return "paint";
+        const bool open = z > c.rearBase + 0.12f && z < c.windscreenBase - 0.04f;
         return open && std::abs(z - c.bPillar) > 0.05f ? "glass" : "paint";
     }
     if (m == kSideEnd) return "paint";  // the pillar and roof rail
     if (z > c.roofFront + 0.02f && z < c.windscreenBase - 0.02f) return "glass";
     if (z > c.rearBase + 0.02f && z < c.roofRear - 0.02f) return "glass";
     return "paint";
+}
+
+namespace {
+
+bool glassAt(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+    if (ring >= hull.rings.size() - 1) return false;  // past the ends: the caps are paint
+    return std::string_view(
+               skinMaterial(shape, hull, ring, (j + CarHull::kRingPoints) % CarHull::kRingPoints)) == "glass";
 }
 
 }  // namespace
@@ -32,6 +45,7 @@ MeshData buildCarSkin(const CarShape& shape, const CarHull& hull) {
     MeshBuilder b(mesh);
     b.material("paint");
     b.material("glass");
+    b.material("trim");
     const float length = shape.length();
     const std::size_t rings = hull.rings.size();
     for (std::size_t r = 0; r < rings; ++r) {
@@ -45,10 +59,41 @@ MeshData buildCarSkin(const CarShape& shape, const CarHull& hull) {
     auto at = [](std::size_t r, int j) {
         return static_cast<std::uint32_t>(r * CarHull::kRingPoints + (j % CarHull::kRingPoints));
     };
+    // The glass lies in its own vertices, sunk into the skin; a rubber-black reveal joins the
+    // opening's edge to the pane, so the skin stays one closed surface.
+    std::vector<std::uint32_t> sunk(rings * CarHull::kRingPoints, 0);
+    auto pane = [&](std::size_t r, int j) {
+        const std::uint32_t skin = at(r, j);
+        if (glassInset(j % CarHull::kRingPoints) == 0.0f) return skin;
+        if (sunk[skin] == 0) {
+            const vec2 uv = mesh.uvs[skin];
+            sunk[skin] = b.vertex(hull.inside(r, j, glassInset(j % CarHull::kRingPoints)), vec3(0, 1, 0), uv);
+        }
+        return sunk[skin];
+    };
     for (std::size_t r = 0; r + 1 < rings; ++r) {
         for (int j = 0; j < CarHull::kRingPoints; ++j) {
-            b.material(skinMaterial(shape, hull, r, j));
-            b.quad(at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j));
+            if (!glassAt(shape, hull, r, j)) {
+                b.material("paint");
+                b.quad(at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j));
+                continue;
+            }
+            b.material("glass");
+            b.quad(pane(r, j), pane(r, j + 1), pane(r + 1, j + 1), pane(r + 1, j));
+            if (glassInset(j) == 0.0f) continue;
+            // The quad's edges in its winding, each with the quad across it.
+            const std::array<std::pair<std::size_t, int>, 4> corner{
+                {{r, j}, {r, j + 1}, {r + 1, j + 1}, {r + 1, j}}};
+            const std::array<std::pair<long, int>, 4> across{
+                {{long(r) - 1, j}, {long(r), j + 1}, {long(r) + 1, j}, {long(r), j - 1}}};
+            b.material("trim");
+            for (int e = 0; e < 4; ++e) {
+                const auto [nr, nj] = across[e];
+                if (nr >= 0 && glassAt(shape, hull, static_cast<std::size_t>(nr), nj)) continue;
+                const auto [ur, uj] = corner[e];
+                const auto [vr, vj] = corner[(e + 1) % 4];
+                b.quad(at(ur, uj), at(vr, vj), pane(vr, vj), pane(ur, uj));
+            }
         }
     }
     // Caps close the small rings left at the nose and tail.
@@ -82,6 +127,7 @@ CarMeshes buildCarBody(const CarShape& shape) {
     car.body.tangents.resize(car.body.positions.size(), vec4(1, 0, 0, 1));
 
     car.interior = buildInterior(shape, hull);
+    car.cabin = buildCabin(shape, hull);
     car.steeringWheel = buildSteeringWheel();
     car.steeringPivot =
         placement(shape.steering, glm::angleAxis(-shape.steeringTilt * engine::kDegToRad, vec3(1, 0, 0)));

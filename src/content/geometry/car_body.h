@@ -24,8 +24,13 @@ struct CarMeshes {
     /// Closed skin and fixed parts: paint, glass, grille, trim, chrome, lamp_front, lamp_tail,
     /// lamp_brake.
     MeshData body;
-    /// Seats and dashboard: interior.
+    /// Seats, dashboard with lit dials, console: closed parts in interior, upholstery, trim,
+    /// chrome, gauge and needle.
     MeshData interior;
+    /// The cabin seen from inside: the skin's inner face (door panels, pillars, headliner,
+    /// floor), bulkheads and the inner face of the glass. One-sided, facing into the car, so it
+    /// never shows from outside; interior, headliner, trim and glass_inner.
+    MeshData cabin;
     /// Local space: hub at the origin, rim in the xy plane, turning about local +z (which
     /// points from the driver into the dashboard). steeringPivot places it in the car.
     MeshData steeringWheel;
@@ -44,6 +49,19 @@ struct CarMeshes {
 
 CarMeshes buildCarBody(const CarShape& shape);
 
+/// Metres the glass at ring point j sits inside the skin's surface: side windows sunk in
+/// their frames; the windscreen and rear window flush, since the driver looks along them and
+/// a frame's lip would hide the bonnet.
+inline float glassInset(int j) {
+    constexpr int kSideEnd = CarHull::kLowerSegments + CarHull::kUpperSegments / 2;
+    const int m = j <= CarHull::kHalf ? j : CarHull::kRingPoints - j;
+    return m > kSideEnd ? 0.0f : 0.014f;
+}
+
+/// Which slot skin quad j between rings `ring` and `ring` + 1 belongs to: glass where the
+/// greenhouse is open between the pillars, paint elsewhere.
+const char* skinMaterial(const CarShape& shape, const CarHull& hull, std::size_t ring, int j);
+
 /// The closed skin alone (paint and glass), exposed for tests and for the dent code.
 MeshData buildCarSkin(const CarShape& shape, const CarHull& hull);
 
@@ -56,6 +74,7 @@ MeshData buildSkirts(const CarShape& shape, const CarHull& hull, SkirtStyle styl
 MeshData buildNeon(const CarShape& shape, const CarHull& hull);
 void addBodyFittings(const CarShape& shape, const CarHull& hull, MeshBuilder& body);
 MeshData buildInterior(const CarShape& shape, const CarHull& hull);
+MeshData buildCabin(const CarShape& shape, const CarHull& hull);
 MeshData buildSteeringWheel();
 
 }  // namespace content

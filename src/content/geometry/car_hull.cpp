@@ -35,21 +35,47 @@ float superPow(float v, float n) {
     return std::copysign(std::pow(std::abs(v), 2.0f / n), v);
 }
 
-/// `count` + 1 points spread evenly by arc length along a curve given densely.
-std::vector<vec2> resample(const std::vector<vec2>& dense, int count) {
+/// Points at the given fractions of the arc length along a curve given densely.
+std::vector<vec2> resample(const std::vector<vec2>& dense, const std::vector<float>& fractions) {
     std::vector<float> length(dense.size(), 0.0f);
     for (std::size_t i = 1; i < dense.size(); ++i)
         length[i] = length[i - 1] + glm::length(dense[i] - dense[i - 1]);
     std::vector<vec2> out;
     std::size_t k = 1;
-    for (int i = 0; i <= count; ++i) {
-        const float target = length.back() * static_cast<float>(i) / static_cast<float>(count);
+    for (float fraction : fractions) {
+        const float target = length.back() * fraction;
         while (k < dense.size() - 1 && length[k] < target)
             ++k;
         const float span = length[k] - length[k - 1];
         const float t = span > 0.0f ? engine::clamp01((target - length[k - 1]) / span) : 0.0f;
         out.push_back(glm::mix(dense[k - 1], dense[k], t));
     }
+    return out;
+}
+
+/// `count` + 1 fractions spread evenly from 0 to 1.
+std::vector<float> evenly(int count) {
+    std::vector<float> out;
+    for (int i = 0; i <= count; ++i)
+        out.push_back(static_cast<float>(i) / static_cast<float>(count));
+    return out;
+}
+
+/// Where the greenhouse's points lie along its arc, belt to roof centre. The roof rail (the
+/// segment after the first half) sits half way round, except toward the windscreen, where it
+/// runs out and down toward the belt as the A-pillar: the windscreen spans the front of the
+/// cabin, the pillars stand at its sides, and the side windows taper into them.
+std::vector<float> greenhouseStations(const CarShape& shape, float z) {
+    constexpr int kHalfUpper = CarHull::kUpperSegments / 2;
+    const CarCabin& c = shape.cabin;
+    const float down = glm::smoothstep(c.roofFront - 0.2f, c.windscreenBase - 0.1f, z);
+    const float rail = glm::mix(0.5f, 0.12f, down);
+    const float pillar = 1.0f / CarHull::kUpperSegments;
+    std::vector<float> out;
+    for (int i = 0; i <= kHalfUpper; ++i)
+        out.push_back(rail * static_cast<float>(i) / kHalfUpper);
+    for (int i = 1; i <= kHalfUpper; ++i)
+        out.push_back(glm::mix(rail + pillar, 1.0f, static_cast<float>(i - 1) / (kHalfUpper - 1)));
     return out;
 }
 
@@ -72,8 +98,8 @@ std::vector<vec2> halfProfile(const CarShape& shape, const CarSection& s) {
         const float y0 = superPow(std::sin(a), shape.upperRoundness);
         upper.push_back({x0 * glm::mix(s.halfWidth, s.topHalfWidth, y0), s.belt + y0 * (s.top - s.belt)});
     }
-    std::vector<vec2> out = resample(lower, CarHull::kLowerSegments);
-    std::vector<vec2> top = resample(upper, CarHull::kUpperSegments);
+    std::vector<vec2> out = resample(lower, evenly(CarHull::kLowerSegments));
+    std::vector<vec2> top = resample(upper, greenhouseStations(shape, s.z));
     out.insert(out.end(), top.begin() + 1, top.end());
     out.front().x = 0.0f;
     out.back().x = 0.0f;
@@ -138,6 +164,24 @@ bool insidePolygon(const std::vector<vec2>& poly, vec2 p) {
     return inside;
 }
 
+float distanceToOutline(const std::vector<vec2>& poly, vec2 p) {
+    float best = 1e30f;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const vec2 a = poly[j], ab = poly[i] - a;
+        const float t = engine::clamp01(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-12f));
+        best = std::min(best, glm::length(p - (a + t * ab)));
+    }
+    return best;
+}
+
+/// Where the skin crosses between a ring that holds p and the next one out, which does not:
+/// the rings' outlines are taken to move linearly in between.
+float surfaceBetween(const std::vector<vec2>& in, const std::vector<vec2>& out, float zIn, float zOut,
+                     vec2 p) {
+    const float a = distanceToOutline(in, p), b = distanceToOutline(out, p);
+    return glm::mix(zIn, zOut, a / std::max(a + b, 1e-6f));
+}
+
 }  // namespace
 
 CarHull buildCarHull(const CarShape& shape) {
@@ -175,14 +219,20 @@ std::size_t CarHull::nearestRing(float at) const {
 }
 
 float CarHull::frontSurfaceZ(float x, float y) const {
-    for (std::size_t i = rings.size(); i-- > 0;)
-        if (insidePolygon(rings[i], {x, y})) return z[i];
+    for (std::size_t i = rings.size(); i-- > 0;) {
+        if (!insidePolygon(rings[i], {x, y})) continue;
+        if (i + 1 == rings.size()) return z[i];
+        return surfaceBetween(rings[i], rings[i + 1], z[i], z[i + 1], {x, y});
+    }
     return z.back();
 }
 
 float CarHull::rearSurfaceZ(float x, float y) const {
-    for (std::size_t i = 0; i < rings.size(); ++i)
-        if (insidePolygon(rings[i], {x, y})) return z[i];
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        if (!insidePolygon(rings[i], {x, y})) continue;
+        if (i == 0) return z[i];
+        return surfaceBetween(rings[i], rings[i - 1], z[i], z[i - 1], {x, y});
+    }
     return z.front();
 }
 
@@ -199,6 +249,18 @@ float CarHull::sideX(float at, float y) const {
 
 float CarHull::topY(float at) const {
     return rings[nearestRing(at)][kHalf].y;
+}
+
+vec2 CarHull::outward(std::size_t ring, int j) const {
+    const std::vector<vec2>& r = rings[ring];
+    const vec2 along = r[(j + 1) % kRingPoints] - r[(j + kRingPoints - 1) % kRingPoints];
+    const float length = glm::length(along);
+    return length > 1e-9f ? vec2(along.y, -along.x) / length : vec2(0.0f, 1.0f);
+}
+
+vec3 CarHull::inside(std::size_t ring, int j, float inset) const {
+    const vec2 p = rings[ring][j % kRingPoints] - inset * outward(ring, j % kRingPoints);
+    return {p.x, p.y, z[ring]};
 }
 
 }  // namespace content

@@ -22,8 +22,8 @@ struct CarHull {
 
     /// Interpolated section at any z within the body.
     CarSection sectionAt(float z) const;
-    /// z where a line along z at (x, y) first meets the skin, from the front or the rear; the
-    /// body's end when it misses.
+    /// z where a line along z at (x, y) first meets the skin, from the front or the rear,
+    /// interpolated between rings so that fittings follow the curve; the body's end when it misses.
     float frontSurfaceZ(float x, float y) const;
     float rearSurfaceZ(float x, float y) const;
     /// Largest x of the skin at height y in the ring nearest z.
@@ -31,6 +31,10 @@ struct CarHull {
     /// Height of the centre line of the upper surface (roof, bonnet, deck) at z.
     float topY(float z) const;
     std::size_t nearestRing(float z) const;
+    /// Unit normal of ring `ring` at point j in the ring's plane, pointing out of the body.
+    vec2 outward(std::size_t ring, int j) const;
+    /// Ring point j moved `inset` metres into the body, as a point in car space.
+    vec3 inside(std::size_t ring, int j, float inset) const;
 };
 
 CarHull buildCarHull(const CarShape& shape);

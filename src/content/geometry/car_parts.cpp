@@ -102,15 +102,22 @@ void addOnSurface(MeshBuilder& b, const std::string& material, const SurfaceFram
     addBox(b, material, centre, half, f.rotation);
 }
 
-/// Head lamp: a dark bezel proud of the skin, the lens set into it with a chrome reflector.
+/// Head lamp: a dark bezel proud of the skin, the lens set into it with chrome reflectors.
+/// Laid in strips across, each on the skin where it lies, so that on a round nose the lamp
+/// wraps the curve instead of a flat box sinking into it at the ends.
 void addHeadLamp(MeshBuilder& b, const CarHull& hull, float x, float y, float halfWidth) {
-    const SurfaceFrame f = frameOn(hull, true, x, y);
-    const float h = 0.055f;
-    addOnSurface(b, "trim", f, {0, 0}, {halfWidth + 0.012f, h + 0.01f, 0.03f}, 0.006f);
-    addOnSurface(b, "lamp_front", f, {0, 0}, {halfWidth, h, 0.02f}, 0.011f);
-    for (float k : {-0.45f, 0.3f})
-        addOnSurface(b, "chrome", f, {k * halfWidth, -0.1f * h}, {0.2f * halfWidth, 0.55f * h, 0.004f},
-                     0.013f);
+    constexpr int kStrips = 4;
+    const float h = 0.055f, strip = halfWidth / kStrips;
+    for (int i = 0; i < kStrips; ++i) {
+        const float sx = x + halfWidth * (2.0f * (static_cast<float>(i) + 0.5f) / kStrips - 1.0f);
+        const SurfaceFrame f = frameOn(hull, true, sx, y);
+        const bool end = i == 0 || i == kStrips - 1;
+        const float shift = i == 0 ? -0.005f : i == kStrips - 1 ? 0.005f : 0.0f;
+        addOnSurface(b, "trim", f, {shift, 0}, {strip + (end ? 0.007f : 0.002f), h + 0.01f, 0.03f}, 0.006f);
+        addOnSurface(b, "lamp_front", f, {0, 0}, {strip + 0.001f, h, 0.02f}, 0.011f);
+        if (i == 1 || i == kStrips - 2)
+            addOnSurface(b, "chrome", f, {0, -0.1f * h}, {0.7f * strip, 0.55f * h, 0.004f}, 0.013f);
+    }
 }
 
 /// Tail cluster: bezel, the outer tail lens, the inner brake lens and a small clear reverse lens.
@@ -182,11 +189,14 @@ void addBodyFittings(const CarShape& shape, const CarHull& hull, MeshBuilder& b)
     const CarSection nose = hull.sectionAt(frontZ - shape.noseRounding - 0.05f);
     const CarSection tail = hull.sectionAt(rearZ + shape.tailRounding + 0.05f);
     for (float side : {-1.0f, 1.0f}) {
-        addHeadLamp(b, hull, side * 0.6f * nose.halfWidth, nose.belt - 0.08f, 0.21f * nose.halfWidth);
+        addHeadLamp(b, hull, side * 0.6f * nose.halfWidth, nose.belt - 0.08f, 0.25f * nose.halfWidth);
         addTailCluster(b, hull, side * 0.6f * tail.halfWidth, tail.belt - 0.08f, 0.25f * tail.halfWidth,
                        side);
+        // On the door just above the belt; where the greenhouse is still low there, half way up
+        // it, so that the mirror stays on the flank and off the bonnet.
         const float mz = shape.cabin.windscreenBase - 0.1f;
-        addMirror(b, hull, mz, hull.sectionAt(mz).belt + 0.1f, side);
+        const CarSection at = hull.sectionAt(mz);
+        addMirror(b, hull, mz, at.belt + std::min(0.1f, 0.5f * (at.top - at.belt)), side);
     }
     const float gy = nose.sill + 0.4f * (nose.belt - nose.sill);
     addGrille(b, hull, gy, 0.3f * nose.halfWidth, 0.2f * (nose.belt - nose.sill));

@@ -66,6 +66,7 @@ CarShape loadCarShape(const std::string& file) {
     shape.seat = cockpit.vector3("seat");
     shape.steering = cockpit.vector3("steering");
     shape.steeringTilt = cockpit.number("steeringTilt", shape.steeringTilt, 0.0f, 80.0f);
+    shape.eyeHeight = cockpit.number("eyeHeight", shape.eyeHeight, 0.4f, 1.2f);
 
     const JsonReader exhaust = r.optionalChild("exhaust");
     shape.exhausts = exhaust.integer("count", shape.exhausts, 1, 4);

@@ -53,10 +53,13 @@ struct CarShape {
     vec3 seat{0.36f, 0.35f, -0.3f};      // driver's hip point; the passenger seat is mirrored in x
     vec3 steering{0.36f, 0.85f, 0.25f};  // steering wheel hub
     float steeringTilt = 25.0f;          // degrees back from vertical
+    float eyeHeight = 0.8f;              // the driver's eye above the hip point, metres
     int exhausts = 1;                    // 1, 2 (one each side) or 4 (two pairs)
     float exhaustRadius = 0.04f;
 
     float length() const { return sections.back().z - sections.front().z; }
+    /// The driver's eye, where the dashboard camera sits.
+    vec3 eye() const { return seat + vec3(0.0f, eyeHeight, -0.02f); }
 };
 
 /// Reads a car's data file; a file that cannot be used throws AssetError.

@@ -9,18 +9,29 @@ constexpr float kCheckpointSpacing = 125.0f;  // metres, target
 constexpr float kWaypointSpacing = 15.0f;     // metres, target
 constexpr float kWayZeroPastLine = 4.0f;      // metres
 constexpr float kMetresPerSecondToMph = 2.23694f;
-constexpr float kCornerGrip = 10.0f;           // lateral acceleration the speed zones allow, m/s^2
-constexpr float kSharpCorner = 1.0f / 100.0f;  // zones before corners tighter than this radius
+constexpr float kCornerGrip = 9.0f;           // lateral acceleration the speed zones allow, m/s^2
+constexpr float kZoneCorner = 1.0f / 150.0f;  // corners tighter than this radius get a zone, 1/m
+constexpr float kTightBend = 1.0f / 70.0f;    // a zone runs on through bends tighter than this, 1/m
+constexpr float kJoinMetres = 40.0f;          // bends closer than this are one corner
+constexpr float kApproachSpeed = 45.0f;       // fastest a car reaches a corner at, m/s
+constexpr float kCapSlowing = 0.25f;          // speed lost a second over a cap, share of the speed
+constexpr float kMaxSlowing = 140.0f;         // longest zone before a corner, metres
+constexpr float kZoneSegment = 20.0f;         // length of one zone box, metres
+constexpr float kZoneOverlap = 2.0f;          // so a car is always inside one box of a zone, metres
 constexpr int kSpawnSlots = 6;
 
 quat facing(const TrackSample& s) {
     return engine::lookRotation(s.forward, s.up);
 }
 
+/// The drivers aim 22 m or more ahead and so cut a corner by themselves: the line leans only
+/// this share of the room towards the inside.
+constexpr float kLineShare = 0.4f;
+
 /// Lateral offset of the racing line: towards the inside of corners, by how sharp they are.
 float racingLineOffset(const TrackSample& s, float smoothedCurvature) {
     const float room = std::max(0.5f * s.width - 1.8f, 0.0f);
-    return room * std::clamp(smoothedCurvature * 250.0f, -1.0f, 1.0f);
+    return kLineShare * room * std::clamp(smoothedCurvature * 250.0f, -1.0f, 1.0f);
 }
 
 void placeGrid(TrackData& track) {
@@ -56,32 +67,83 @@ void placeWaypoints(TrackData& track, const std::vector<float>& curvature) {
     }
 }
 
-void placeSpeedZonesAndBlockers(const TrackShape& shape, TrackData& track,
-                                const std::vector<float>& curvature) {
-    const std::size_t n = track.samples.size();
-    const float step = track.length / static_cast<float>(n);
+/// One corner of the lap: where the road first bends harder than kZoneCorner, the first and
+/// last points bending at least half as hard as its sharpest (or tighter than kTightBend), and
+/// where it straightens again, as sample indices (they may pass n for the wrap).
+struct Corner {
+    std::size_t entry = 0, tightStart = 0, tightEnd = 0, exit = 0;
+    float curvature = 0;  // sharpest, 1/metres
+};
+
+std::vector<Corner> findCorners(const std::vector<float>& curvature, float step) {
+    const std::size_t n = curvature.size();
+    auto sharp = [&](std::size_t i) { return std::abs(curvature[i % n]) > kZoneCorner; };
     // Start from a sample outside any corner so no corner is split in two.
     std::size_t start = 0;
-    while (start < n && std::abs(curvature[start]) > kSharpCorner)
+    while (start < n && sharp(start))
         ++start;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = (start + k) % n;
-        // A corner starts where the road has been gentler for the 50 m before: the parts of a
-        // complex share one zone.
-        bool enters = std::abs(curvature[i]) > kSharpCorner;
-        for (std::size_t back = 1; enters && back * step < 50.0f; ++back)
-            enters = std::abs(curvature[(i + n - back) % n]) <= kSharpCorner;
-        if (!enters) continue;
-        float sharpest = 0.0f;
-        for (std::size_t j = i; std::abs(curvature[j % n]) > kSharpCorner && j < i + n; ++j)
-            sharpest = std::max(sharpest, std::abs(curvature[j % n]));
-        const float speed = std::sqrt(kCornerGrip / sharpest) * kMetresPerSecondToMph;
-        const TrackSample s = track.sampleAt(track.samples[i].distance - 35.0f);
-        SpeedZone zone;
-        zone.box = {s.position + s.up * 2.0f, facing(s), {barrierOffset(shape, s), 2.5f, 15.0f}};
-        zone.speedMph = std::round(speed);
-        track.speedZones.push_back(zone);
+    std::vector<Corner> corners;
+    for (std::size_t i = start; i < start + n; ++i) {
+        if (!sharp(i) || (i > start && sharp(i - 1))) continue;
+        Corner c{i, i, i, i, 0.0f};
+        std::size_t apex = i;
+        // The parts of a complex less than kJoinMetres apart share one corner.
+        for (std::size_t j = i, gentle = 0; j < i + n && gentle * step < kJoinMetres; ++j) {
+            if (!sharp(j)) {
+                ++gentle;
+                continue;
+            }
+            gentle = 0;
+            c.exit = j;
+            if (std::abs(curvature[j % n]) > c.curvature) {
+                c.curvature = std::abs(curvature[j % n]);
+                apex = j;
+            }
+        }
+        if (!corners.empty() && c.entry <= corners.back().exit) continue;
+        const float tight = std::min(0.5f * c.curvature, kTightBend);
+        c.tightStart = apex;
+        for (std::size_t j = c.entry; j <= c.exit; ++j) {
+            if (std::abs(curvature[j % n]) < tight) continue;
+            c.tightStart = std::min(c.tightStart, j);
+            c.tightEnd = std::max(c.tightEnd, j);
+        }
+        corners.push_back(c);
+        i = c.exit;
     }
+    if (corners.size() > 1 && corners.back().exit >= corners.front().entry + n) corners.pop_back();
+    return corners;
+}
+
+/// Speed zones hold a car to the corner's speed from where it must start slowing (the cap
+/// slows a car by drag, about kCapSlowing x its speed a second) through the tight part of the
+/// corner, in short boxes that follow the road.
+void placeSpeedZones(const TrackShape& shape, TrackData& track, const std::vector<float>& curvature) {
+    const std::size_t n = track.samples.size();
+    const float step = track.length / static_cast<float>(n);
+    const std::vector<Corner> corners = findCorners(curvature, step);
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const Corner& corner = corners[c];
+        const float speed = std::min(std::sqrt(kCornerGrip / corner.curvature), kApproachSpeed);
+        const float tight = static_cast<float>(corner.tightStart) * step;
+        const float end = static_cast<float>(corner.tightEnd) * step;
+        const float previousExit =
+            static_cast<float>(corners[(c + corners.size() - 1) % corners.size()].exit) * step -
+            (c == 0 ? track.length : 0.0f);
+        const float slowing = std::clamp((kApproachSpeed - speed) / kCapSlowing, kZoneSegment, kMaxSlowing);
+        const float from = std::max(tight - slowing, std::min(previousExit, tight - kZoneSegment));
+        for (float d = from; d < end; d += kZoneSegment) {
+            const float length = std::min(kZoneSegment, end - d) + kZoneOverlap;
+            const TrackSample s = track.sampleAt(d + 0.5f * length);
+            SpeedZone zone;
+            zone.box = {s.position + s.up * 2.0f, facing(s), {barrierOffset(shape, s), 2.5f, 0.5f * length}};
+            zone.speedMph = std::round(speed * kMetresPerSecondToMph);
+            track.speedZones.push_back(zone);
+        }
+    }
+}
+
+void placeWrongWayBlockers(const TrackShape& shape, TrackData& track) {
     // A solid wall behind the grid, so a car cannot set off the wrong way from the start, and
     // a trigger just before each checkpoint that tells a car it is facing back.
     const float gridEnd = 8.0f + 8.0f * (kSpawnSlots / 2 - 1) + 4.0f;
@@ -135,7 +197,8 @@ void buildRaceMarkers(const TrackShape& shape, TrackData& track) {
     placeGrid(track);
     placeCheckpoints(shape, track);
     placeWaypoints(track, curvature);
-    placeSpeedZonesAndBlockers(shape, track, curvature);
+    placeSpeedZones(shape, track, curvature);
+    placeWrongWayBlockers(shape, track);
     placeFlyBys(shape, track, curvature);
 }
 

@@ -48,9 +48,14 @@ MaterialLibrary& MaterialLibrary::of(engine::Scene& scene) {
 }
 
 MaterialPtr MaterialLibrary::carPaint(const Colour& colour, const std::string& name) const {
-    // A clean dielectric coat over a little metal: the sky and the horizon line read in the
-    // panels, strongest at grazing angles (the lit shader's Fresnel term).
-    return lookMaterial(name, colour, 0.18f, 0.9f);
+    // Metallic base paint, soft enough for the flake to spread the sun into a broad sheen, under a
+    // clear lacquer that mirrors the sky and the horizon line sharply, strongest at grazing
+    // angles.
+    MaterialPtr m = lookMaterial(name, colour, 0.35f, 0.55f);
+    const auto& ids = engine::ShaderIds::get();
+    m->setFloat(ids.clearCoat, 1.0f);
+    m->setFloat(ids.clearCoatSmoothness, 0.96f);
+    return m;
 }
 
 MaterialPtr MaterialLibrary::lamp(const std::string& name, const Colour& lens, const Colour& glow) const {
@@ -65,9 +70,18 @@ MaterialPtr MaterialLibrary::neon(const Colour& colour) const {
 MaterialPtr MaterialLibrary::carPart(const std::string& slot) {
     if (auto it = car_.find(slot); it != car_.end()) return it->second;
     MaterialPtr m;
-    if (slot == "glass")
-        m = lookMaterial("Glass", Colour(0.015f, 0.02f, 0.028f), 0.0f, 0.97f);
-    else if (slot == "chrome")
+    if (slot == "glass") {
+        // Tinted glass: the colour written is the reflection and a faint body tint, added in
+        // full, while alpha dims what lies behind, so the sky stays bright in the pane and the
+        // cabin shows through darkened.
+        m = lookMaterial("Glass", Colour(0.02f, 0.03f, 0.035f, 0.7f), 0.0f, 0.97f);
+        m->setTransparent(engine::BlendState::premultiplied());
+    } else if (slot == "glass_inner") {
+        // The same panes seen from the cabin: a windscreen passes most of the light, and the
+        // road must stay clear from the driver's seat.
+        m = lookMaterial("Glass Inside", Colour(0.01f, 0.012f, 0.014f, 0.14f), 0.0f, 0.97f);
+        m->setTransparent(engine::BlendState::premultiplied());
+    } else if (slot == "chrome")
         m = lookMaterial("Chrome", Colour(0.92f, 0.92f, 0.94f), 1.0f, 0.94f);
     else if (slot == "rim")
         m = lookMaterial("Rim", Colour(0.62f, 0.63f, 0.66f), 1.0f, 0.72f);
@@ -78,7 +92,16 @@ MaterialPtr MaterialLibrary::carPart(const std::string& slot) {
     else if (slot == "grille")
         m = lookMaterial("Grille", Colour(0.02f, 0.02f, 0.022f), 0.6f, 0.45f);
     else if (slot == "interior")
-        m = lookMaterial("Interior", Colour(0.05f, 0.05f, 0.055f), 0.0f, 0.3f);
+        m = lookMaterial("Interior", Colour(0.11f, 0.105f, 0.1f), 0.0f, 0.15f);
+    else if (slot == "upholstery")
+        m = lookMaterial("Upholstery", Colour(0.16f, 0.12f, 0.11f), 0.0f, 0.08f);
+    else if (slot == "headliner")
+        // Warm, so that the sky's blue light in the cabin leaves it a neutral grey.
+        m = lookMaterial("Headliner", Colour(0.5f, 0.43f, 0.34f), 0.0f, 0.04f);
+    else if (slot == "gauge")
+        m = lookMaterial("Gauge", Colour(0.9f, 0.95f, 1.0f), 0.0f, 0.5f, Colour(1.1f, 1.3f, 1.5f, 1));
+    else if (slot == "needle")
+        m = lookMaterial("Needle", Colour(1.0f, 0.3f, 0.05f), 0.0f, 0.5f, Colour(2.4f, 0.55f, 0.08f, 1));
     else if (slot == "lamp_front")
         m = lamp("Head Lamp", Colour(0.8f, 0.82f, 0.85f), Colour(2.2f, 2.2f, 2.0f, 1));
     else if (slot == "lamp_tail")

@@ -47,8 +47,8 @@ class MaterialLibrary {
     explicit MaterialLibrary(engine::Scene&) {}
     static MaterialLibrary& of(engine::Scene& scene);
 
-    /// Glossy car paint with a little metallic flake: a new material, so each car can change its
-    /// own colour.
+    /// Metallic car paint under a clear coat: a new material, so each car can change its own
+    /// colour.
     engine::MaterialPtr carPaint(const engine::Colour& colour, const std::string& name) const;
     /// A new emissive lamp lens: `glow` is added light (HDR, linear), its lens colour the rest.
     engine::MaterialPtr lamp(const std::string& name, const engine::Colour& lens,

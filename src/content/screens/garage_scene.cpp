@@ -8,6 +8,7 @@
 #include "content/geometry/track_spline.h"
 #include "content/screens/customised_car.h"
 #include "content/screens/garage_screens.h"
+#include "content/screens/splash_scene.h"
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -24,6 +25,7 @@
 #include "engine/render/volume.h"
 #include "engine/render/volume_profile.h"
 #include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
@@ -33,6 +35,7 @@
 #include "frontend/car_customisation.h"
 #include "frontend/car_loaders.h"
 #include "frontend/car_select.h"
+#include "frontend/keys/keys.h"
 #include "frontend/level_select.h"
 #include "frontend/load_settings.h"
 #include "frontend/main_utility.h"
@@ -261,6 +264,27 @@ void refreshCarViews(engine::World& world, const GarageScreens& s) {
     if (s.rideRow) s.rideRow->setActive(car && car->getComponentInChildren<Korvath::Suspension_Loader>());
 }
 
+template <typename Loader, typename KeyOf>
+void markRow(const ChoiceRow& row, Object* car, const engine::Preferences* prefs, KeyOf keyOf) {
+    const Loader* loader = car ? car->getComponentInChildren<Loader>() : nullptr;
+    row.mark(loader && prefs ? prefs->getInt(keyOf(*loader)) : -1);
+}
+
+/// Marks each row's saved choice for the shown car.
+void markChoices(engine::World& world, const GarageScreens& s) {
+    Object* car = world.findWithTag("Player");
+    const auto* prefs = world.service<engine::Preferences>();
+    namespace Keys = Korvath::Keys;
+    using namespace Korvath;
+    markRow<Car_Color>(s.paints, car, prefs, [](const auto& l) { return Keys::carColor(l.carID); });
+    markRow<Neon_Loader>(s.neons, car, prefs, [](const auto& l) { return Keys::carNeon(l.carID); });
+    markRow<Ring_Loader>(s.rims, car, prefs, [](const auto& l) { return Keys::carRing(l.carID); });
+    markRow<Roof_Loader>(s.roofs, car, prefs, [](const auto& l) { return Keys::carRoof(l.carID); });
+    markRow<Spoiler_Loader>(s.spoilers, car, prefs, [](const auto& l) { return Keys::carSpoiler(l.carID); });
+    markRow<Custume_Item_Loader>(s.skirts, car, prefs,
+                                 [](const auto& l) { return Keys::carItem(l.carID, l.itemName); });
+}
+
 /// Refreshes what depends on the shown car once the browser has made it.
 class CarViewBinding : public engine::Component {
   public:
@@ -270,8 +294,10 @@ class CarViewBinding : public engine::Component {
     void start() override { startRoutine(afterFirstFrame()); }
     void refresh() {
         refreshCarViews(world(), screens);
+        markChoices(world(), screens);
         if (auto* s = suspension.get()) s->Update_Slider();
     }
+    void markChosen() { markChoices(world(), screens); }
 
   private:
     engine::Routine afterFirstFrame() {
@@ -403,6 +429,11 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
     views.suspension = ride;
     engine::Ref<Korvath::CarSelect> carRef = cars;
     engine::Ref<CarViewBinding> viewRef = views;
+    for (const ChoiceRow* row : {&s.paints, &s.neons, &s.rims, &s.roofs, &s.spoilers, &s.skirts})
+        for (engine::Button* choice : row->choices)
+            onClick(choice, [viewRef] {
+                if (viewRef) viewRef->markChosen();
+            });
     onClick(s.nextCar, [carRef, viewRef] {
         if (carRef) carRef->NextCar();
         if (viewRef) viewRef->refresh();
@@ -433,8 +464,8 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
             if (u && t) u->SetFalse(*t);
         };
     };
-    onClick(s.settingsButton, setTrue(s.settings));
-    onClick(s.settingsClose, setFalse(s.settings));
+    onClick(s.settingsButton, setTrue(s.settings.shade));
+    onClick(s.settings.close, setFalse(s.settings.shade));
     onClick(s.exitButton, setTrue(s.exitMenu));
     onClick(s.exitNo, setFalse(s.exitMenu));
     engine::Ref<Korvath::MainMenu> menuRef = mainMenu;
@@ -477,40 +508,7 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
                 });
 
     // Settings.
-    auto& menu = s.canvas->addComponent<Korvath::SettingsMenu>();
-    menu.AccelSensibility = *s.tilt;
-    menu.AccelSensibilityInfo = *s.tiltValue;
-    menu.musicVolume = *s.music;
-    menu.musicVolumeInfo = *s.musicValue;
-    menu.controlType = *s.controlType;
-    menu.renderTrees = *s.trees;
-    menu.localPosition = *s.badges;
-    menu.SidePosition = *s.sideStandings;
-    menu.fpsCounter = *s.fps;
-    menu.QualityLevel = *s.quality;
-    menu.MotionBlur = *s.motionBlur;
-    menu.DepthOfField = *s.depthOfField;
-    menu.SSR = *s.ssr;
-    engine::Ref<Korvath::SettingsMenu> m = menu;
-    const auto handler = [m](void (Korvath::SettingsMenu::*h)()) {
-        return [m, h](auto&&...) {
-            if (m) (m.get()->*h)();
-        };
-    };
-    s.tilt->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Accelometer_Sensibility));
-    s.music->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Music_Volume));
-    s.controlType->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Set_ControlType));
-    s.quality->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Select_QualityLevel));
-    s.motionBlur->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Set_MotionBlur));
-    s.depthOfField->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Set_DepthOfField));
-    s.ssr->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Set_SSR));
-    s.badges->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Toggle_LocalPosition));
-    s.sideStandings->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Toggle_SidePosition));
-    s.trees->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Toggle_RenderTrees));
-    s.fps->onValueChanged.addListener(handler(&Korvath::SettingsMenu::Toggle_FPSCounter));
-    auto& counter = s.canvas->addComponent<Korvath::FPSCounter>();
-    counter.text = *s.fpsText;
-    counter.panel = *s.fpsPanel;
+    bindSettingsMenu(*s.canvas, s.settings);
 
     // Every button clicks.
     for (engine::Button* b : s.canvas->getComponentsInChildren<engine::Button>(true))
@@ -535,6 +533,7 @@ void registerGarageScene(engine::World& world, GarageSceneOptions options) {
             buildSet(scene);
             GarageScreens screens = buildGarageScreens(scene, prepared->levels, kLevelPrices);
             bind(scene, options, *prepared, screens);
+            Korvath::addConnectivityChecker(scene);
             return 0;
         });
     };

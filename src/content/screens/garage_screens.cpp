@@ -62,7 +62,7 @@ void buildTopBar(Transform& root, GarageScreens& s) {
 }
 
 void buildLevelCard(Transform& grid, int n, const LevelCardData& data, int price, GarageScreens& s) {
-    constexpr vec2 kCard{212.0f, 250.0f};
+    constexpr vec2 kCard{212.0f, 240.0f};
     const int column = n % 4, row = n / 4;
     const vec2 at((static_cast<float>(column) - 1.5f) * (kCard.x + 16.0f),
                   (0.5f - static_cast<float>(row)) * (kCard.y + 16.0f));
@@ -71,7 +71,7 @@ void buildLevelCard(Transform& grid, int n, const LevelCardData& data, int price
     LevelCard& out = s.cards[static_cast<std::size_t>(n)];
     out.button = &c.addComponent<Button>();
     UiText& title = text(c.transform(), name + " Title", data.title, {0.5f, 1.0f}, {0.0f, -12.0f},
-                         {kCard.x - 20.0f, 30.0f}, 19.0f, UiTheme::text, true);
+                         {kCard.x - 16.0f, 30.0f}, 17.0f, UiTheme::text, true);
     (void)title;
     Object& map = ui::fixed(c.transform(), name + " Outline", {0.5f, 0.5f}, {0.0f, 14.0f}, {180.0f, 128.0f});
     auto& outline = map.addComponent<TrackOutline>();
@@ -101,8 +101,8 @@ void buildLevelList(Transform& root, const std::array<LevelCardData, kGarageLeve
                     const std::array<int, kGarageLevels>& prices, GarageScreens& s) {
     Object& list = belowTopBar(root, "Level List");
     s.levelList = &list;
-    text(list.transform(), "Level List Heading", "Choose a track", {0.5f, 1.0f}, {0.0f, -10.0f},
-         {600.0f, 40.0f}, 28.0f, UiTheme::text, true);
+    text(list.transform(), "Level List Heading", "Choose a track", {0.5f, 1.0f}, {0.0f, -6.0f},
+         {600.0f, 36.0f}, 26.0f, UiTheme::text, true);
     Object& grid = ui::stretch(list.transform(), "Level Grid");
     grid.getComponent<UiRect>()->sizeDelta = vec2(0.0f, -140.0f);
     grid.getComponent<UiRect>()->anchoredPosition = vec2(0.0f, 22.0f);
@@ -115,7 +115,7 @@ void buildLevelList(Transform& root, const std::array<LevelCardData, kGarageLeve
     s.difficulty = &dropdown(difficulty.transform(), "Difficulty", {"Easy", "Normal", "Hard"}, {0.5f, 0.5f},
                              {40.0f, 0.0f}, {220.0f, kButton});
     UiText& label = text(difficulty.transform(), "Difficulty Label", "Difficulty", {0.0f, 0.5f},
-                         {-30.0f, 0.0f}, {110.0f, 40.0f}, 20.0f, UiTheme::textDim);
+                         {-44.0f, 0.0f}, {110.0f, 40.0f}, 20.0f, UiTheme::textDim);
     label.align = TextAlign::Right;
     s.offroad = &button(list.transform(), "Off-road", icon::Terrain, "Off-road run", {0.5f, 0.0f},
                         {170.0f, 22.0f}, {260.0f, kButton}, UiTheme::panelRaised);
@@ -179,9 +179,23 @@ ChoiceRow choiceRow(Transform& panel, const std::string& name, const std::string
     for (int i = 0; i < count; ++i) {
         const Colour colour = swatches ? swatches[i] : UiTheme::panelRaised;
         const std::string caption = swatches ? "" : fmt::format("{}", i + 1);
-        out.choices.push_back(&button(row.transform(), fmt::format("{} {}", name, i), "", caption,
-                                      {0.0f, 0.0f}, {static_cast<float>(i) * 52.0f, 0.0f}, {48.0f, 48.0f},
-                                      colour));
+        const std::string choice = fmt::format("{} {}", name, i);
+        const float x = static_cast<float>(i) * 52.0f;
+        // The ring is drawn first, so it shows as an outline round the button.
+        Object& ring = card(row.transform(), choice + " Ring", {0.0f, 0.0f}, {x - 3.0f, -3.0f},
+                            {54.0f, 54.0f}, UiTheme::accent);
+        ring.getComponent<UiImage>()->raycastTarget = false;
+        ring.setActive(false);
+        out.rings.push_back(&ring);
+        Button& b =
+            button(row.transform(), choice, "", caption, {0.0f, 0.0f}, {x, 0.0f}, {48.0f, 48.0f}, colour);
+        out.choices.push_back(&b);
+        Object& tick =
+            ui::fixed(b.object().transform(), choice + " Tick", {1.0f, 1.0f}, {5.0f, 5.0f}, {22.0f, 22.0f});
+        ui::panel(tick, UiTheme::accent, 11.0f).raycastTarget = false;
+        ui::label(tick, icon::Check, 17.0f, UiTheme::panel, TextAlign::Centre, true).raycastTarget = false;
+        tick.setActive(false);
+        out.ticks.push_back(&tick);
     }
     return out;
 }
@@ -213,67 +227,6 @@ void buildCustomise(Transform& root, GarageScreens& s, const std::vector<Colour>
     s.spoilers = choiceRow(p, "Spoiler", "SPOILER", y -= 76.0f, 4, nullptr);
     s.skirts = choiceRow(p, "Skirts", "SIDE SKIRTS", y -= 76.0f, 3, nullptr);
     panel.setActive(false);
-}
-
-Object& settingRow(Transform& column, const std::string& name, const std::string& title, float y) {
-    Object& row = ui::fixed(column, name + " Row", {0.0f, 1.0f}, {0.0f, y}, {440.0f, kButton});
-    UiText& label = text(row.transform(), name + " Title", title, {0.0f, 0.5f}, {0.0f, 0.0f}, {170.0f, 40.0f},
-                         20.0f, UiTheme::textDim);
-    label.align = TextAlign::Left;
-    return row;
-}
-
-/// The dropdown carries its own title, so hiding the dropdown hides the whole row.
-Dropdown& settingDropdown(Transform& column, const std::string& name, const std::string& title, float y,
-                          const std::vector<std::string>& options) {
-    Dropdown& d = dropdown(column, name, options, {0.0f, 1.0f}, {180.0f, y}, {260.0f, kButton});
-    UiText& label = text(d.object().transform(), name + " Title", title, {0.0f, 0.5f}, {-180.0f, 0.0f},
-                         {170.0f, 40.0f}, 20.0f, UiTheme::textDim);
-    label.align = TextAlign::Left;
-    return d;
-}
-
-Slider& settingSlider(Transform& column, const std::string& name, const std::string& title, float y, float lo,
-                      float hi, UiText** valueOut) {
-    Object& row = settingRow(column, name, title, y);
-    *valueOut = &text(row.transform(), name + " Value", "", {1.0f, 0.5f}, {0.0f, 0.0f}, {60.0f, 40.0f}, 20.0f,
-                      UiTheme::text, true);
-    return slider(row.transform(), name, {1.0f, 0.5f}, {-66.0f, 0.0f}, {194.0f, kButton}, lo, hi);
-}
-
-void buildSettings(Transform& root, GarageScreens& s) {
-    Object* c = nullptr;
-    Object& shade = modal(root, "Settings", {920.0f, 600.0f}, "Settings", &c);
-    s.settings = &shade;
-    s.settingsClose = &button(c->transform(), "Settings Close", icon::Close, "", {1.0f, 1.0f},
-                              {-12.0f, -12.0f}, {52.0f, 52.0f}, UiTheme::panelRaised);
-    Object& left = ui::stretch(c->transform(), "Settings Controls", {0.0f, 0.0f}, {0.5f, 1.0f});
-    left.getComponent<UiRect>()->sizeDelta = vec2(-20.0f, -90.0f);
-    left.getComponent<UiRect>()->anchoredPosition = vec2(12.0f, -45.0f);
-    Transform& l = left.transform();
-    const std::vector<std::string> offOn{"Off", "On"};
-    s.controlType =
-        &settingDropdown(l, "Control Type", "Touch steering", 0.0f, {"Arrows", "Joystick", "Tilt"});
-    s.tilt = &settingSlider(l, "Tilt Sensitivity", "Tilt sensitivity", -66.0f, 10.0f, 200.0f, &s.tiltValue);
-    s.tilt->wholeNumbers = true;
-    s.music = &settingSlider(l, "Music Volume", "Music", -132.0f, 0.0f, 1.0f, &s.musicValue);
-    s.quality =
-        &settingDropdown(l, "Quality", "Graphics", -198.0f, {"Lowest", "Low", "Medium", "High", "Ultra"});
-    s.motionBlur = &settingDropdown(l, "Motion Blur", "Motion blur", -264.0f, offOn);
-    s.depthOfField = &settingDropdown(l, "Depth Of Field", "Depth of field", -330.0f, offOn);
-    s.ssr = &settingDropdown(l, "Reflections", "Reflections", -396.0f, offOn);
-
-    Object& right = ui::stretch(c->transform(), "Settings Switches", {0.5f, 0.0f}, {1.0f, 1.0f});
-    right.getComponent<UiRect>()->sizeDelta = vec2(-40.0f, -90.0f);
-    right.getComponent<UiRect>()->anchoredPosition = vec2(0.0f, -45.0f);
-    Transform& r = right.transform();
-    const vec2 size{400.0f, kButton};
-    s.badges = &toggle(r, "Place Badges", "Place badges over cars", {0.5f, 1.0f}, {0.0f, 0.0f}, size);
-    s.sideStandings =
-        &toggle(r, "Side Standings", "Standings beside the track", {0.5f, 1.0f}, {0.0f, -66.0f}, size);
-    s.trees = &toggle(r, "Trees", "Trees (next track)", {0.5f, 1.0f}, {0.0f, -132.0f}, size);
-    s.fps = &toggle(r, "FPS Counter", "Frame-rate counter", {0.5f, 1.0f}, {0.0f, -198.0f}, size);
-    shade.setActive(false);
 }
 
 void buildControlChooser(Transform& root, GarageScreens& s) {
@@ -308,6 +261,14 @@ void buildExitMenu(Transform& root, GarageScreens& s) {
 }
 
 }  // namespace
+
+void ChoiceRow::mark(int chosen) const {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const bool on = static_cast<int>(i) == chosen;
+        if (i < rings.size() && rings[i]) rings[i]->setActive(on);
+        if (i < ticks.size() && ticks[i]) ticks[i]->setActive(on);
+    }
+}
 
 GarageScreens buildGarageScreens(Scene& scene, const std::array<LevelCardData, kGarageLevels>& levels,
                                  const std::array<int, kGarageLevels>& levelPrices) {
@@ -344,16 +305,11 @@ GarageScreens buildGarageScreens(Scene& scene, const std::array<LevelCardData, k
     s.notEnoughCoins = &confirm(r, "Not Enough Coins", "Not enough coins",
                                 "Win races or watch a short video to earn 1000 coins.", "Watch", "Close",
                                 nullptr, &s.notEnoughWatch, &s.notEnoughClose);
-    buildSettings(r, s);
+    s.settings = buildSettingsPanel(r);
     buildControlChooser(r, s);
     buildExitMenu(r, s);
 
-    Object& fps =
-        card(r, "FPS Panel", {0.0f, 1.0f}, {16.0f, -kTopBar - 10.0f}, {130.0f, 36.0f}, UiTheme::panel);
-    fps.getComponent<UiImage>()->raycastTarget = false;
-    s.fpsText = &text(fps.transform(), "FPS Text", "", {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 30.0f}, 19.0f,
-                      UiTheme::text);
-    s.fpsPanel = &fps;
+    buildFrameRateCounter(root, r, kTopBar + 10.0f);
 
     Object& loading = ui::stretch(r, "Loading");
     ui::panel(loading, Colour(0.02f, 0.03f, 0.05f, 0.97f));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/screens/settings_panel.h"
 #include "engine/scene/object.h"
 
 #include <array>
@@ -36,10 +37,15 @@ struct LevelCard {
     engine::UiImage* medal = nullptr;
 };
 
-/// A row of choice buttons in the customisation panel.
+/// A row of choice buttons in the customisation panel. The chosen one wears an accent ring
+/// behind it and a tick on its corner.
 struct ChoiceRow {
     engine::Object* row = nullptr;
     std::vector<engine::Button*> choices;
+    std::vector<engine::Object*> rings, ticks;
+
+    /// Marks choice `chosen`; any other value (none saved, or out of range) marks none.
+    void mark(int chosen) const;
 };
 
 /// Every widget of the garage's screens that the scene binds to its components.
@@ -88,21 +94,7 @@ struct GarageScreens {
     engine::Object* rideRow = nullptr;
     engine::Slider* rideHeight = nullptr;
 
-    engine::Object* settings = nullptr;
-    engine::Button* settingsClose = nullptr;
-    engine::Dropdown* controlType = nullptr;
-    engine::Slider* tilt = nullptr;
-    engine::UiText* tiltValue = nullptr;
-    engine::Slider* music = nullptr;
-    engine::UiText* musicValue = nullptr;
-    engine::Dropdown* quality = nullptr;
-    engine::Dropdown* motionBlur = nullptr;
-    engine::Dropdown* depthOfField = nullptr;
-    engine::Dropdown* ssr = nullptr;
-    engine::Toggle* badges = nullptr;
-    engine::Toggle* sideStandings = nullptr;
-    engine::Toggle* trees = nullptr;
-    engine::Toggle* fps = nullptr;
+    SettingsPanel settings;
 
     engine::Object* exitMenu = nullptr;
     engine::Button* exitYes = nullptr;
@@ -111,8 +103,6 @@ struct GarageScreens {
     std::array<engine::Button*, 3> controlChoices{};
     engine::Button* controlClose = nullptr;
     engine::Object* loading = nullptr;
-    engine::Object* fpsPanel = nullptr;
-    engine::UiText* fpsText = nullptr;
 
     // Medal sprites: gold, silver-looking, bronze-looking, none.
     std::shared_ptr<engine::Sprite> gold, silver, bronze, none;

@@ -38,6 +38,7 @@ inline constexpr const char* Brush = "\uE3AE";
 inline constexpr const char* Gamepad = "\uE30F";
 inline constexpr const char* Cart = "\uE8CC";
 inline constexpr const char* Terrain = "\uE564";
+inline constexpr const char* Check = "\uE5CA";
 }  // namespace icon
 
 /// A screen-covering canvas laid out in units of a 1280 x 720 screen, scaled by height.

@@ -3,6 +3,8 @@
 #include "content/look/scene_sky.h"
 #include "content/look/sky_preset.h"
 #include "content/screens/customised_car.h"
+#include "content/screens/place_badges.h"
+#include "content/screens/splash_scene.h"
 #include "engine/storage/preferences.h"
 
 #include "content/cars/car_template.h"
@@ -288,6 +290,8 @@ class RaceSceneBuilder {
             // The garage's choices for this car; without a store there are none to wear.
             if (player && scene.world().service<engine::Preferences>())
                 screens::fitCustomisation(root, model);
+            // The player's own place is on the HUD; a badge over its roof would block the view.
+            if (visuals && !player) screens::addPlaceBadges(root, 1.4f);
             auto* controller = root.getComponent<Korvath::TrubekController>();
             controller->maxSpeed *= pace;
             if (!player) {
@@ -314,6 +318,20 @@ class RaceSceneBuilder {
             renderer.receiveShadows = false;
             return arrow;
         };
+    }
+
+    /// The scenery objects of the dense tree filler, which the settings may hide.
+    std::vector<engine::Ref<Object>> hideableTrees() {
+        std::vector<engine::Ref<Object>> out;
+        Object* scenery = scene_.findObject("Scenery");
+        if (!scenery) return out;
+        for (const InstanceList& list : track_.scenery) {
+            if (!list.hideable) continue;
+            for (engine::Transform* child : scenery->transform().children())
+                if (child->object().name() == list.templateName + " " + list.mesh)
+                    out.emplace_back(child->object());
+        }
+        return out;
     }
 
     void manager() {
@@ -344,6 +362,8 @@ class RaceSceneBuilder {
         screens.touch = options_.touch;
         screens.flyBy = race.startCutscene;
         screens.minimapCamera = minimap_;
+        screens.sounds = options_.sounds;
+        screens.trees = hideableTrees();
         buildRaceScreens(scene_, race, screens);
 
         Object& marks = scene_.createObject("Skidmarks");
@@ -402,6 +422,7 @@ void registerRaceScene(engine::World& world, int level, const RaceSceneOptions& 
         if (!prepared) return;
         scene.world().build([&] {
             RaceSceneBuilder(scene, *prepared, level, options).build();
+            Korvath::addConnectivityChecker(scene);
             return 0;
         });
     };

@@ -1,6 +1,15 @@
 #include "content/tracks/race_screens.h"
 
+#include "content/screens/screen_widgets.h"
+#include "content/screens/settings_panel.h"
+#include "content/sounds/sound_bank.h"
 #include "content/tracks/minimap.h"
+#include "engine/render/post_settings.h"
+#include "engine/render/volume.h"
+#include "engine/render/volume_profile.h"
+#include "frontend/load_settings.h"
+#include "frontend/settings_menu.h"
+#include "rendering/reflections/screen_space_reflection.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
@@ -18,6 +27,7 @@
 #include "race/start_counter.h"
 #include "race/start_cutscene.h"
 #include "race/start_finish_ui.h"
+#include "race/wrong_way_warning.h"
 #include "vehicle/input_system.h"
 #include "vehicle/nitro_feature.h"
 #include "vehicle/trubek_controller.h"
@@ -42,6 +52,7 @@ struct Screens {
     Object* root = nullptr;
     Object* hud = nullptr;
     Object* touch = nullptr;
+    Object* settings = nullptr;  // the settings panel's shade
     Slider* healthBar = nullptr;
     UiImage* healthFill = nullptr;
 };
@@ -197,6 +208,16 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     }
 
     if (options.minimapCamera) buildMinimapFrame(hud, *options.minimapCamera);
+    // Wrong-way warning, top centre below the banner advert's strip.
+    Object& warning = ui::fixed(hud.transform(), "Wrong Way Warning", {0.5f, 1}, {0, -140}, {440, 96});
+    ui::panel(warning, kDanger, UiTheme::cornerRadius).raycastTarget = false;
+    text(warning.transform(), "Wrong Way Title", {0.5f, 0.5f}, {0, 14}, {420, 48}, "WRONG WAY", 42.0f,
+         UiTheme::text, TextAlign::Centre, true)
+        .raycastTarget = false;
+    text(warning.transform(), "Wrong Way Hint", {0.5f, 0}, {0, 12}, {420, 24}, "Turn around", 18.0f,
+         UiTheme::text)
+        .raycastTarget = false;
+    hud.addComponent<Korvath::WrongWay_Warning>().warning = warning;
 
     // Pause and camera buttons, top right.
     auto* input = race.object().getComponentInChildren<Korvath::InputSystem>(true);
@@ -321,6 +342,8 @@ void buildFlyByBanner(Screens& s, Race_Manager& race) {
     Button& skip = action(s.root->transform(), "Skip Button", "SKIP  >>", {1, 0}, {-40, 40}, {200, 64},
                           UiTheme::panelRaised, *flyBy, &Korvath::Start_Cutscene::Skip_Cutscene);
     flyBy->skipButton = skip.object();
+    // Offered once the fly-by has run for its skip delay, not on the scene's first frame.
+    skip.object().setActive(false);
 }
 
 void buildPauseMenu(Screens& s, Race_Manager& race) {
@@ -328,20 +351,58 @@ void buildPauseMenu(Screens& s, Race_Manager& race) {
     if (!pause) return;
     Object& menu = ui::stretch(s.root->transform(), "Pause Menu");
     ui::panel(menu, {0, 0, 0, 0.55f});
-    Object& box = card(menu.transform(), "Pause Card", {0.5f, 0.5f}, {0, 0}, {420, 380});
+    Object& box = card(menu.transform(), "Pause Card", {0.5f, 0.5f}, {0, 0}, {420, 460});
     text(box.transform(), "Pause Title", {0.5f, 1}, {0, -44}, {380, 56}, "PAUSED", 44.0f, UiTheme::accent,
          TextAlign::Centre, true);
     action(box.transform(), "Resume Button", "RESUME", {0.5f, 1}, {0, -130}, {300, 64}, UiTheme::accent,
            *pause, &Korvath::Pause_Menu::Resume);
     action(box.transform(), "Restart Button", "RESTART", {0.5f, 1}, {0, -210}, {300, 64},
            UiTheme::panelRaised, *pause, &Korvath::Pause_Menu::Restart);
-    action(box.transform(), "Exit Button", "EXIT", {0.5f, 1}, {0, -290}, {300, 64}, UiTheme::panelRaised,
+    Button& settings = ui::button(box.transform(), "Pause Settings Button", "SETTINGS", {0.5f, 1}, {0, -290},
+                                  {300, 64}, UiTheme::panelRaised);
+    settings.onClick.addListener([panel = Ref<Object>(*s.settings)] {
+        if (Object* p = panel.get()) p->setActive(true);
+    });
+    action(box.transform(), "Exit Button", "EXIT", {0.5f, 1}, {0, -370}, {300, 64}, UiTheme::panelRaised,
            *pause, &Korvath::Pause_Menu::Exit);
     pause->Loading = text(menu.transform(), "Pause Loading", {0.5f, 0}, {0, 60}, {400, 40}, "", 28.0f);
     pause->pauseMenu = menu;
     pause->raceUI = *s.hud;
     pause->mobileControls = *s.touch;
     menu.setActive(false);
+}
+
+/// The settings applier with the race's music and post-effect volume, the settings panel on a
+/// canvas above the race's (the pause menu opens it) and the frame-rate counter.
+void buildSettings(Screens& s, Scene& scene, const RaceScreensOptions& options) {
+    Object& host = scene.createObject("Race Settings");
+    auto& music = host.addComponent<AudioSource>();
+    music.loop = true;
+    if (options.sounds) music.clip = options.sounds->clips().raceMusic;
+    auto& applier = host.addComponent<Korvath::Load_Settings>();
+    applier.music = music;
+    applier.trees = options.trees;
+
+    // The post effects the settings switch; the reflections' own switch is on the atmosphere.
+    auto& volume = scene.createObject("Post Volume", &host.transform()).addComponent<Volume>();
+    volume.profile = std::make_shared<VolumeProfile>();
+    volume.profile->add<MotionBlur>(true).intensity.overrideWith(0.3f);
+    // As a new install has them, also for a race run without saved settings: blur on, focus off.
+    auto& dof = volume.profile->add<DepthOfField>(true);
+    dof.active = false;
+    dof.mode.overrideWith(DepthOfFieldMode::Gaussian);
+    dof.gaussianStart.overrideWith(60.0f);
+    dof.gaussianEnd.overrideWith(400.0f);
+
+    Object& canvas = screens::screenCanvas(scene, "Race Settings Canvas", 20);
+    screens::SettingsPanel panel = screens::buildSettingsPanel(canvas.transform());
+    screens::bindSettingsMenu(canvas, panel);
+    panel.close->onClick.addListener([shade = Ref<Object>(*panel.shade)] {
+        if (Object* p = shade.get()) p->setActive(false);
+    });
+    s.settings = panel.shade;
+    // Below the side standings, clear of the place card and the touch controls.
+    screens::buildFrameRateCounter(canvas, canvas.transform(), 445.0f);
 }
 
 void buildGameOver(Screens& s, Race_Manager& race) {
@@ -406,6 +467,8 @@ void buildResults(Screens& s, Race_Manager& race) {
         results.positions.emplace_back(place);
         results.driversName.emplace_back(name);
     }
+    results.totalScores = text(box.transform(), "Result Coins", {0.5f, 0}, {0, 120}, {520, 32}, "", 24.0f,
+                               kGold, TextAlign::Centre, true);
     auto* pause = race.object().getComponentInChildren<Korvath::Pause_Menu>(true);
     if (pause) {
         action(box.transform(), "Next Button", "CONTINUE", {0.5f, 0}, {-120, 56}, {220, 64}, UiTheme::accent,
@@ -434,6 +497,7 @@ void buildRaceScreens(Scene& scene, Race_Manager& race, const RaceScreensOptions
     buildStartPanel(s, race, options);
     buildCountdown(s, race);
     buildFlyByBanner(s, race);
+    buildSettings(s, scene, options);
     buildPauseMenu(s, race);
     buildGameOver(s, race);
     buildResults(s, race);

@@ -108,6 +108,7 @@ struct DrawMesh {
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
     RenderStateOverride stateOverride;
+    int submeshCount = 1;  // consecutive submeshes from `submesh`, drawn as one index range
 };
 /// A full-screen triangle with one pass of a material; the shader reads the source as _BlitTexture
 /// and its coordinates through _BlitScaleBias (xy scale, zw offset).
@@ -182,6 +183,11 @@ class CommandList {
     void drawMesh(GpuMeshPtr mesh, int submesh, const mat4& matrix, MaterialPtr material, int pass,
                   const RenderStateOverride& state = {}) {
         push(cmd::DrawMesh{std::move(mesh), submesh, matrix, std::move(material), pass, 0, 0, state});
+    }
+    /// Submeshes [first, first + count) in one draw; their index ranges must follow each other.
+    void drawSubmeshRange(GpuMeshPtr mesh, int first, int count, const mat4& matrix, MaterialPtr material,
+                          int pass, const RenderStateOverride& state = {}) {
+        push(cmd::DrawMesh{std::move(mesh), first, matrix, std::move(material), pass, 0, 0, state, count});
     }
     /// Copies the matrices into the list's instance store.
     void drawMeshInstanced(GpuMeshPtr mesh, int submesh, MaterialPtr material, int pass,

@@ -734,7 +734,8 @@ struct Device::Impl {
         if (!d.mesh || !d.material || !d.material->shader()) return;
         const Shader& shader = *d.material->shader();
         if (d.pass < 0 || d.pass >= shader.passCount()) return;
-        if (d.submesh < 0 || d.submesh >= static_cast<int>(d.mesh->submeshes().size())) return;
+        const int submeshes = static_cast<int>(d.mesh->submeshes().size());
+        if (d.submesh < 0 || d.submeshCount < 1 || d.submesh + d.submeshCount > submeshes) return;
         bool instanced = d.instanceCount > 0;
         Program* p = program(shader, d.pass, globals.keywords, &d.material->keywords(), instanced);
         if (!p) return;
@@ -746,13 +747,15 @@ struct Device::Impl {
         bindValues(*p, perDraw, d.material.get(), globals);
         uploadMesh(*d.mesh);
         const Submesh& sm = d.mesh->submeshes()[static_cast<std::size_t>(d.submesh)];
+        const Submesh& last = d.mesh->submeshes()[static_cast<std::size_t>(d.submesh + d.submeshCount - 1)];
+        const std::uint32_t indexCount = last.firstIndex + last.indexCount - sm.firstIndex;
         GLenum mode = sm.topology == Topology::Triangles ? GL_TRIANGLES
                       : sm.topology == Topology::Lines   ? GL_LINES
                                                          : GL_POINTS;
         const void* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(sm.firstIndex * 4u));
         if (instanced) {
             uploadInstances(*d.mesh, list.instanceMatrices().data() + d.firstInstance, d.instanceCount);
-            glDrawElementsInstanced(mode, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT, offset,
+            glDrawElementsInstanced(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, offset,
                                     static_cast<GLsizei>(d.instanceCount));
         } else {
             // Locations of the instance matrix read a constant identity when not instanced.
@@ -762,7 +765,7 @@ struct Device::Impl {
                 col[static_cast<int>(c)] = 1;
                 glVertexAttrib4fv(kAttribInstanceMatrix + c, &col.x);
             }
-            glDrawElements(mode, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT, offset);
+            glDrawElements(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, offset);
             if (d.mesh->gl.instanceVbo)
                 for (GLuint c = 0; c < 4; ++c)
                     glEnableVertexAttribArray(kAttribInstanceMatrix + c);
@@ -930,8 +933,17 @@ void Device::execute(const CommandList& list, ShaderGlobals& globals) {
                         glGenerateMipmap(glTarget(c.texture->dimension()));
                         c.texture->mipsDirty = false;
                     }
-                } else {
-                    // Profiling labels: GL ES 3.1 has no debug groups without extensions.
+                } else if constexpr (std::is_same_v<T, cmd::BeginSample>) {
+                    // GL ES 3.1 has no debug groups without extensions; labels only time passes.
+                    if (passTimer_) {
+                        glFinish();
+                        passTimer_->begin(c.label, stats_.drawCalls);
+                    }
+                } else if constexpr (std::is_same_v<T, cmd::EndSample>) {
+                    if (passTimer_) {
+                        glFinish();
+                        passTimer_->end(c.label, stats_.drawCalls);
+                    }
                 }
             },
             command);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gpu/command_list.h"
+#include "engine/gpu/pass_timer.h"
 #include "engine/gpu/property_sheet.h"
 #include "engine/gpu/shader_sources.h"
 
@@ -68,6 +69,8 @@ class Device {
     std::vector<std::uint8_t> readScreenRGBA8();
     /// Waits until the GPU has finished (for timing and readback).
     void finish();
+    /// Times every profiling label into `timer` (null stops it); see PassTimer for the cost.
+    void setPassTimer(PassTimer* timer) { passTimer_ = timer; }
 
     struct Impl;
 
@@ -79,6 +82,7 @@ class Device {
     int anisotropyLimit_ = 16;
     unsigned samplingEpoch_ = 1;
     std::string lastError_;
+    PassTimer* passTimer_ = nullptr;
     std::uint32_t generation_ = 0;
     std::unique_ptr<Impl> impl_;
 };

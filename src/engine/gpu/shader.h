@@ -26,6 +26,9 @@ struct ShaderPassDesc {
     std::string name;  // "ForwardLit", "ShadowCaster", "DepthOnly", "DepthNormals", "GBuffer", ...
     std::string file;  // relative to the shader folder, e.g. "lit/forward.glsl"
     RenderState state;
+    /// False when the pass reads no material value, texture or keyword (depth from the light or
+    /// the camera): submeshes of different materials then draw as one range.
+    bool readsMaterial = true;
 };
 
 struct ShaderDesc {

@@ -83,6 +83,10 @@ PhysicsWorld::Bullet::Bullet(PhysicsWorld& world)
     dynamics.getSolverInfo().m_splitImpulse = 1;
     dynamics.getSolverInfo().m_numIterations = 10;
     dynamics.getDispatchInfo().m_useContinuous = true;
+    // Static colliders sleep and keep their bounds until their transform moves (see
+    // syncFromTransforms): refreshing the bounds of a track's hundreds of barrier boxes every
+    // step took an eighth of a headless race.
+    dynamics.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Bullet::~Bullet() = default;
@@ -229,6 +233,8 @@ void PhysicsWorld::attach(Collider& c) {
     if (body) {
         object->setActivationState(DISABLE_DEACTIVATION);
         body->triggers_.push_back(&c);
+    } else {
+        object->setActivationState(ISLAND_SLEEPING);  // as Bullet keeps its own static bodies
     }
     object->setWorldTransform(worldPose(c));
     c.poseVersion_ = c.transform().version();
@@ -397,6 +403,7 @@ void PhysicsWorld::simulate(float dt) {
         }
     }
     bullet_->dynamics.stepSimulation(dt, 0, dt);
+    rebalanceStillTree();
     sweepContinuous();
     writeBack();
     stepped_ = true;
@@ -443,8 +450,21 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         std::uint64_t v = c->transform().version();
         if (v == c->poseVersion_) continue;
         c->standalone_->setWorldTransform(worldPose(*c));
+        bullet_->dynamics.updateSingleAabb(c->standalone_.get());
         c->poseVersion_ = v;
     }
+}
+
+void PhysicsWorld::rebalanceStillTree() {
+    // Below this many leaves the build pairs nodes bottom-up, which costs the cube of the count.
+    constexpr int kBottomUpLeaves = 4;
+    // Colliders that stop moving pass into the broadphase's tree of still objects one insertion
+    // at a time, which leaves it lopsided, and every ray pays for the extra nodes. It is rebuilt
+    // top-down once they have settled: a few steps after a load or after a collider moved.
+    btDbvtBroadphase& broadphase = bullet_->broadphase;
+    if (broadphase.m_fixedleft <= 0) return;
+    broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
+    broadphase.m_fixedleft = 0;
 }
 
 namespace {
@@ -465,6 +485,9 @@ struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
                           ? r.m_hitNormalLocal
                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;  // moving away or along
+        // Touching at the start (a probe wider than the body's height over the road): the step's
+        // contacts deal with it; stopping here would pin the body where it stands.
+        if (r.m_hitFraction <= 1e-4f) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
@@ -594,7 +617,8 @@ bool rayEntersBox(const btBoxShape& box, const btTransform& boxToWorld, const bt
     return true;
 }
 
-/// Walks the broadphase along the ray, testing boxes exactly and every other shape with Bullet.
+/// Walks the broadphase along the ray, testing boxes (alone or as the parts of a body) exactly and
+/// every other shape with Bullet.
 struct RayTraversal : btBroadphaseRayCallback {
     RayTraversal(RayQuery& query, const btVector3& start, const btVector3& end)
         : q(query), from(start), to(end) {
@@ -616,17 +640,35 @@ struct RayTraversal : btBroadphaseRayCallback {
         if (!q.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            btScalar fraction = 1;
-            btVector3 normal;
-            if (rayEntersBox(*static_cast<const btBoxShape*>(shape), object->getWorldTransform(), from, to,
-                             fraction, normal)) {
-                btCollisionWorld::LocalRayResult result(object, nullptr, normal, fraction);
-                q.addSingleResult(result, true);
+            box(*object, *static_cast<const btBoxShape*>(shape), object->getWorldTransform(), nullptr);
+        } else if (shape->isCompound() && allBoxes(*static_cast<const btCompoundShape*>(shape))) {
+            // A body of boxes (a car): each child exactly, as Bullet's compound path would report
+            // it, with the child's index as the part.
+            const auto& compound = *static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                btCollisionWorld::LocalShapeInfo part{-1, i};
+                box(*object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+                    object->getWorldTransform() * compound.getChildTransform(i), &part);
             }
         } else {
             btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, shape, object->getWorldTransform(), q);
         }
         return true;
+    }
+
+    static bool allBoxes(const btCompoundShape& compound) {
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        return compound.getNumChildShapes() > 0;
+    }
+
+    void box(const btCollisionObject& object, const btBoxShape& shape, const btTransform& boxToWorld,
+             btCollisionWorld::LocalShapeInfo* part) {
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (!rayEntersBox(shape, boxToWorld, from, to, fraction, normal)) return;
+        btCollisionWorld::LocalRayResult result(&object, part, normal, fraction);
+        q.addSingleResult(result, true);
     }
 
     RayQuery& q;

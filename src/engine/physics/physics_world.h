@@ -92,6 +92,7 @@ class PhysicsWorld : public Trackable {
     void writeBack();
     /// Stops fast continuous bodies where a swept sphere first meets something solid.
     void sweepContinuous();
+    void rebalanceStillTree();
     void gatherPairs();
     void tell(const PairState& pair, Phase phase, std::size_t first, std::size_t count);
     void tellSide(Collider& self, Collider& other, bool trigger, Phase phase, const Collision& c);

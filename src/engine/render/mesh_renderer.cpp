@@ -42,19 +42,31 @@ Bounds MeshRenderer::worldBounds() const {
 }
 
 Bounds InstancedMeshRenderer::worldBounds() const {
-    if (!boundsDirty_) return bounds_;
+    refreshBounds();
+    return bounds_;
+}
+
+std::span<const Bounds> InstancedMeshRenderer::instanceBounds() const {
+    refreshBounds();
+    return instanceBounds_;
+}
+
+void InstancedMeshRenderer::refreshBounds() const {
+    if (!boundsDirty_ && instanceBounds_.size() == instances.size()) return;
     boundsDirty_ = false;
+    instanceBounds_.clear();
     if (!mesh || instances.empty()) {
         bounds_ = {};
-        return bounds_;
+        return;
     }
+    instanceBounds_.reserve(instances.size());
     bounds_ = mesh->bounds().transformed(instances[0]);
     for (const mat4& m : instances) {
         Bounds b = mesh->bounds().transformed(m);
         bounds_.encapsulate(b.min);
         bounds_.encapsulate(b.max);
+        instanceBounds_.push_back(b);
     }
-    return bounds_;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -70,9 +71,13 @@ class InstancedMeshRenderer : public RendererComponent {
     /// Call after editing `instances` so the bounds refresh.
     void markChanged() { boundsDirty_ = true; }
     Bounds worldBounds() const override;
+    /// World bounds of each instance, in the order of `instances`, for culling them one by one.
+    std::span<const Bounds> instanceBounds() const;
 
   private:
+    void refreshBounds() const;
     mutable Bounds bounds_;
+    mutable std::vector<Bounds> instanceBounds_;
     mutable bool boundsDirty_ = true;
 };
 

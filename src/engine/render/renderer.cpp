@@ -301,8 +301,11 @@ struct Renderer::Impl {
             auto planes = frustumPlanes(c.viewProjection);
             for (RendererComponent* r : frameRenderersOf(*frame.scene)) {
                 if (r->shadowCasting == ShadowCasting::Off) continue;
+                // What the camera does not see casts no shadow into its picture either.
+                if ((camera.cullingMask & (1u << r->object().layer())) == 0) continue;
                 if (!boxInFrustum(planes, r->worldBounds())) continue;
-                drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque);
+                drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque,
+                             planes);
             }
             // Into this cascade's part of the map: u from i / count to (i + 1) / count.
             mat4 tile = glm::translate(mat4(1), vec3(float(i) / float(count), 0, 0)) *
@@ -336,9 +339,10 @@ struct Renderer::Impl {
         return range == RenderQueueRange::Opaque ? opaque : !opaque;
     }
 
+    /// Draws a renderer's submeshes with the pass; instances outside `planes` are left out.
     void drawRenderer(RendererComponent& r, const std::string& passName, const MaterialPtr& overrideMaterial,
                       int overridePass, const RenderStateOverride& state, CameraFrame& frame,
-                      RenderQueueRange range, int onlySubmesh = -1) {
+                      RenderQueueRange range, const std::array<Plane, 6>& planes, int onlySubmesh = -1) {
         auto drawWith = [&](const GpuMeshPtr& gpu, int submesh, const MaterialPtr& material,
                             const mat4* matrix, std::span<const mat4> instances) {
             if (!material || !material->shader()) return;
@@ -369,10 +373,12 @@ struct Renderer::Impl {
         }
         if (auto* inst = dynamic_cast<InstancedMeshRenderer*>(&r)) {
             if (!inst->mesh || inst->instances.empty()) return;
+            std::span<const mat4> visible = visibleInstances(*inst, planes);
+            if (visible.empty()) return;
             const GpuMeshPtr& gpu = inst->mesh->gpuMesh();
             for (int s = 0; s < inst->mesh->submeshCount(); ++s)
                 if (onlySubmesh < 0 || s == onlySubmesh)
-                    drawWith(gpu, s, inst->materialFor(s), nullptr, inst->instances);
+                    drawWith(gpu, s, inst->materialFor(s), nullptr, visible);
             return;
         }
         if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
@@ -380,9 +386,62 @@ struct Renderer::Impl {
             if (!mesh) return;
             const GpuMeshPtr& gpu = mesh->gpuMesh();
             const mat4& m = mr->transform().localToWorld();
+            if (onlySubmesh < 0 && !overrideMaterial) {
+                drawMergedSubmeshes(*mr, gpu, passName, state, range, m);
+                return;
+            }
             for (int s = 0; s < mesh->submeshCount(); ++s)
                 if (onlySubmesh < 0 || s == onlySubmesh) drawWith(gpu, s, mr->materialFor(s), &m, {});
         }
+    }
+
+    /// Draws a mesh's submeshes, one draw for each run of neighbours whose pass reads no material
+    /// (shadow casters, depth) and whose shader, pass and state agree: a car body of a dozen
+    /// materials casts its shadow in one draw.
+    void drawMergedSubmeshes(const MeshRenderer& r, const GpuMeshPtr& gpu, const std::string& passName,
+                             const RenderStateOverride& state, RenderQueueRange range, const mat4& matrix) {
+        const auto& submeshes = gpu->submeshes();
+        const int count = static_cast<int>(submeshes.size());
+        const auto passOf = [&](int s) -> int {
+            const MaterialPtr& m = r.materialFor(s);
+            if (!m || !m->shader() || !inRange(m->renderQueue(), range)) return -1;
+            return m->shader()->findPass(passName);
+        };
+        int s = 0;
+        while (s < count) {
+            const int pass = passOf(s);
+            if (pass < 0) {
+                ++s;
+                continue;
+            }
+            const MaterialPtr& first = r.materialFor(s);
+            int end = s + 1;
+            if (!first->shader()->pass(pass).readsMaterial)
+                while (
+                    end < count && passOf(end) == pass && r.materialFor(end)->shader() == first->shader() &&
+                    r.materialFor(end)->stateOverride == first->stateOverride &&
+                    submeshes[std::size_t(end)].topology == submeshes[std::size_t(s)].topology &&
+                    submeshes[std::size_t(end)].firstIndex == submeshes[std::size_t(end - 1)].firstIndex +
+                                                                  submeshes[std::size_t(end - 1)].indexCount)
+                    ++end;
+            list.drawSubmeshRange(gpu, s, end - s, matrix, first, pass, state);
+            owner.drawCalls_++;
+            s = end;
+        }
+    }
+
+    // Scenery spreads one renderer's instances over the whole track, so the renderer's bounds
+    // pass nearly every frustum: cull the instances one by one, or every tree is drawn into
+    // every view and every shadow cascade.
+    std::vector<mat4> instanceScratch;
+    std::span<const mat4> visibleInstances(const InstancedMeshRenderer& r,
+                                           const std::array<Plane, 6>& planes) {
+        std::span<const Bounds> bounds = r.instanceBounds();
+        instanceScratch.clear();
+        for (std::size_t i = 0; i < bounds.size(); ++i)
+            if (boxInFrustum(planes, bounds[i])) instanceScratch.push_back(r.instances[i]);
+        if (instanceScratch.size() == r.instances.size()) return r.instances;
+        return instanceScratch;
     }
 
     ReflectionProbe* probeFor(const RendererComponent& r) {
@@ -431,6 +490,7 @@ struct Renderer::Impl {
         TexturePtr defaultEnv = boundEnvironment;
         float defaultIntensity = frame.environment ? frame.environment->reflectionIntensity : 1.0f;
         bool motion = desc.passName == builtin::kPassMotionVectors;
+        const auto planes = frustumPlanes(frame.nonJitteredViewProjection);
         bool receiving = true;  // renderers that do not receive shadows switch the keyword on
         for (const DrawItem& item : items) {
             ReflectionProbe* probe = probeFor(*item.renderer);
@@ -447,7 +507,7 @@ struct Renderer::Impl {
                                                                    : current);
             }
             drawRenderer(*item.renderer, desc.passName, desc.overrideMaterial, desc.overridePass,
-                         desc.stateOverride, frame, desc.queue, item.submesh);
+                         desc.stateOverride, frame, desc.queue, planes, item.submesh);
         }
         if (boundEnvironment != defaultEnv) setEnvironment(defaultEnv, defaultIntensity);
         if (!receiving) list.disableKeyword(id.receiveShadowsOff);
@@ -626,6 +686,7 @@ void Renderer::removePassSource(CameraPassSource& source) {
 void Renderer::attach(World& world) {
     world.provide<QualitySettings>(&quality);
     world.addStageHook(FrameStage::Render, [this, &world] {
+        if (!drawing) return;
         renderSize = {world.screen().renderWidth, world.screen().renderHeight};
         windowSize = {world.screen().width, world.screen().height};
         renderCameras(world);

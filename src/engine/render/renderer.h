@@ -61,6 +61,9 @@ class Renderer {
     QualitySettings quality;
     /// Cameras drawing to the screen render at this fraction of `renderSize`.
     float renderScale = 1.0f;
+    /// Off, frames run without drawing the cameras: a headless run that looks only at some of its
+    /// frames saves the rest.
+    bool drawing = true;
     /// Screen render resolution (apart from the window's) and the window's size.
     ivec2 renderSize{1280, 720};
     ivec2 windowSize{1280, 720};

@@ -33,13 +33,15 @@ void registerShaders() {
     litDefaults.setVector(id.baseColour, vec4(1));
     litDefaults.setFloat(id.metallic, 0.0f);
     litDefaults.setFloat(id.smoothness, 0.5f);
+    litDefaults.setFloat(id.clearCoat, 0.0f);
+    litDefaults.setFloat(id.clearCoatSmoothness, 0.95f);
     litDefaults.setVector(id.emission, vec4(0, 0, 0, 1));
     litDefaults.setVector(PropertyId("_BaseMap_ST"), vec4(1, 1, 0, 0));
 
     Shader::define({kLit,
                     {{kPassForward, "lit/forward.glsl", opaque},
-                     {kPassShadowCaster, "lit/shadow_caster.glsl", depthOnly},
-                     {kPassDepthOnly, "lit/depth_only.glsl", depthOnly},
+                     {kPassShadowCaster, "lit/shadow_caster.glsl", depthOnly, false},
+                     {kPassDepthOnly, "lit/depth_only.glsl", depthOnly, false},
                      {kPassDepthNormals, "lit/depth_normals.glsl", opaque},
                      {kPassGBuffer, "lit/gbuffer.glsl", opaque},
                      {kPassMotionVectors, "lit/motion_vectors.glsl", opaque}},
@@ -50,8 +52,8 @@ void registerShaders() {
     unlitDefaults.setVector(PropertyId("_BaseMap_ST"), vec4(1, 1, 0, 0));
     Shader::define({kUnlit,
                     {{kPassForward, "builtin/unlit.glsl", opaque},
-                     {kPassShadowCaster, "lit/shadow_caster.glsl", depthOnly},
-                     {kPassDepthOnly, "lit/depth_only.glsl", depthOnly}},
+                     {kPassShadowCaster, "lit/shadow_caster.glsl", depthOnly, false},
+                     {kPassDepthOnly, "lit/depth_only.glsl", depthOnly, false}},
                     kQueueGeometry,
                     unlitDefaults});
     RenderState particles = opaque;

@@ -65,6 +65,8 @@ struct ShaderIds {
     PropertyId baseMap{"_BaseMap"};
     PropertyId metallic{"_Metallic"};
     PropertyId smoothness{"_Smoothness"};
+    PropertyId clearCoat{"_ClearCoat"};                      // lacquer strength 0..1 (lit)
+    PropertyId clearCoatSmoothness{"_ClearCoatSmoothness"};  // the lacquer's smoothness 0..1
     PropertyId emission{"_EmissionColor"};
     PropertyId normalMap{"_BumpMap"};
     PropertyId cubeMap{"_Tex"};

@@ -3,9 +3,11 @@
 #include "engine/core/handle.h"
 #include "engine/scene/routine.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -16,6 +18,14 @@ class World;
 class Collider;
 struct Collision;
 class Camera;
+
+/// The per-frame calls a component type has its own body for; the world calls only those, so a
+/// scene of thousands of colliders and markers costs nothing per frame.
+enum FrameCall : std::uint8_t {
+    kFixedUpdateCall = 1,
+    kUpdateCall = 2,
+    kLateUpdateCall = 4,
+};
 
 /// Behaviour attached to a scene object. The engine calls the lifecycle methods below; public
 /// fields of a derived class are the designers' settings.
@@ -102,6 +112,7 @@ class Component : public Trackable {
     bool isInvokingKey(const std::string& key) const;
 
     Object* object_ = nullptr;
+    std::uint8_t frameCalls_ = kFixedUpdateCall | kUpdateCall | kLateUpdateCall;  // FrameCall bits
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -114,5 +125,20 @@ class Component : public Trackable {
     /// and not queued for removal.
     bool runsThisFrame() const;
 };
+
+/// The FrameCall bits of the methods that T (or a base between it and Component) overrides. A
+/// method that cannot be named from here (overridden privately) counts as overridden, which is
+/// always safe.
+template <typename T>
+constexpr std::uint8_t frameCallsOf() {
+    using Method = void (Component::*)();
+    std::uint8_t calls = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::fixedUpdate), Method>; })
+        calls |= kFixedUpdateCall;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::update), Method>; }) calls |= kUpdateCall;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::lateUpdate), Method>; })
+        calls |= kLateUpdateCall;
+    return calls;
+}
 
 }  // namespace engine

@@ -48,9 +48,10 @@ void Object::propagateActivation(bool active) {
     }
 }
 
-void Object::attach(std::unique_ptr<Component> component, std::type_index type) {
+void Object::attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t frameCalls) {
     Component& c = *component;
     c.object_ = this;
+    c.frameCalls_ = frameCalls;
     components_.push_back(std::move(component));
     scene_->indexComponent(c, type);
     scene_->world().componentCreated(c);

@@ -43,7 +43,7 @@ class Object : public Trackable {
     T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        attach(std::move(component), std::type_index(typeid(T)));
+        attach(std::move(component), std::type_index(typeid(T)), frameCallsOf<T>());
         return ref;
     }
     template <typename T>
@@ -80,7 +80,7 @@ class Object : public Trackable {
     /// Delivers onEnable (and queues starts) or onDisable (and ends routines) to this object and
     /// every descendant that is active by itself, after this object's activeInHierarchy changed.
     void propagateActivation(bool active);
-    void attach(std::unique_ptr<Component> component, std::type_index type);
+    void attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t frameCalls);
     void forEachInHierarchy(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
 
     Scene* scene_;

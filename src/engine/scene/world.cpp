@@ -58,6 +58,9 @@ Object* World::findWithTag(std::string_view tag) const {
 
 void World::componentCreated(Component& component) {
     order_.push_back(&component);
+    if (component.frameCalls_ & kFixedUpdateCall) fixedUpdates_.push_back(&component);
+    if (component.frameCalls_ & kUpdateCall) updates_.push_back(&component);
+    if (component.frameCalls_ & kLateUpdateCall) lateUpdates_.push_back(&component);
     if (building())
         batch_.push_back(Ref<Component>(component));
     else
@@ -106,10 +109,10 @@ void World::runPendingStarts() {
     }
 }
 
-void World::callComponents(void (Component::*method)()) {
+void World::callComponents(const std::vector<Component*>& list, void (Component::*method)()) {
     // By index: components created meanwhile are appended and have not started yet.
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->runsThisFrame()) (c->*method)();
     }
 }
@@ -136,10 +139,10 @@ void World::frame(float realDeltaSeconds) {
     runPendingStarts();
     physicsSteps();
     runStage(FrameStage::Input);
-    callComponents(&Component::update);
+    callComponents(updates_, &Component::update);
     routines_->resume(RoutineStage::Frame);
     routines_->runInvokes();
-    callComponents(&Component::lateUpdate);
+    callComponents(lateUpdates_, &Component::lateUpdate);
     runStage(FrameStage::Render);
     runStage(FrameStage::Ui);
     routines_->resume(RoutineStage::EndOfFrame);
@@ -164,7 +167,7 @@ void World::physicsSteps() {
         time_.fixedTime += step;
         time_.deltaTime = step;
         time_.inFixedStep = true;
-        callComponents(&Component::fixedUpdate);
+        callComponents(fixedUpdates_, &Component::fixedUpdate);
         runStage(FrameStage::PhysicsSimulate);
         runStage(FrameStage::PhysicsContacts);
         routines_->resume(RoutineStage::PhysicsStep);
@@ -244,7 +247,9 @@ void World::removeNow(const std::vector<Object*>& objects, const std::vector<Com
         routines_->cancelInvokes(*c, nullptr);
         c->object_->scene_->unindexComponent(*c);
     }
-    std::erase_if(order_, [](const Component* c) { return c->removing_; });
+    const auto gone = [](const Component* c) { return c->removing_; };
+    for (auto* list : {&order_, &fixedUpdates_, &updates_, &lateUpdates_})
+        std::erase_if(*list, gone);
 
     // Free: loose components from their surviving objects, then whole objects.
     for (Component* c : doomed) {

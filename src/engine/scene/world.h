@@ -161,8 +161,8 @@ class World {
         World& world_;
     };
     void runStage(FrameStage stage);
-    /// Calls a frame method on every component that runs this frame, in creation order.
-    void callComponents(void (Component::*method)());
+    /// Calls a frame method on every component of the list that runs this frame, in creation order.
+    void callComponents(const std::vector<Component*>& list, void (Component::*method)());
     /// awake, then onEnable (and a queued start) when it is enabled on an active object.
     void awaken(Component& component);
     void enable(Component& component);
@@ -189,6 +189,8 @@ class World {
     // A deque, so a hook may add another while the hooks run.
     std::deque<std::pair<FrameStage, std::function<void()>>> hooks_;
     std::vector<Component*> order_;  // every live component, in creation order
+    // The components with a body for each frame call, in creation order.
+    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startsRunning_;

@@ -35,6 +35,16 @@ void ensure(TexturePtr& t, const TextureDesc& d) {
 RenderTargetSetup colourTarget(const TexturePtr& t, LoadAction load) {
     return RenderTargetSetup::to(t, nullptr, load);
 }
+
+std::uint64_t cameraKey(const engine::CameraFrame& f) {
+    if (!f.camera) return 0;
+    const engine::HandleId id = f.camera->handleId();
+    return (std::uint64_t(id.generation) << 32) | id.index;
+}
+
+/// Frames after which the history of a camera not drawn is let go (cameras removed with their
+/// scene, or left off), about five seconds at 60 frames a second.
+constexpr long kHistoryKeptFrames = 300;
 }  // namespace
 
 VolumetricCloudsOrvel::VolumetricCloudsPass::VolumetricCloudsPass(engine::MaterialPtr material, float scale)
@@ -50,9 +60,9 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::allocateTargets(const engine::
     const ivec2 full = frame.size;
     const ivec2 scaled(int(float(full.x) * resolutionScale), int(float(full.y) * resolutionScale));
     using engine::FilterMode;
-    ensure(historyHandle,
-           targetDesc("_VolumetricCloudsHistoryTexture", full,
-                      graphPath ? TextureFormat::RGBA16F : frame.colourFormat, FilterMode::Point));
+    selectHistory(frame,
+                  targetDesc("_VolumetricCloudsHistoryTexture", full,
+                             graphPath ? TextureFormat::RGBA16F : frame.colourFormat, FilterMode::Point));
     ensure(cloudsColorHandle, targetDesc("_VolumetricCloudsLightingTexture", scaled, TextureFormat::RGBA16F,
                                          FilterMode::Bilinear));
     if (!graphPath || outputDepth)
@@ -64,6 +74,24 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::allocateTargets(const engine::
         ensure(cameraTempDepthHandle,
                targetDesc("_CameraTempDepthTexture", full, TextureFormat::R32F, FilterMode::Point));
     }
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::selectHistory(const engine::CameraFrame& frame,
+                                                                const TextureDesc& desc) {
+    const long now = frame.frameIndex;
+    if (histories_.size() > 1)
+        std::erase_if(histories_,
+                      [now](const auto& h) { return now - h.second.lastFrame > kHistoryKeptFrames; });
+    CameraHistory& h = histories_[cameraKey(frame)];
+    if (h.lastFrame != now) {
+        // Stale when the camera was not drawn last frame: its view and the clouds have moved since.
+        h.valid = h.texture && h.texture->desc() == desc && h.lastFrame == now - 1 && frame.hasPreviousFrame;
+        h.lastFrame = now;
+    }
+    if (!h.texture || h.texture->desc() != desc) h.valid = false;
+    ensure(h.texture, desc);
+    historyValid = h.valid;
+    historyHandle = h.texture;
 }
 
 void VolumetricCloudsOrvel::VolumetricCloudsPass::bindTargets(engine::CommandList& cmd) {
@@ -88,6 +116,7 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::fillData(PassData& d, const en
     d.cameraTempDepth = cameraTempDepthHandle;
     d.outputDepth = outputDepth;
     d.denoiseClouds = denoiseClouds;
+    d.historyValid = historyValid;
     d.immediate = !graphPath;
     bool gameCamera =
         frame.cameraType == engine::CameraType::Game || frame.cameraType == engine::CameraType::SceneView;
@@ -125,9 +154,12 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteComposite(const PassDat
         cmd.blit(d.cameraTempDepth, depth, d.cloudsMaterial, kWriteDepth);
     }
     if (d.denoiseClouds) {
-        cmd.blit(d.cameraColor, colourTarget(d.accumulate, LoadAction::DontCare), d.cloudsMaterial, kCopy);
-        cmd.blit(d.accumulate, colourTarget(d.cameraColor, LoadAction::DontCare), d.cloudsMaterial,
-                 kTemporal);
+        if (d.historyValid) {
+            cmd.blit(d.cameraColor, colourTarget(d.accumulate, LoadAction::DontCare), d.cloudsMaterial,
+                     kCopy);
+            cmd.blit(d.accumulate, colourTarget(d.cameraColor, LoadAction::DontCare), d.cloudsMaterial,
+                     kTemporal);
+        }
         if (d.canCopy)
             cmd.copyTexture(d.cameraColor, d.history);
         else
@@ -228,6 +260,8 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::dispose() {
     cloudsColorHandle.reset();
     cloudsDepthHandle.reset();
     historyHandle.reset();
+    histories_.clear();
+    historyValid = false;
     accumulateHandle.reset();
     cameraTempDepthHandle.reset();
 }

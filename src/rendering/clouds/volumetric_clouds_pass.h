@@ -5,6 +5,8 @@
 #include "rendering/clouds/volumetric_clouds_orvel.h"
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
 namespace engine {
 class Light;
@@ -34,10 +36,16 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
     bool denoiseClouds = false;
     engine::MaterialPtr cloudsMaterial;
 
-    // Targets.
+    // Targets. `historyHandle` is the history of the camera being drawn: each camera keeps its
+    // own, so that switching cameras blends nothing of another view.
     engine::TexturePtr cloudsColorHandle, cloudsDepthHandle, accumulateHandle, historyHandle,
         cameraTempDepthHandle;
+    /// Whether `historyHandle` holds this camera's previous frame (false on its first frame, after
+    /// a frame it was not drawn, or after a resize): the blend then takes this frame alone.
+    bool historyValid = false;
     bool fastCopy = true;
+    /// Cameras whose history is kept (one a camera drawn within the last few seconds).
+    std::size_t historyCount() const { return histories_.size(); }
 
     // Material state.
     engine::TexturePtr customLutPresetMap;
@@ -75,6 +83,7 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
         bool outputDepth = false;
         bool outputToSceneDepth = false;
         bool denoiseClouds = false;
+        bool historyValid = false;
         bool canCopy = false;
         bool immediate = true;
     };
@@ -82,11 +91,18 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
     static void ExecuteComposite(const PassData& data, engine::CommandList& cmd);
 
   private:
+    struct CameraHistory {
+        engine::TexturePtr texture;
+        long lastFrame = -2;  // the renderer's frame index it was last written
+        bool valid = false;   // it held the previous frame when this frame began
+    };
+    void selectHistory(const engine::CameraFrame& frame, const engine::TextureDesc& desc);
     void allocateTargets(const engine::CameraFrame& frame, bool graphPath);
     void bindTargets(engine::CommandList& cmd);
     void fillData(PassData& d, const engine::CameraFrame& frame, bool graphPath) const;
     long frameCounter_ = 0;
     bool lutUploaded_ = false;
+    std::unordered_map<std::uint64_t, CameraHistory> histories_;  // by camera handle
 };
 
 }  // namespace Korvath

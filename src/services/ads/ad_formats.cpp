@@ -22,6 +22,8 @@ const FullScreenFormat kAppOpenFormat{
     .notReady = "App open ad is not ready or cannot show.",
     .retry = "Retrying to load app open ad in {} seconds. Attempt: {}",
     .rewarded = "",
+    .responseInfo = "App Open Ad Response Info: {}",
+    .noResponseInfo = "No app open ad to log response info.",
 };
 
 const FullScreenFormat kInterstitialFormat{
@@ -41,6 +43,8 @@ const FullScreenFormat kInterstitialFormat{
     .notReady = "Interstitial ad is not ready yet.",
     .retry = "Retrying to load interstitial ad in {} seconds. Attempt: {}",
     .rewarded = "",
+    .responseInfo = "Interstitial Ad Response Info: {}",
+    .noResponseInfo = "No interstitial ad to log response info.",
 };
 
 const FullScreenFormat kRewardedFormat{
@@ -60,6 +64,8 @@ const FullScreenFormat kRewardedFormat{
     .notReady = "Rewarded ad is not ready yet.",
     .retry = "Retrying to load rewarded ad in {} seconds. Attempt: {}",
     .rewarded = "Rewarded ad granted a reward: {} {}",
+    .responseInfo = "Rewarded Ad Response Info: {}",
+    .noResponseInfo = "No rewarded ad to log response info.",
 };
 
 const FullScreenFormat kRewardedInterstitialFormat{
@@ -79,6 +85,8 @@ const FullScreenFormat kRewardedInterstitialFormat{
     .notReady = "Rewarded interstitial ad is not ready yet.",
     .retry = "Retrying to load rewarded interstitial ad in {} seconds. Attempt: {}",
     .rewarded = "Rewarded interstitial ad rewarded",
+    .responseInfo = "Rewarded Interstitial Ad Response Info: {}",
+    .noResponseInfo = "No rewarded interstitial ad to log response info.",
 };
 
 const BannerFormat kBannerFormat{

@@ -23,8 +23,10 @@ struct FullScreenFormat {
     std::string_view failedToOpen;  ///< {} the error
     std::string_view showing;       ///< empty: no log
     std::string_view notReady;
-    std::string_view retry;     ///< {} delay, {} attempt
-    std::string_view rewarded;  ///< reward log, rewarded kinds only
+    std::string_view retry;           ///< {} delay, {} attempt
+    std::string_view rewarded;        ///< reward log, rewarded kinds only
+    std::string_view responseInfo;    ///< {} the held advert's response information
+    std::string_view noResponseInfo;  ///< nothing held
 };
 
 extern const FullScreenFormat kAppOpenFormat;

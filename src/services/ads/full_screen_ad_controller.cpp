@@ -134,9 +134,9 @@ void FullScreenAdController::DestroyAd() {
 
 void FullScreenAdController::LogResponseInfo() const {
     if (_ad)
-        logInfo("{} Ad Response Info: {}", platform::toString(format_.format), _ad->responseInfo());
+        logInfo("{}", fmt::format(fmt::runtime(format_.responseInfo), _ad->responseInfo()));
     else
-        logInfo("No {} ad to log response info.", platform::toString(format_.format));
+        logInfo("{}", format_.noResponseInfo);
 }
 
 void FullScreenAdController::showPlain() {

@@ -36,6 +36,20 @@ INSTANTIATE_TEST_SUITE_P(Barriers, BarrierTest,
                                            BarrierCase{"CarSized", 1.0f, 17.7f, vec3(4.2f, 1.0f, 1.8f)}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
+TEST_F(PhysicsTest, AFastBodyJustAboveTheRoadIsNotPinnedByItsOwnSweep) {
+    // The sweep's probe is thicker than the gap under the body, so it touches the road at the
+    // start of every step; the body must still travel.
+    box(object("Road", vec3(0, -0.5f, 0)), vec3(400, 1, 20));
+    Object& car = object("Car", vec3(0, 0.2f, 0));
+    RigidBody& rb = body(car, 1200.0f);
+    rb.useGravity = false;
+    rb.collisionDetection = CollisionDetection::Continuous;
+    box(car, vec3(4.2f, 0.3f, 1.8f));
+    rb.setVelocity(vec3(60, 0, 0));
+    steps(10);
+    EXPECT_NEAR(car.transform().position().x, 60.0f * 10 * kStep, 0.5f);
+}
+
 struct BlendCase {
     const char* name;
     Interpolation interpolation;

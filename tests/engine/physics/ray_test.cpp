@@ -91,5 +91,47 @@ TEST_F(PhysicsTest, RaysNeverMissAVeryLargeBox) {
     EXPECT_LT(worst, 1e-3f) << "hit distance off by this much, metres";
 }
 
+// Still colliders keep their bounds between steps; one moved by its transform after it settled
+// is found where it went, by rays and by a falling ball, and no longer where it was.
+TEST_F(PhysicsTest, AStaticColliderMovedAfterSettlingIsMetWhereItWent) {
+    Object& wall = object("Wall", vec3(0, 0, 0));
+    box(wall, vec3(2, 2, 2));
+    steps(5);
+    ASSERT_TRUE(physics().raycast(vec3(0, 5, 0), vec3(0, -1, 0), 10.0f));
+    wall.transform().setPosition(vec3(30, 0, 0));
+    Object& ball = object("Ball", vec3(30, 3, 0));
+    body(ball);
+    this->ball(ball);
+    steps(60);
+    EXPECT_FALSE(physics().raycast(vec3(0, 5, 0), vec3(0, -1, 0), 10.0f)) << "still hit where it was";
+    auto hit = physics().raycast(vec3(30, 5, 0.7f), vec3(0, -1, 0), 10.0f, kDefaultRaycastLayers, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->object(), &wall);
+    EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.05f) << "the ball rests on the moved box";
+}
+
+// A body of several boxes: the ray names the part it meets first, and its body.
+TEST_F(PhysicsTest, ARayNamesThePartOfABodyItMeetsFirst) {
+    Object* root = nullptr;
+    BoxCollider *near = nullptr, *far = nullptr;
+    world.build([&] {
+        root = &object("Train", vec3(0, 0, 10));
+        body(*root).useGravity = false;
+        far = &box(object("Far", vec3(0, 0, 3), root), vec3(1));
+        near = &box(object("Near", vec3(0, 0, -3), root), vec3(1));
+        return 0;
+    });
+    steps(1);
+    auto hit = physics().raycast(vec3(0, 0, 0), vec3(0, 0, 1), 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, near);
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-4f);
+    EXPECT_EQ(hit->rigidBody, root->getComponent<RigidBody>());
+    hit = physics().raycast(vec3(0, 0, 20), vec3(0, 0, -1), 50.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, far);
+    EXPECT_NEAR(hit->normal.z, 1.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/renderer.h"
@@ -150,6 +151,87 @@ TEST_F(RendererCommands, OpaquesDrawFrontToBackAndCulledObjectsAreSkipped) {
     EXPECT_TRUE(far->isVisible());
     EXPECT_FALSE(behind->isVisible());
     EXPECT_FALSE(beyondLayerDistance->isVisible());
+}
+
+TEST_F(RendererCommands, InstancesAreCulledPerViewAndHiddenLayersCastNoShadow) {
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.addComponent<Light>().shadows = LightShadows::Hard;
+    auto lit = Material::create(Shader::find(builtin::kLit));
+    Object& scenery = scene.createObject("Scenery");
+    auto& trees = scenery.addComponent<InstancedMeshRenderer>();
+    trees.mesh = Mesh::cube();
+    trees.setMaterial(lit);
+    // In view, behind the camera (still within the shadow distance), and far behind.
+    const std::vector<vec3> spots{{0, 0, 10}, {0, 0, -20}, {0, 0, -500}};
+    for (vec3 p : spots)
+        trees.instances.push_back(glm::translate(mat4(1), p));
+    trees.markChanged();
+    Object& hidden = scene.createObject("Minimap marker");
+    hidden.setLayer(5);
+    hidden.transform().setPosition({0, 2, 10});
+    hidden.addComponent<MeshFilter>().mesh = Mesh::cube();
+    hidden.addComponent<MeshRenderer>().setMaterial(lit);
+    camera->cullingMask &= ~(1u << 5);
+    renderer.renderCameras(world);
+
+    const Shader& shader = *lit->shader();
+    const int forward = shader.findPass(builtin::kPassForward);
+    const int caster = shader.findPass(builtin::kPassShadowCaster);
+    std::vector<float> forwardZs;
+    bool casterDrawn = false, hiddenCasts = false;
+    for (const auto* d : rec.all.all<cmd::DrawMesh>()) {
+        if (d->instanceCount > 0 && d->pass == forward)
+            for (std::uint32_t i = 0; i < d->instanceCount; ++i)
+                forwardZs.push_back(rec.all.instanceMatrices()[d->firstInstance + i][3].z);
+        if (d->instanceCount > 0 && d->pass == caster)
+            for (std::uint32_t i = 0; i < d->instanceCount; ++i)
+                casterDrawn |= rec.all.instanceMatrices()[d->firstInstance + i][3].z == 10.0f;
+        hiddenCasts |= d->instanceCount == 0 && d->pass == caster && d->matrix[3].y == 2.0f;
+    }
+    EXPECT_EQ(forwardZs, std::vector<float>{10.0f});
+    EXPECT_TRUE(casterDrawn);
+    EXPECT_FALSE(hiddenCasts);
+}
+
+TEST_F(RendererCommands, ShadowCastersDrawNeighbouringSubmeshesOfOneShaderAndStateTogether) {
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.addComponent<Light>().shadows = LightShadows::Hard;
+    // A cube in four submeshes: red, blue, a double-sided one, then red again.
+    MeshPtr cube = Mesh::cube();
+    auto mesh = Mesh::create("parts");
+    mesh->setVertices(cube->vertices);
+    mesh->setNormals(cube->normals);
+    const std::vector<std::uint32_t>& all = cube->triangles();
+    mesh->setSubmeshCount(4);
+    for (int i = 0; i < 4; ++i)
+        mesh->setTriangles({all.begin() + i * 9, all.begin() + (i + 1) * 9}, i);
+    mesh->recalculateBounds();
+    auto red = Material::create(Shader::find(builtin::kLit), "red");
+    auto blue = Material::create(Shader::find(builtin::kLit), "blue");
+    blue->setColour(ShaderIds::get().baseColour, Colour(0, 0, 1));
+    auto twoSided = Material::create(Shader::find(builtin::kLit), "two-sided");
+    twoSided->stateOverride.overrideCull = true;
+    twoSided->stateOverride.cull = CullMode::Off;
+    Object& o = scene.createObject("Parts");
+    o.transform().setPosition({0, 0, 6});
+    o.addComponent<MeshFilter>().mesh = mesh;
+    o.addComponent<MeshRenderer>().materials = {red, blue, twoSided, red};
+    renderer.renderCameras(world);
+
+    const Shader& lit = *red->shader();
+    std::vector<std::pair<int, int>> casterRanges;  // first submesh, count; per cascade
+    int forwardDraws = 0;
+    for (const auto* d : rec.all.all<cmd::DrawMesh>()) {
+        if (d->pass == lit.findPass(builtin::kPassShadowCaster))
+            casterRanges.emplace_back(d->submesh, d->submeshCount);
+        if (d->pass == lit.findPass(builtin::kPassForward)) ++forwardDraws;
+    }
+    ASSERT_FALSE(casterRanges.empty());
+    const std::vector<std::pair<int, int>> perCascade{{0, 2}, {2, 1}, {3, 1}};
+    EXPECT_EQ(std::vector(casterRanges.begin(), casterRanges.begin() + 3), perCascade);
+    EXPECT_EQ(forwardDraws, 4);
 }
 
 TEST_F(RendererCommands, JitterShiftsTheProjectionAndPreviousMatricesCarryOver) {

@@ -117,6 +117,46 @@ TEST_F(RendererPixels, SkyboxFillsTheBackgroundAndCapturesAReflectionCube) {
     EXPECT_GT(down[64 * 64 + 64].r, down[64 * 64 + 64].b);  // brownish ground below
 }
 
+// A clear coat over a rough dark paint: a sharp sun highlight and the blue sky in the paint, where
+// the bare paint shows a dull sheen.
+TEST_F(RendererPixels, ClearCoatMirrorsTheSunAndTheSkyOverRoughPaint) {
+    struct Look {
+        float brightest = 0.0f;
+        float skyBlue = 0.0f;  // mean blue over the ball's upper half, which faces the sky
+    };
+    auto draw = [&](float coat) {
+        RenderFixture f(&device());
+        f.camera->clearFlags = CameraClearFlags::Skybox;
+        f.env.skybox = Material::create(Shader::find(builtin::kSkyboxProcedural));
+        f.sun->transform().setRotation(lookRotation(glm::normalize(vec3(0.35f, -0.45f, 1.0f))));
+        f.sun->intensity = 0.6f;
+        MaterialPtr paint = RenderFixture::lit(Colour(0.25f, 0.01f, 0.01f));
+        paint->setFloat(ShaderIds::get().smoothness, 0.2f);
+        paint->setFloat(ShaderIds::get().clearCoat, coat);
+        paint->setFloat(ShaderIds::get().clearCoatSmoothness, 0.85f);
+        f.add("Ball", Mesh::sphere(1.0f), vec3(0, 0, 4), paint);
+        f.render();
+        f.render();  // the first frame captures the sky's reflection cube
+        auto px = read(f);
+        Look look;
+        int n = 0;
+        // The ball covers a disc of about 14 pixels' radius about the centre.
+        for (int y = 20; y < 44; ++y)
+            for (int x = 20; x < 44; ++x) {
+                if ((x - 32) * (x - 32) + (y - 32) * (y - 32) > 12 * 12) continue;
+                look.brightest = std::max(look.brightest, luminance(px, 64, x, y));
+                if (y < 36) continue;  // rows count from the bottom
+                look.skyBlue += float(pixelAt(px, 64, x, y).b);
+                ++n;
+            }
+        look.skyBlue /= float(n);
+        return look;
+    };
+    const Look bare = draw(0.0f), coated = draw(1.0f);
+    EXPECT_GT(coated.brightest, bare.brightest + 100.0f);
+    EXPECT_GT(coated.skyBlue, bare.skyBlue + 15.0f);
+}
+
 TEST_F(RendererPixels, SecondCameraRendersIntoItsOwnTextureAtItsDepth) {
     RenderFixture f(&device());
     auto red = RenderFixture::lit(Colour(1, 0, 0));

@@ -81,5 +81,40 @@ TEST(Frame, HooksRunInStageOrderEveryFrame) {
     EXPECT_EQ(j.take(), (Lines{"input", "render", "ui", "present"}));
 }
 
+/// Frame calls reach only the methods a type has a body for, wherever in its bases that body is.
+class Updates : public Component {
+  public:
+    int updates = 0;
+    void update() override { ++updates; }
+};
+class InheritsUpdates : public Updates {
+  public:
+    int lateUpdates = 0;
+    void lateUpdate() override { ++lateUpdates; }
+};
+class PrivateStep : public Component {
+  public:
+    int steps = 0;
+
+  private:
+    void fixedUpdate() override { ++steps; }
+};
+
+TEST(FrameCalls, OnlyOverriddenMethodsAreListedAndEachStillRuns) {
+    static_assert(frameCallsOf<Component>() == 0);
+    static_assert(frameCallsOf<Updates>() == kUpdateCall);
+    static_assert(frameCallsOf<InheritsUpdates>() == (kUpdateCall | kLateUpdateCall));
+    static_assert(frameCallsOf<PrivateStep>() == kFixedUpdateCall, "a private override still counts");
+    World world;
+    Object& o = world.activeScene().createObject("Calls");
+    auto& inherits = o.addComponent<InheritsUpdates>();
+    auto& step = o.addComponent<PrivateStep>();
+    for (int i = 0; i < 3; ++i)
+        world.frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(inherits.updates, 3);
+    EXPECT_EQ(inherits.lateUpdates, 3);
+    EXPECT_EQ(step.steps, 3);
+}
+
 }  // namespace
 }  // namespace engine::testing

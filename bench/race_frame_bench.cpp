@@ -1,0 +1,145 @@
+// A race frame of a shipped level in a 1280x720 window, six cars, at each quality level and at
+// the full and at the first run's 0.7 render scale (the garage's saved resolution choice, which
+// the playtest does not apply), measured as the playtest does (the GPU finished every frame), and
+// where its time goes: every profiling label's share with the GPU finished at each label, the draw
+// calls and the shaders compiled once the race has begun (none should be). Process CPU time counts
+// the rasteriser's threads too. Then the memory held after many scene changes.
+#include "app/game_runtime.h"
+#include "app/race_run.h"
+#include "content/tracks/race_scene.h"
+#include "engine/gpu/device.h"
+#include "engine/gpu/pass_timer.h"
+#include "engine/host/clock.h"
+#include "engine/host/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
+#include "frontend/keys/keys.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+/// Resident set of this process now, MB (Linux).
+double currentRssMb() {
+    std::ifstream status("/proc/self/statm");
+    long pages = 0, resident = 0;
+    status >> pages >> resident;
+    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::filesystem::path sourceDir() {
+    const char* root = std::getenv("KORVATH_SOURCE_DIR");
+    return root ? root : KORVATH_BENCH_SOURCE_DIR;
+}
+
+std::unique_ptr<app::GameRuntime> openRuntime(engine::ManualClock& clock, std::string& error) {
+    platform::LaunchOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.dataDir = std::filesystem::temp_directory_path() / "korvath-bench-race";
+    options.shadersDir = sourceDir() / "shaders";
+    options.assetsDir = sourceDir() / "assets";
+    auto runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
+    if (!runtime) return nullptr;
+    content::RaceSceneOptions scene;
+    scene.dataDir = options.assetsDir.string();
+    content::registerRaceScenes(runtime->world(), scene);
+    return runtime;
+}
+
+/// Arguments: level, quality, render scale in percent.
+void BM_RaceFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    engine::ManualClock clock;
+    std::string error;
+    auto runtime = openRuntime(clock, error);
+    if (!runtime) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World& world = runtime->world();
+    if (auto* prefs = world.service<engine::Preferences>())
+        prefs->setInt(Korvath::Keys::QualityLevel, static_cast<int>(state.range(1)));
+    const float scale = float(state.range(2)) / 100.0f;
+    world.screen().renderWidth = static_cast<int>(float(world.screen().width) * scale);
+    world.screen().renderHeight = static_cast<int>(float(world.screen().height) * scale);
+    world.loadScene(content::raceSceneName(level));
+    app::RaceObserver observer(world);
+    const auto frame = [&] {
+        clock.advance(1.0 / 60.0);
+        runtime->engine().runFrame();
+        world.time().targetFrameRate = -1;
+        runtime->device().finish();
+        observer.frame();
+    };
+    // Through the fly-by and the countdown, then two seconds of racing.
+    while (observer.raceSeconds() < 2.0 && world.time().time < 60.0)
+        frame();
+    engine::DeviceStats& stats = runtime->device().stats();
+    const int compilesAtStart = stats.shaderCompiles;
+    for (auto _ : state)
+        frame();
+    state.counters["draw_calls"] = runtime->renderer().drawCalls();
+
+    engine::PassTimer timer;
+    runtime->device().setPassTimer(&timer);
+    constexpr int kTimedFrames = 20;
+    for (int i = 0; i < kTimedFrames; ++i)
+        frame();
+    runtime->device().setPassTimer(nullptr);
+    for (const engine::PassTimer::Entry& e : timer.entries()) {
+        state.counters["ms " + e.label.name()] = e.selfMilliseconds / kTimedFrames;
+        state.counters["draws " + e.label.name()] = double(e.drawCalls) / kTimedFrames;
+    }
+    state.counters["compiles_in_race"] = stats.shaderCompiles - compilesAtStart;
+    state.counters["peak_rss_mb"] = app::peakRssMb();
+}
+BENCHMARK(BM_RaceFrame)
+    ->ArgsProduct({{0}, {1, 2, 4}, {100, 70}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(60);
+
+/// Resident memory after every level's race scene has been loaded once and after it has been
+/// loaded `range(0)` times in all, each drawn for a few frames: equal when scene changes leak
+/// nothing.
+void BM_SceneChanges(benchmark::State& state) {
+    engine::ManualClock clock;
+    std::string error;
+    auto runtime = openRuntime(clock, error);
+    if (!runtime) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World& world = runtime->world();
+    const auto change = [&](int n) {
+        world.loadScene(content::raceSceneName(n % content::kLevelCount));
+        for (int i = 0; i < 3; ++i) {
+            clock.advance(1.0 / 60.0);
+            runtime->engine().runFrame();
+        }
+    };
+    const int changes = static_cast<int>(state.range(0));
+    double afterFirstRound = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < changes; ++n) {
+            change(n);
+            if (n + 1 == content::kLevelCount) afterFirstRound = currentRssMb();
+        }
+    }
+    state.counters["rss_mb_after_8"] = afterFirstRound;
+    state.counters["rss_mb_after_all"] = currentRssMb();
+    state.counters["peak_rss_mb"] = app::peakRssMb();
+}
+BENCHMARK(BM_SceneChanges)->Arg(50)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

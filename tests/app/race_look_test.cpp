@@ -1,0 +1,281 @@
+// The race through the game's runtime at quality 3, from the chase camera at speed: each cloud
+// preset at noon and at sunset, and the wet road with its reflections on and off; and the
+// garage's floor with its reflections on and off. The preset and the sun are set on the scene's
+// atmosphere volume and sun light, as a level's theme would set them. Set KORVATH_SHOT_DIR to a
+// folder to keep the pictures.
+#include "app/game_runtime.h"
+#include "app/race_run.h"
+#include "content/game_scenes.h"
+#include "content/look/atmosphere.h"
+#include "content/look/quality_levels.h"
+#include "content/screens/garage_scene.h"
+#include "content/tracks/race_scene.h"
+#include "engine/gpu/device.h"
+#include "engine/host/clock.h"
+#include "engine/host/engine.h"
+#include "engine/host/png_capture.h"
+#include "engine/render/light.h"
+#include "engine/render/render_environment.h"
+#include "engine/render/volume.h"
+#include "engine/render/volume_profile.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
+#include "engine/ui/canvas.h"
+#include "frontend/keys/keys.h"
+#include "rendering/clouds/volumetric_clouds.h"
+#include "rendering/reflections/screen_space_reflection.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using Presets = Korvath::VolumetricClouds::CloudPresets;
+using Pixels = std::vector<std::uint8_t>;
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+
+/// One level's race, drawn every frame, with the computer driving the player's car.
+class RaceView {
+  public:
+    explicit RaceView(int level) {
+        platform::LaunchOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.dataDir = dataDir_ =
+            std::filesystem::temp_directory_path() / fmt::format("korvath-race-look-{}", ::getpid());
+        const char* root = std::getenv("KORVATH_SOURCE_DIR");
+        options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
+        std::string error;
+        runtime_ = app::GameRuntime::open(options, clock_, app::GameRuntime::Surface::Offscreen, error);
+        if (!runtime_) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        engine::World& w = runtime_->world();
+        quality_ = std::make_unique<content::GameQuality>(w);
+        w.quality().level = 3;
+        content::RaceSceneOptions scene;
+        scene.dataDir = std::string(root ? root : ".") + "/assets";
+        content::registerRaceScene(w, level, scene);
+        w.loadScene(content::raceSceneName(level));
+        observer_ = std::make_unique<app::RaceObserver>(w);
+    }
+    ~RaceView() {
+        runtime_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+    RaceView(const RaceView&) = delete;
+    RaceView& operator=(const RaceView&) = delete;
+
+    bool ready() const { return runtime_ != nullptr; }
+    engine::World& world() { return runtime_->world(); }
+    engine::Scene& scene() { return world().activeScene(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock_.advance(1.0 / 30.0);
+            runtime_->engine().runFrame();
+            world().time().targetFrameRate = -1;
+            observer_->frame();
+        }
+    }
+    /// Runs until the race has gone on for `seconds` (the cars are then well under way).
+    void raceFor(double seconds) {
+        for (int i = 0; i < 2000 && !(observer_->started() && observer_->raceSeconds() >= seconds); ++i)
+            frames(1);
+    }
+
+    /// The clouds' preset, on the scene's atmosphere volume.
+    void clouds(Presets preset) {
+        profile().get<Korvath::VolumetricClouds>()->m_CloudPreset.overrideWith(preset);
+    }
+    void reflections(bool on) {
+        using State = Korvath::ScreenSpaceReflection::State;
+        profile().get<Korvath::ScreenSpaceReflection>()->state.overrideWith(on ? State::Enabled
+                                                                               : State::Disabled);
+    }
+    /// The sun `elevation` degrees up, `bearing` degrees right of the player's car's heading.
+    void sun(float elevation, float bearing) {
+        engine::Object* car = world().findWithTag("Player");
+        const engine::vec3 f = car ? car->transform().forward() : engine::vec3(0, 0, 1);
+        const float heading = glm::degrees(std::atan2(f.x, f.z));
+        // The light shines along its forward, away from where the sun stands.
+        const engine::vec3 euler(elevation, heading + bearing + 180.0f, 0.0f);
+        scene().extension<engine::RenderEnvironment>().sun->transform().setRotation(
+            engine::eulerToQuat(euler));
+    }
+
+    Pixels picture() { return runtime_->device().readScreenRGBA8(); }
+    void keep(const std::string& name, const Pixels& px) {
+        if (const char* dir = std::getenv("KORVATH_SHOT_DIR"); dir && *dir)
+            engine::writePng(std::filesystem::path(dir) / (name + ".png"), {kWidth, kHeight}, px,
+                             engine::RowOrder::BottomFirst);
+    }
+
+  private:
+    engine::VolumeProfile& profile() { return *content::atmosphereVolume(scene())->profile; }
+
+    std::filesystem::path dataDir_;
+    engine::ManualClock clock_;
+    std::unique_ptr<app::GameRuntime> runtime_;
+    std::unique_ptr<content::GameQuality> quality_;
+    std::unique_ptr<app::RaceObserver> observer_;
+};
+
+struct Region {
+    double luma = 0, warmth = 0;  // mean luma 0..255; mean red minus blue
+    double spread = 0;            // standard deviation of luma
+};
+
+/// The picture's rows from `from` to `to` (fractions of the height from the top).
+Region measure(const Pixels& px, double from, double to) {
+    Region r;
+    double sq = 0;
+    int n = 0;
+    for (int y = int(kHeight * (1.0 - to)); y < int(kHeight * (1.0 - from)); ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t i = std::size_t((y * kWidth + x) * 4);
+            const double l = 0.2126 * px[i] + 0.7152 * px[i + 1] + 0.0722 * px[i + 2];
+            r.luma += l;
+            sq += l * l;
+            r.warmth += double(px[i]) - double(px[i + 2]);
+            ++n;
+        }
+    r.luma /= n;
+    r.warmth /= n;
+    r.spread = std::sqrt(std::max(sq / n - r.luma * r.luma, 0.0));
+    return r;
+}
+
+/// Mean difference of green between two pictures over the rows from `fromTop` to `toTop` and the
+/// columns left of `right` (fractions of the picture): a part of the road or the floor clear of the
+/// car, the smoke and the interface.
+double difference(const Pixels& a, const Pixels& b, double fromTop, double toTop, double right) {
+    double sum = 0;
+    int n = 0;
+    for (int y = int(kHeight * (1.0 - toTop)); y < int(kHeight * (1.0 - fromTop)); ++y)
+        for (int x = 0; x < int(kWidth * right); ++x, ++n) {
+            const std::size_t i = std::size_t((y * kWidth + x) * 4 + 1);
+            sum += std::abs(int(a[i]) - int(b[i]));
+        }
+    return sum / n;
+}
+
+TEST(RaceLook, CloudPresetsAtNoonAndSunsetFromTheChaseCamera) {
+    RaceView view(1);
+    ASSERT_TRUE(view.ready());
+    view.raceFor(5.0);
+    const char* names[] = {"sparse", "cloudy", "overcast", "stormy"};
+    Region sky[4][2];
+    for (int p = 0; p < 4; ++p)
+        for (int sunset = 0; sunset < 2; ++sunset) {
+            SCOPED_TRACE(fmt::format("{} {}", names[p], sunset ? "sunset" : "noon"));
+            view.clouds(Presets(p));
+            // Noon from behind and to the right; at sunset the car drives toward the low sun.
+            if (sunset)
+                view.sun(5.0f, 25.0f);
+            else
+                view.sun(62.0f, 150.0f);
+            view.frames(8);  // the car drives on while the clouds' history settles
+            const Pixels px = view.picture();
+            view.keep(fmt::format("race_{}_{}", names[p], sunset ? "sunset" : "noon"), px);
+            const Region all = measure(px, 0.0, 1.0);
+            EXPECT_GT(all.luma, 15.0) << "a black frame";
+            EXPECT_LT(all.luma, 245.0) << "a white frame (NaN or infinity in the picture)";
+            sky[p][sunset] = measure(px, 0.0, 0.3);
+        }
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(names[p]);
+        EXPECT_GT(sky[p][0].spread, 4.0) << "the noon sky has no form";
+    }
+    // Between the clouds the low sun colours the sky; an overcast hides it.
+    for (Presets p : {Presets::Sparse, Presets::Cloudy})
+        EXPECT_GT(sky[int(p)][1].warmth, sky[int(p)][0].warmth + 10.0) << names[int(p)];
+    // Heavier presets hide more of the blue noon sky: it turns from blue toward grey.
+    EXPECT_LT(sky[int(Presets::Sparse)][0].warmth, sky[int(Presets::Overcast)][0].warmth);
+    EXPECT_LT(sky[int(Presets::Stormy)][0].luma, sky[int(Presets::Cloudy)][0].luma);
+}
+
+TEST(RaceLook, WetRoadMirrorsTheSceneWithReflectionsOn) {
+    RaceView view(4);
+    ASSERT_TRUE(view.ready());
+    view.raceFor(5.0);
+    // Held still, so that only the reflections differ between the pictures.
+    view.world().time().timeScale = 0.0f;
+    view.reflections(false);
+    view.frames(6);
+    const Pixels off = view.picture();
+    view.frames(1);
+    const Pixels offAgain = view.picture();
+    view.reflections(true);
+    view.frames(6);
+    const Pixels on = view.picture();
+    view.keep("race_wet_road_reflections_off", off);
+    view.keep("race_wet_road_reflections_on", on);
+    // The wet road beside and ahead of the car.
+    auto road = [](const Pixels& a, const Pixels& b) { return difference(a, b, 0.40, 0.62, 0.75); };
+    EXPECT_GT(road(on, off), 3.0 * road(offAgain, off) + 0.5);
+}
+
+TEST(RaceLook, GarageFloorMirrorsTheCarWithReflectionsOn) {
+    platform::LaunchOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.dataDir =
+        std::filesystem::temp_directory_path() / fmt::format("korvath-garage-look-{}", ::getpid());
+    const char* root = std::getenv("KORVATH_SOURCE_DIR");
+    options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
+    options.assetsDir = std::filesystem::path(root ? root : ".") / "assets";
+    engine::ManualClock clock;
+    std::string error;
+    auto runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
+    ASSERT_TRUE(runtime) << error;
+    engine::World& world = runtime->world();
+    content::GameContent game(world, runtime->http());
+    world.loadScene(content::kGarageScene);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(1.0 / 30.0);
+            runtime->engine().runFrame();
+        }
+    };
+    frames(4);
+    world.quality().level = 3;  // over the saved level the garage applied as it opened
+    frames(16);
+    // The menus go, to show the showroom's floor and the car on the turntable.
+    for (engine::Canvas* canvas : world.activeScene().findAll<engine::Canvas>())
+        canvas->object().setActive(false);
+    world.time().timeScale = 0.0f;  // the turntable holds still
+    engine::Object* post = world.activeScene().findObject("Post Volume");
+    ASSERT_NE(post, nullptr);
+    auto& reflections = *post->getComponent<engine::Volume>()->profile->get<Korvath::ScreenSpaceReflection>();
+    using State = Korvath::ScreenSpaceReflection::State;
+    reflections.state.overrideWith(State::Disabled);
+    frames(4);
+    const Pixels off = runtime->device().readScreenRGBA8();
+    frames(1);
+    const Pixels offAgain = runtime->device().readScreenRGBA8();
+    reflections.state.overrideWith(State::Enabled);
+    frames(6);
+    const Pixels on = runtime->device().readScreenRGBA8();
+    for (auto [name, px] :
+         {std::pair("garage_floor_reflections_off", &off), std::pair("garage_floor_reflections_on", &on)})
+        if (const char* dir = std::getenv("KORVATH_SHOT_DIR"); dir && *dir)
+            engine::writePng(std::filesystem::path(dir) / (std::string(name) + ".png"), {kWidth, kHeight},
+                             *px, engine::RowOrder::BottomFirst);
+    auto floor = [](const Pixels& a, const Pixels& b) { return difference(a, b, 0.55, 0.9, 1.0); };
+    EXPECT_GT(floor(on, off), 3.0 * floor(offAgain, off) + 0.5);
+    runtime.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataDir, ignored);
+}
+
+}  // namespace
