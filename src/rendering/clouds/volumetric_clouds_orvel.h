@@ -71,7 +71,25 @@ class VolumetricCloudsOrvel : public engine::RenderFeature {
     /// Refuses a material of another shader (the old one stays).
     void CloudsMaterial(engine::MaterialPtr m);
     float ResolutionScale() const { return resolutionScale; }
+    /// Clamped to 0.25..1.
     void ResolutionScale(float scale);
+    // Plain accessors of the designer settings, for scripts and tools.
+    bool RenderingDebugger() const { return renderingDebugger; }
+    void RenderingDebugger(bool on) { renderingDebugger = on; }
+    CloudsRenderMode PreferredRenderMode() const { return preferredRenderMode; }
+    void PreferredRenderMode(CloudsRenderMode mode) { preferredRenderMode = mode; }
+    CloudsAmbientMode AmbientUpdateMode() const { return ambientProbe; }
+    void AmbientUpdateMode(CloudsAmbientMode mode) { ambientProbe = mode; }
+    CloudsUpscaleMode UpscaleMode() const { return upscaleMode; }
+    void UpscaleMode(CloudsUpscaleMode mode) { upscaleMode = mode; }
+    bool ResetWindOnStart() const { return resetOnStart; }
+    void ResetWindOnStart(bool on) { resetOnStart = on; }
+    bool SunAttenuation() const { return sunAttenuation; }
+    void SunAttenuation(bool on) { sunAttenuation = on; }
+    bool OutputCloudsDepth() const { return outputDepth; }
+    void OutputCloudsDepth(bool on) { outputDepth = on; }
+    bool OutputToSceneDepth() const { return depthTexture; }
+    void OutputToSceneDepth(bool on) { depthTexture = on; }
 
     void create() override;
     void addRenderPasses(engine::FeatureRenderer& renderer, engine::CameraFrame& frame) override;
