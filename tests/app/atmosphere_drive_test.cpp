@@ -10,6 +10,8 @@
 #include "engine/host/png_capture.h"
 #include "engine/render/feature_renderer.h"
 #include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
+#include "frontend/keys/keys.h"
 #include "rendering/clouds/volumetric_clouds_orvel.h"
 #include "rendering/reflections/screen_space_reflection_orvel.h"
 #include "rendering/sky/physically_based_sky_orvel.h"
@@ -76,7 +78,8 @@ TEST(AtmosphereDrive, TheDriveDrawsAPictureAtEachLevelWithTheFeaturesOfThatLevel
     for (const Case& c :
          {Case{1, false, false, false}, Case{2, true, true, false}, Case{3, true, true, true}}) {
         SCOPED_TRACE(c.level);
-        world.quality().level = c.level;
+        // The race's settings applier applies the saved level as the scene starts.
+        world.service<engine::Preferences>()->setInt(Korvath::Keys::QualityLevel, c.level);
         world.loadScene(content::raceSceneName(0));
         for (int i = 0; i < 40; ++i)
             runtime->engine().runFrame();

@@ -60,7 +60,8 @@ class RaceView {
         }
         engine::World& w = runtime_->world();
         quality_ = std::make_unique<content::GameQuality>(w);
-        w.quality().level = 3;
+        // The race's settings applier applies the saved level as the scene starts.
+        w.service<engine::Preferences>()->setInt(Korvath::Keys::QualityLevel, 3);
         content::RaceSceneOptions scene;
         scene.dataDir = std::string(root ? root : ".") + "/assets";
         content::registerRaceScene(w, level, scene);
