@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "race/debug_lines.h"
 #include "race/smooth_follow.h"
 #include "race/smooth_follow2.h"
 
@@ -49,6 +50,17 @@ void CameraRotator::update() {
     if (!target) return;
     transform().rotateAround(target->transform().position(), engine::vec3(0, 1, 0),
                              speed * world().time().deltaTime);
+}
+
+void Track_Camera_Manager::update() {
+    if (!DebugLines::enabled()) return;
+    const engine::Colour green(0.0f, 1.0f, 0.0f), yellow(1.0f, 1.0f, 0.0f);
+    for (std::size_t i = 1; i < cameraList.size(); ++i) {
+        const engine::Transform* here = cameraList[i].get();
+        const engine::Transform* before = cameraList[i - 1].get();
+        if (here) DebugLines::sphere(here->position(), 1.0f, green);
+        if (here && before) DebugLines::line(before->position(), here->position(), yellow);
+    }
 }
 
 }  // namespace Korvath

@@ -56,6 +56,9 @@ class CameraRotator : public engine::Component {
 class Track_Camera_Manager : public engine::Component {
   public:
     std::vector<engine::Ref<engine::Transform>> cameraList;
+
+    /// Development drawing of the points, when debug lines are on.
+    void update() override;
 };
 
 }  // namespace Korvath
