@@ -135,7 +135,11 @@ void MainUtility::Exit() {
 }
 
 void MainUtility::LoadLevel(const std::string& name) {
-    if (engine::Object* panel = Loading.get()) panel->setActive(true);
+    if (engine::Object* panel = Loading.get()) {
+        panel->setActive(true);
+    } else {
+        engine::logError("{}: required reference 'Loading' is not set", object().name());
+    }
     if (!world().loadSceneAsync(name)) engine::logError("MainUtility: no scene named \"{}\"", name);
 }
 

@@ -78,7 +78,7 @@ class FPSCounter : public engine::Component {
     int shown_ = -1;
 };
 
-/// Switches its own object off at the two highest quality levels.
+/// Switches its own object off above quality index 3.
 class ShadowProjector_Settings : public engine::Component {
   public:
     void start() override;
