@@ -42,8 +42,7 @@
 #include "frontend/menu_buttons.h"
 #include "frontend/settings_menu.h"
 #include "rendering/reflections/screen_space_reflection.h"
-#include "services/ads/ads_manager.h"
-#include "services/analytics_manager.h"
+#include "services/ad_counter_manager.h"
 
 #include <fmt/format.h>
 
@@ -83,19 +82,6 @@ class ShowroomOrbit : public engine::Component {
         const float a = glm::radians(yaw);
         const vec3 at = kTarget + vec3(std::sin(a) * radius, height - kTarget.y, -std::cos(a) * radius);
         transform().setPositionAndRotation(at, engine::lookRotation(kTarget - at, vec3(0, 1, 0)));
-    }
-};
-
-/// Shows the medium-rectangle advert while its object is shown, when the remote switch allows.
-class MrecWhileShown : public engine::Component {
-  public:
-    void onEnable() override {
-        const AnalyticsManager* analytics = AnalyticsManager::Instance();
-        if (AdsManager* ads = AdsManager::Instance(); ads && analytics && analytics->_gameData.showMrecAd)
-            ads->ShowMRECAd();
-    }
-    void onDisable() override {
-        if (AdsManager* ads = AdsManager::Instance()) ads->HideMRECAd();
     }
 };
 
@@ -472,7 +458,7 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
     onClick(s.exitYes, [menuRef] {
         if (menuRef) menuRef->Exit();
     });
-    s.exitMenu->addComponent<MrecWhileShown>();
+    s.exitMenu->addComponent<MRECViewer>();
     onClick(s.levelCancel, setFalse(s.levelPurchase));
     onClick(s.carBuyCancel, setFalse(s.carPurchase));
     onClick(s.notEnoughClose, setFalse(s.notEnoughCoins));
