@@ -71,6 +71,9 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
         prefs->setInt(Korvath::Keys::CarId, race.car);
         if (render.quality >= 0) prefs->setInt(Korvath::Keys::QualityLevel, render.quality);
     }
+    // The scene's settings applier reads the saved level when it starts; the loading frame draws
+    // at it already.
+    if (render.quality >= 0) world.quality().level = render.quality;
     world.random().reseed(race.seed);
     content::RaceSceneOptions scene;
     scene.dataDir = launch.assetsDir.string();
@@ -111,6 +114,7 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
         }
         if (done && shots.empty()) break;
     }
+    checkQuality(runtime->renderer(), render.quality);
     observer.fill(report);
     report.frameMsMedian = percentile(frameMs, 0.5);
     report.frameMsP99 = percentile(frameMs, 0.99);
