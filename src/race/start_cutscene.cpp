@@ -85,6 +85,8 @@ void Start_Cutscene::Skip_Cutscene() {
 void Start_Cutscene::Start_Race() {
     stopRoutine(shots_);
     hideShots();
+    // The banner belongs to the race's interface, not to this object: hide it before going.
+    setActiveIfSet(banner, false);
     if (engine::Camera* chase = mainCamera.get()) chase->setEnabled(true);
     scene().destroy(object());
 }
