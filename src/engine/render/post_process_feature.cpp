@@ -26,10 +26,6 @@ TextureDesc targetLike(const CameraFrame& f, TextureFormat format, const char* n
     return d;
 }
 
-/// Frames a camera may go undrawn before its history is dropped: long enough for a view drawn
-/// now and then, short enough that a scene change frees the old scene's cameras' targets.
-constexpr long kHistoryKeptFrames = 300;
-
 std::uint64_t cameraKey(const CameraFrame& f) {
     if (!f.camera) return 0;
     HandleId id = f.camera->handleId();
@@ -100,11 +96,12 @@ void PostProcessFeature::renderFinalPost(RenderContext& context) {
 
 void PostProcessFeature::runTemporalAa(RenderContext& context, TexturePtr& colour) {
     const CameraFrame& f = context.frame();
-    const long now = f.frameIndex;
-    if (histories_.size() > 1)
-        std::erase_if(histories_,
-                      [now](const auto& h) { return now - h.second.lastFrame > kHistoryKeptFrames; });
+    // A scene change leaves the old scene's cameras' histories, full-size targets, behind; a live
+    // camera's stays however long it goes undrawn.
+    std::erase_if(histories_,
+                  [](const auto& h) { return h.second.camera.id() != HandleId{} && !h.second.camera; });
     History& h = histories_[cameraKey(f)];
+    h.camera = f.camera;
     TextureDesc desc = targetLike(f, colour->format(), "TAA History");
     for (TexturePtr& t : h.textures) {
         if (!t || !t->desc().sameStorage(desc)) {
