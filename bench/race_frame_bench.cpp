@@ -6,6 +6,7 @@
 // the rasteriser's threads too. Then the memory held after many scene changes.
 #include "app/game_runtime.h"
 #include "app/race_run.h"
+#include "content/look/quality_levels.h"
 #include "content/tracks/race_scene.h"
 #include "engine/gpu/device.h"
 #include "engine/gpu/pass_timer.h"
@@ -66,6 +67,7 @@ void BM_RaceFrame(benchmark::State& state) {
         return;
     }
     engine::World& world = runtime->world();
+    content::GameQuality quality(world);  // the game's table of levels, which the saved level picks from
     if (auto* prefs = world.service<engine::Preferences>())
         prefs->setInt(Korvath::Keys::QualityLevel, static_cast<int>(state.range(1)));
     const float scale = float(state.range(2)) / 100.0f;
@@ -88,6 +90,7 @@ void BM_RaceFrame(benchmark::State& state) {
     for (auto _ : state)
         frame();
     state.counters["draw_calls"] = runtime->renderer().drawCalls();
+    state.counters["quality_drawn"] = runtime->renderer().quality.appliedLevel();
 
     engine::PassTimer timer;
     runtime->device().setPassTimer(&timer);
@@ -121,6 +124,10 @@ void BM_SceneChanges(benchmark::State& state) {
         return;
     }
     engine::World& world = runtime->world();
+    // The lowest level with the sky, clouds and temporal anti-aliasing, whose targets a scene
+    // change must free too.
+    content::GameQuality quality(world);
+    if (auto* prefs = world.service<engine::Preferences>()) prefs->setInt(Korvath::Keys::QualityLevel, 2);
     const auto change = [&](int n) {
         world.loadScene(content::raceSceneName(n % content::kLevelCount));
         for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/race_run.h"
+#include "content/look/quality_levels.h"
 #include "render_race.h"
 #include "script_runner.h"
 
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
     race->add_option("--car", raceOptions.car, "the player's car, from 0");
     race->add_option("--seed", seed, "random seed");
     race->add_option("--fps", raceOptions.fps, "fixed frame rate");
-    race->add_option("--quality", render.quality, "quality level");
+    race->add_option("--quality", render.quality, "quality level")
+        ->check(CLI::Range(0, content::kQualityLevelCount - 1));
     race->add_option("--size", size, "WxH of the offscreen picture");
     race->add_flag("--render", render.enabled, "draw every frame offscreen and time it");
     race->add_flag("--render-graph", render.renderGraph, "draw through the render graph");

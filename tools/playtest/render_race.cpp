@@ -1,6 +1,7 @@
 #include "render_race.h"
 
 #include "app/game_runtime.h"
+#include "content/look/quality_levels.h"
 #include "content/tracks/race_scene.h"
 #include "engine/core/log.h"
 #include "engine/gpu/device.h"
@@ -30,6 +31,16 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(i, values.size() - 1)];
 }
 
+/// A run measures the level it was asked for or none: the race scene's settings applier reads
+/// the saved level, and the game's table must have reached the renderer by the first frame.
+void checkQuality(const engine::Renderer& renderer, int asked) {
+    if (asked < 0) return;
+    const int applied = renderer.quality.appliedLevel();
+    if (applied != asked)
+        throw std::runtime_error(
+            fmt::format("quality level {} was asked for but {} is drawn", asked, applied));
+}
+
 }  // namespace
 
 app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOptions& render,
@@ -54,10 +65,15 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     auto runtime = app::GameRuntime::open(launch, clock, app::GameRuntime::Surface::Offscreen, error);
     if (!runtime) throw std::runtime_error(error);
     engine::World& world = runtime->world();
+    // The game's table of levels: without it the renderer keeps its defaults whatever is saved.
+    content::GameQuality quality(world);
     if (auto* prefs = world.service<engine::Preferences>()) {
         prefs->setInt(Korvath::Keys::CarId, race.car);
         if (render.quality >= 0) prefs->setInt(Korvath::Keys::QualityLevel, render.quality);
     }
+    // The scene's settings applier reads the saved level when it starts; the loading frame draws
+    // at it already.
+    if (render.quality >= 0) world.quality().level = render.quality;
     world.random().reseed(race.seed);
     content::RaceSceneOptions scene;
     scene.dataDir = launch.assetsDir.string();
@@ -72,6 +88,7 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     const auto loadStart = Clock::now();
     world.loadScene(content::raceSceneName(race.level));
     frame();
+    checkQuality(runtime->renderer(), render.quality);
     app::RaceReport report;
     report.loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
 
@@ -97,6 +114,7 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
         }
         if (done && shots.empty()) break;
     }
+    checkQuality(runtime->renderer(), render.quality);
     observer.fill(report);
     report.frameMsMedian = percentile(frameMs, 0.5);
     report.frameMsP99 = percentile(frameMs, 0.99);

@@ -1,5 +1,6 @@
 #include "content/cars/car_variants.h"
 
+#include "content/cars/car_part_meshes.h"
 #include "content/cars/mesh_convert.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -10,16 +11,22 @@ namespace content {
 namespace {
 
 /// One object per variant under `parent`, all but `shown` inactive. An empty mesh (a group's
-/// "none") still gets its object, so that choosing it hides the others.
+/// "none") still gets its object, so that choosing it hides the others. With `wheels` the meshes
+/// are the scene's shared ones for that wheel size.
 template <std::size_t N>
 std::vector<engine::Ref<engine::Object>> variantObjects(
     engine::Object& parent, const std::string& group, const std::array<MeshData, N>& meshes, int shown,
-    const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor) {
+    const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor,
+    const CarWheels* wheels = nullptr) {
     std::vector<engine::Ref<engine::Object>> objects;
     for (std::size_t i = 0; i < N; ++i) {
         const std::string name = fmt::format("{} {}", group, i);
         engine::Object& o = parent.scene().createObject(name, &parent.transform());
-        if (!meshes[i].positions.empty()) addMeshRenderer(o, meshes[i], name, materialFor);
+        if (wheels && !meshes[i].empty())
+            addMeshRenderer(o, CarPartMeshes::of(o.scene()).get(name, *wheels, meshes[i]), meshes[i],
+                            materialFor);
+        else
+            addMeshRenderer(o, meshes[i], name, materialFor);
         o.setActive(static_cast<int>(i) == shown);
         objects.emplace_back(o);
     }
@@ -30,12 +37,13 @@ std::vector<engine::Ref<engine::Object>> variantObjects(
 
 CarVariants& addCarVariants(engine::Object& root, engine::Object& body,
                             const std::array<engine::Object*, 4>& tyres, const CarMeshes& meshes,
+                            const CarWheels& wheels,
                             const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor) {
     auto& variants = root.addComponent<CarVariants>();
     for (std::size_t w = 0; w < tyres.size(); ++w)
         if (tyres[w])
-            variants.rims[w] =
-                variantObjects(*tyres[w], "Rim", meshes.rims, static_cast<int>(kStockRim), materialFor);
+            variants.rims[w] = variantObjects(*tyres[w], "Rim", meshes.rims, static_cast<int>(kStockRim),
+                                              materialFor, &wheels);
     variants.roofs = variantObjects(body, "Roof", meshes.roofs, static_cast<int>(kStockRoof), materialFor);
     variants.spoilers =
         variantObjects(body, "Spoiler", meshes.spoilers, static_cast<int>(kStockSpoiler), materialFor);

@@ -39,8 +39,10 @@ inline constexpr SkirtStyle kStockSkirts = SkirtStyle::Stock;
 
 /// Adds every rim (under each of the four tyre objects), roof, spoiler and skirt variant and the
 /// neon strips to a car, the stock variant of each group showing, and records them on `root`.
+/// The rims share the scene's meshes for wheels of this size.
 CarVariants& addCarVariants(engine::Object& root, engine::Object& body,
                             const std::array<engine::Object*, 4>& tyres, const CarMeshes& meshes,
+                            const CarWheels& wheels,
                             const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor);
 
 }  // namespace content

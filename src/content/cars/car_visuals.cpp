@@ -1,16 +1,20 @@
 #include "content/cars/car_visuals.h"
 
+#include "content/cars/car_part_meshes.h"
 #include "content/cars/car_variants.h"
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/car_body.h"
 #include "content/look/material_library.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "vehicle/car_damage.h"
 #include "vehicle/trubek_controller.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -64,6 +68,21 @@ void addBlobShadow(engine::Object& root, Korvath::TrubekController& controller) 
     };
 }
 
+/// Dents land on the body and every part fitted to it, hidden variants included (a loader may
+/// show one later), but not on the wheels, whose meshes the scene's cars share.
+void keepWheelsWhole(engine::Object& root, engine::Object& body,
+                     const std::array<engine::Object*, 4>& tyres) {
+    auto* damage = root.getComponent<Korvath::CarDamage>();
+    if (!damage) return;
+    const auto onWheel = [&](const engine::MeshFilter& filter) {
+        return std::any_of(tyres.begin(), tyres.end(), [&](const engine::Object* tyre) {
+            return tyre && filter.transform().isChildOf(tyre->transform());
+        });
+    };
+    for (engine::MeshFilter* filter : body.getComponentsInChildren<engine::MeshFilter>(true))
+        if (!onWheel(*filter)) damage->MeshList.emplace_back(*filter);
+}
+
 }  // namespace
 
 void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekController& controller,
@@ -94,16 +113,19 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
                                            glm::normalize(glm::quat_cast(engine::mat3(pivot))));
     addMeshRenderer(wheelMesh, meshes.steeringWheel, "Steering Wheel", materialFor);
     controller.steeringWheel = &wheel.transform();
-    // A tyre on every wheel mesh; the left side is the right-hand wheel turned round.
+    // A tyre on every wheel mesh; the left side is the right-hand wheel turned round. No car dents
+    // or repaints its wheels, so every wheel of this size shares one tyre mesh.
+    const engine::MeshPtr tyreMesh = CarPartMeshes::of(scene).get("Tyre", model.shape.wheels, meshes.tyre);
     std::array<engine::Object*, 4> tyres{};
     for (std::size_t i = 0; i < controller.Wheel_Transforms.size(); ++i) {
         engine::Object& holder = controller.Wheel_Transforms[i]->object();
         engine::Object& turned = scene.createObject("Tyre", &holder.transform());
         if (i % 2 == 0) turned.transform().setLocalEulerAngles(engine::vec3(0.0f, 180.0f, 0.0f));
-        addMeshRenderer(turned, meshes.tyre, "Tyre", materialFor);
+        addMeshRenderer(turned, tyreMesh, meshes.tyre, materialFor);
         if (i < tyres.size()) tyres[i] = &turned;
     }
-    addCarVariants(root, body, tyres, meshes, materialFor);
+    addCarVariants(root, body, tyres, meshes, model.shape.wheels, materialFor);
+    keepWheelsWhole(root, body, tyres);
 }
 
 }  // namespace content

@@ -35,7 +35,13 @@ engine::MaterialPtr litMaterial(const std::string& name, engine::Colour colour, 
 void addMeshRenderer(engine::Object& object, const MeshData& data, const std::string& name,
                      const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor) {
     if (data.empty()) return;
-    object.addComponent<engine::MeshFilter>().mesh = toEngineMesh(data, name);
+    addMeshRenderer(object, toEngineMesh(data, name), data, materialFor);
+}
+
+void addMeshRenderer(engine::Object& object, engine::MeshPtr mesh, const MeshData& data,
+                     const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor) {
+    if (data.empty() || !mesh) return;
+    object.addComponent<engine::MeshFilter>().mesh = std::move(mesh);
     auto& renderer = object.addComponent<engine::MeshRenderer>();
     for (const Submesh& s : data.submeshes)
         renderer.materials.push_back(materialFor(s.material));

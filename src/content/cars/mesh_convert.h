@@ -24,5 +24,8 @@ engine::MaterialPtr litMaterial(const std::string& name, engine::Colour colour, 
 /// Puts a mesh on an object with a material for each submesh, chosen by the submesh's slot name.
 void addMeshRenderer(engine::Object& object, const MeshData& data, const std::string& name,
                      const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor);
+/// The same with a mesh converted earlier from `data`, which other objects may share.
+void addMeshRenderer(engine::Object& object, engine::MeshPtr mesh, const MeshData& data,
+                     const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor);
 
 }  // namespace content

@@ -96,7 +96,12 @@ void PostProcessFeature::renderFinalPost(RenderContext& context) {
 
 void PostProcessFeature::runTemporalAa(RenderContext& context, TexturePtr& colour) {
     const CameraFrame& f = context.frame();
+    // A scene change leaves the old scene's cameras' histories, full-size targets, behind; a live
+    // camera's stays however long it goes undrawn.
+    std::erase_if(histories_,
+                  [](const auto& h) { return h.second.camera.id() != HandleId{} && !h.second.camera; });
     History& h = histories_[cameraKey(f)];
+    h.camera = f.camera;
     TextureDesc desc = targetLike(f, colour->format(), "TAA History");
     for (TexturePtr& t : h.textures) {
         if (!t || !t->desc().sameStorage(desc)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/handle.h"
+#include "engine/render/camera.h"
 #include "engine/render/post_passes.h"
 #include "engine/render/render_feature.h"
 
@@ -41,6 +42,7 @@ class PostProcessFeature final : public RenderFeature, public PostProcessor {
 
   private:
     struct History {
+        Ref<Camera> camera;  // the history goes with its camera
         TexturePtr textures[2];
         int current = 0;
         bool valid = false;

@@ -1,0 +1,18 @@
+#include "content/cars/car_part_meshes.h"
+
+#include "content/cars/mesh_convert.h"
+#include "engine/scene/scene.h"
+
+namespace content {
+
+CarPartMeshes& CarPartMeshes::of(engine::Scene& scene) {
+    return scene.extension<CarPartMeshes>();
+}
+
+engine::MeshPtr CarPartMeshes::get(const std::string& part, const CarWheels& wheels, const MeshData& data) {
+    engine::MeshPtr& mesh = meshes_[Key(part, wheels.radius, wheels.width)];
+    if (!mesh) mesh = toEngineMesh(data, part);
+    return mesh;
+}
+
+}  // namespace content

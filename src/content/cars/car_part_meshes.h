@@ -1,0 +1,36 @@
+#pragma once
+
+#include "content/geometry/car_shape.h"
+#include "content/geometry/mesh_data.h"
+#include "engine/render/mesh.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+/// The engine meshes of the parts that no car changes for itself (tyres and rims), one per part
+/// and wheel size for the whole scene: six cars of four wheels and four rim styles upload one
+/// tyre and four rims for each wheel size rather than a hundred and twenty meshes. Lives and goes
+/// with its scene: `CarPartMeshes::of(scene)`.
+class CarPartMeshes {
+  public:
+    explicit CarPartMeshes(engine::Scene&) {}
+    static CarPartMeshes& of(engine::Scene& scene);
+
+    /// The mesh of `part` for wheels of this size, converted from `data` on first use.
+    engine::MeshPtr get(const std::string& part, const CarWheels& wheels, const MeshData& data);
+    std::size_t size() const { return meshes_.size(); }
+
+  private:
+    // Part name, wheel radius and width in metres: all the geometry of a tyre or a rim depends on.
+    using Key = std::tuple<std::string, float, float>;
+    std::map<Key, engine::MeshPtr> meshes_;
+};
+
+}  // namespace content
