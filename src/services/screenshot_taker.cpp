@@ -43,7 +43,9 @@ std::filesystem::path ScreenshotTaker::nextPath() const {
 void ScreenshotTaker::start() {
     std::error_code ec;
     std::filesystem::create_directories(folder(), ec);
-    if (ec) logError("Screenshot folder {} could not be made: {}", folder().string(), ec.message());
+    // Only a warning: a read-only data folder already has its one error from the saved settings,
+    // and a screenshot that then fails reports itself.
+    if (ec) engine::logWarning("Screenshot folder {} could not be made: {}", folder().string(), ec.message());
 }
 
 void ScreenshotTaker::update() {

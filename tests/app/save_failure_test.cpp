@@ -1,0 +1,172 @@
+// Saving progress when the disk is full or the data folder is read-only: the game logs one clear
+// error, plays on with the values it has, and saves them once writing works again.
+#include "app/game_runtime.h"
+#include "content/game_scenes.h"
+#include "content/screens/garage_scene.h"
+#include "engine/core/log.h"
+#include "engine/host/clock.h"
+#include "engine/host/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
+#include "engine/ui/ui_system.h"
+#include "frontend/keys/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+namespace Keys = Korvath::Keys;
+
+enum class Fault { FullDisk, ReadOnlyFolder };
+
+/// Makes every write into `folder` fail while it is in force. A full disk is the store's
+/// temporary file leading to the full device, which refuses every write with "no space left";
+/// it is laid again before each frame because a failed save removes its temporary file.
+class WriteFault {
+  public:
+    WriteFault(Fault fault, std::filesystem::path folder) : fault_(fault), folder_(std::move(folder)) {}
+    void apply() {
+        if (fault_ == Fault::ReadOnlyFolder) {
+            ::chmod(folder_.c_str(), 0555);
+            return;
+        }
+        for (const char* name : {"prefs.json.tmp", "prefs.json.bak.tmp"}) {
+            std::error_code ec;
+            if (!std::filesystem::is_symlink(folder_ / name, ec))
+                std::filesystem::create_symlink("/dev/full", folder_ / name, ec);
+        }
+    }
+    void lift() {
+        if (fault_ == Fault::ReadOnlyFolder) {
+            ::chmod(folder_.c_str(), 0755);
+            return;
+        }
+        for (const char* name : {"prefs.json.tmp", "prefs.json.bak.tmp"})
+            std::filesystem::remove(folder_ / name);
+    }
+
+  private:
+    Fault fault_;
+    std::filesystem::path folder_;
+};
+
+class Game {
+  public:
+    Game(const std::filesystem::path& dataDir, std::function<void()> beforeFrame = {})
+        : beforeFrame_(std::move(beforeFrame)) {
+        platform::LaunchOptions options;
+        options.width = 640;
+        options.height = 360;
+        options.dataDir = dataDir;
+        const char* root = std::getenv("KORVATH_SOURCE_DIR");
+        options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
+        options.assetsDir = std::filesystem::path(root ? root : ".") / "assets";
+        std::string error;
+        runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
+        if (!runtime) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        runtime->renderer().drawing = false;
+        content = std::make_unique<content::GameContent>(runtime->world(), runtime->http());
+        runtime->world().loadScene(content->firstScene());
+    }
+    World& world() { return runtime->world(); }
+    Preferences& prefs() { return *world().service<Preferences>(); }
+    void frame() {
+        if (beforeFrame_) beforeFrame_();
+        clock.advance(1.0 / 30.0);
+        runtime->engine().runFrame();
+    }
+    bool until(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+    void tap(const std::string& name) {
+        ASSERT_TRUE(until([&] { return runtime->ui().findWidget(name).has_value(); }, 120)) << name;
+        const vec2 at = runtime->ui().findWidget(name)->screenRect.centre();
+        const PointerSample down{7, at, PointerSample::Phase::Down};
+        const PointerSample up{7, at, PointerSample::Phase::Up};
+        runtime->ui().processPointers(std::span(&down, 1));
+        runtime->ui().processPointers(std::span(&up, 1));
+        for (int i = 0; i < 3; ++i)
+            frame();
+    }
+
+    ManualClock clock;
+    std::unique_ptr<app::GameRuntime> runtime;
+    std::unique_ptr<content::GameContent> content;
+
+  private:
+    std::function<void()> beforeFrame_;
+};
+
+class SaveFailure : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(SaveFailure, OneErrorThePlayGoesOnAndTheValuesSaveOnceWritingWorks) {
+    if (GetParam() == Fault::ReadOnlyFolder && ::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root from writing";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        fmt::format("korvath-save-failure-{}-{}", ::getpid(), static_cast<int>(GetParam()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WriteFault fault(GetParam(), folder);
+    std::vector<std::string> errors;
+    Log::setSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    bool failing = true;
+    {
+        Game game(folder, [&] {
+            if (failing) fault.apply();
+        });
+        ASSERT_TRUE(game.runtime);
+        ASSERT_TRUE(
+            game.until([&] { return game.world().activeScene().name() == content::kGarageScene; }, 1200))
+            << "the garage never showed";
+        // A track chosen, several seconds of play: each save fails and is retried quietly.
+        game.tap("Level Card 0");
+        for (int i = 0; i < 150; ++i)
+            game.frame();
+        EXPECT_EQ(game.world().activeScene().name(), content::kGarageScene);
+        EXPECT_TRUE(game.prefs().isDirty());
+        EXPECT_EQ(game.prefs().getInt(Keys::TotalScores), 1400);
+        ASSERT_EQ(errors.size(), 1u) << "one error for the whole failing streak: "
+                                     << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find("cannot save"), std::string::npos) << errors[0];
+
+        failing = false;
+        fault.lift();
+        ASSERT_TRUE(game.until([&] { return !game.prefs().isDirty(); }, 30)) << "never saved after the fault";
+    }
+    Log::setSink({});
+    Preferences reread(folder);
+    EXPECT_EQ(reread.getInt(Keys::TotalScores), 1400);
+    EXPECT_EQ(reread.getInt(Keys::FirstRun), 3);
+    EXPECT_EQ(errors.size(), 1u);
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFailure, ::testing::Values(Fault::FullDisk, Fault::ReadOnlyFolder),
+                         [](const auto& p) {
+                             return p.param == Fault::FullDisk ? std::string("FullDisk")
+                                                               : std::string("ReadOnlyFolder");
+                         });
+
+}  // namespace
