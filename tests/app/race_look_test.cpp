@@ -62,6 +62,7 @@ class RaceView {
         quality_ = std::make_unique<content::GameQuality>(w);
         // The race's settings applier applies the saved level as the scene starts.
         w.service<engine::Preferences>()->setInt(Korvath::Keys::QualityLevel, 3);
+        w.service<engine::Preferences>()->setInt(Korvath::Keys::Ssr, 1);  // as a first run leaves it
         content::RaceSceneOptions scene;
         scene.dataDir = std::string(root ? root : ".") + "/assets";
         content::registerRaceScene(w, level, scene);
