@@ -36,6 +36,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kUntilLimit = 180.0;  // seconds an `until` step may wait
+constexpr int kFramesBeforeShot = 4;
 
 struct StepFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -91,7 +92,10 @@ class ScriptSession {
         }
         if (verb == "widgets") return listWidgets();
         if (verb == "shot") {
-            drawnFrame();
+            // A few drawn frames in a row, so that motion blur and the temporal histories see the
+            // frame before rather than the last one drawn, which may be long ago.
+            for (int i = 0; i < kFramesBeforeShot; ++i)
+                drawnFrame();
             if (!engine::captureFramebufferPng(rest(in), {width_, height_}))
                 throw StepFailure("the picture failed");
             return;
