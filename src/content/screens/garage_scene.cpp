@@ -204,8 +204,10 @@ void buildSet(engine::Scene& scene) {
     volume.profile->add<engine::MotionBlur>(true).intensity.overrideWith(0.35f);
     auto& dof = volume.profile->add<engine::DepthOfField>(true);
     dof.mode.overrideWith(engine::DepthOfFieldMode::Bokeh);
-    dof.focusDistance.overrideWith(6.4f);
-    dof.aperture.overrideWith(2.0f);
+    // Focused on the car's near side (the orbit runs 6.4 m from its centre), so the paint stays
+    // crisp and only the showroom beyond goes soft.
+    dof.focusDistance.overrideWith(5.6f);
+    dof.aperture.overrideWith(2.8f);
     volume.profile->add<Korvath::ScreenSpaceReflection>(true).state.overrideWith(
         Korvath::ScreenSpaceReflection::State::Enabled);
 
