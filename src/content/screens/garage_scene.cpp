@@ -192,7 +192,9 @@ void buildSet(engine::Scene& scene) {
     shadow.addComponent<Korvath::ShadowProjector_Settings>();
 
     auto& probe = scene.createObject("Showroom Probe").addComponent<engine::ReflectionProbe>();
-    probe.transform().setPosition(vec3(0.0f, 1.0f, 0.0f));
+    // Above the car's roof, under the halo: from inside the body the cube would see the car's own
+    // dark inner faces and mirror them across the floor as dark bands.
+    probe.transform().setPosition(vec3(0.0f, 2.6f, 0.0f));
     probe.mode = engine::ReflectionProbeMode::Realtime;
     probe.refreshInterval = 30;
     probe.size = vec3(80.0f, 30.0f, 80.0f);
