@@ -2,6 +2,7 @@
 
 #include "content/screens/screen_widgets.h"
 #include "content/screens/settings_panel.h"
+#include "content/screens/shared_row.h"
 #include "content/sounds/sound_bank.h"
 #include "content/tracks/minimap.h"
 #include "engine/render/post_settings.h"
@@ -426,10 +427,14 @@ void buildGameOver(Screens& s, Race_Manager& race) {
          "Your car is too damaged to go on", 20.0f, UiTheme::textDim);
     over->healthBar = *s.healthBar;
     over->fillArea = *s.healthFill;
-    Button& watch = action(box.transform(), "Watch Ad Button", "WATCH AD TO CONTINUE", {0.5f, 1}, {0, -210},
-                           {400, 64}, UiTheme::accent, *over, &Korvath::GameOver::Watch_Ad);
+    // The advert offer and the free continue take turns in one row, and share it after a
+    // continue has been used once.
+    Object& offer = ui::fixed(box.transform(), "Continue Offer", {0.5f, 1}, {0, -210}, {400, 64});
+    offer.addComponent<SharedRow>().width = 400.0f;
+    Button& watch = action(offer.transform(), "Watch Ad Button", "WATCH AD", {0.5f, 0.5f}, {0, 0}, {400, 64},
+                           UiTheme::accent, *over, &Korvath::GameOver::Watch_Ad);
     over->watchAD = watch.object();
-    Button& resume = action(box.transform(), "Continue Button", "CONTINUE", {0.5f, 1}, {0, -210}, {400, 64},
+    Button& resume = action(offer.transform(), "Continue Button", "CONTINUE", {0.5f, 0.5f}, {0, 0}, {400, 64},
                             UiTheme::accent, *over, &Korvath::GameOver::Resume);
     over->resume = resume.object();
     resume.object().setActive(false);
