@@ -487,8 +487,11 @@ struct Renderer::Impl {
             if (desc.sort == SortOrder::BackToFront) return a.distance > b.distance;
             return false;
         });
-        TexturePtr defaultEnv = boundEnvironment;
+        // A pass earlier in the frame may have installed a new default cube (the sky's capture):
+        // that one, not the one bound as the frame began, is what renderers outside probes see.
+        TexturePtr defaultEnv = frame.environment ? frame.environment->defaultReflection() : boundEnvironment;
         float defaultIntensity = frame.environment ? frame.environment->reflectionIntensity : 1.0f;
+        if (defaultEnv != boundEnvironment) setEnvironment(defaultEnv, defaultIntensity);
         bool motion = desc.passName == builtin::kPassMotionVectors;
         const auto planes = frustumPlanes(frame.nonJitteredViewProjection);
         bool receiving = true;  // renderers that do not receive shadows switch the keyword on
@@ -824,8 +827,10 @@ void Renderer::renderCamera(Camera& camera) {
     ctx.restoreCameraGlobals();
     double t = camera.world().time().time;
     list.setGlobalVector(id.time, vec4(float(t / 20.0), float(t), float(t * 2.0), float(t * 3.0)));
-    im.setLightingGlobals(frame, env);
+    // The skybox's reflection is captured before the lighting binds it, so a new sky is in the
+    // paint from its very first frame.
     if (frame.cameraType != CameraType::Reflection) im.captureSkybox(ctx, env);
+    im.setLightingGlobals(frame, env);
     ctx.submit();
 
     for (RenderPass* p : im.passes)
