@@ -64,8 +64,8 @@ constexpr std::array<int, 6> kCarPrices{0, 0, 2500, 4000, 6000, 8000};
 constexpr vec3 kTarget{0.0f, 0.55f, 0.0f};  // what the showroom camera looks at, metres
 
 // The car on the turntable is drawn on its own layer, which the showroom's probe leaves out: the
-// probe stands inside the car, which would otherwise fill its cube with the cabin, and a car's
-// paint mirrors the showroom around it, not the car.
+// probe stands just over the roof, which would otherwise fill the lower half of its cube, and a
+// car's paint mirrors the showroom around it, not itself.
 constexpr int kShowroomCarLayer = 11;
 
 struct Prepared {
