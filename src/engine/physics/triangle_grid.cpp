@@ -66,14 +66,15 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
     const std::size_t vertexCount = positions.size() / 3;
     corners_.clear();
     corners_.reserve(count * 3);
-    for (std::size_t i = 0; i < count * 3; ++i) {
-        const int k = triangles[i];
-        if (k < 0 || static_cast<std::size_t>(k) >= vertexCount) {
-            corners_.emplace_back(0, 0, 0);  // a broken index makes a degenerate triangle, never hit
-            continue;
+    const auto valid = [&](int k) { return k >= 0 && static_cast<std::size_t>(k) < vertexCount; };
+    for (std::size_t i = 0; i < count; ++i) {
+        const int* t = &triangles[i * 3];
+        for (int j = 0; j < 3; ++j) {
+            // A broken index makes the triangle a point, never hit.
+            const int k = valid(t[0]) && valid(t[1]) && valid(t[2]) ? t[j] : -1;
+            const float* p = k >= 0 ? &positions[static_cast<std::size_t>(k) * 3] : nullptr;
+            corners_.push_back(p ? btVector3(p[0], p[1], p[2]) : btVector3(0, 0, 0));
         }
-        const float* p = &positions[static_cast<std::size_t>(k) * 3];
-        corners_.emplace_back(p[0], p[1], p[2]);
     }
     grid_ = {};
     cellStart_.clear();
