@@ -629,7 +629,7 @@ bool rayEntersBox(const btBoxShape& box, const btTransform& boxToWorld, const bt
 /// static mesh through its triangle grid, every other shape with Bullet.
 struct RayTraversal {
     RayTraversal(RayQuery& query, const btVector3& start, const btVector3& end)
-        : q(query), from(start), to(end) {
+        : q(query), from(start), to(end), segment(start, end) {
         rayFrom.setIdentity();
         rayFrom.setOrigin(from);
         rayTo.setIdentity();
@@ -640,7 +640,7 @@ struct RayTraversal {
         if (!q.wants(object)) return;
         btVector3 lo, hi;
         object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-        if (StaticColliderGrid::segmentCrosses(lo, hi, from, to)) process(object);
+        if (segment.mayCross(lo, hi)) process(object);
     }
     void process(const btCollisionObject& object) {
         if (q.m_closestHitFraction == btScalar(0)) return;
@@ -701,6 +701,7 @@ struct RayTraversal {
 
     RayQuery& q;
     btVector3 from, to;
+    RaySegment segment;
     btTransform rayFrom, rayTo;
 };
 

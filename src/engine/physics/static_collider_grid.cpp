@@ -124,18 +124,23 @@ void StaticColliderGrid::lay() {
     }
 }
 
-bool StaticColliderGrid::segmentCrosses(const btVector3& boxLo, const btVector3& boxHi, const btVector3& from,
-                                        const btVector3& to) {
+RaySegment::RaySegment(const btVector3& start, const btVector3& end) : from(start), to(end) {
+    for (int i = 0; i < 3; ++i) {
+        const btScalar d = to[i] - from[i];
+        inverse[i] = d != 0 ? btScalar(1) / d : btScalar(0);
+    }
+}
+
+bool RaySegment::mayCross(const btVector3& lo, const btVector3& hi) const {
     constexpr btScalar kMargin = 1e-3f;  // metres
     btScalar enter = 0, exit = 1;
     for (int i = 0; i < 3; ++i) {
-        const btScalar d = to[i] - from[i];
-        const btScalar lo = boxLo[i] - kMargin, hi = boxHi[i] + kMargin;
-        if (d == 0) {
-            if (from[i] < lo || from[i] > hi) return false;
+        const btScalar low = lo[i] - kMargin, high = hi[i] + kMargin;
+        if (inverse[i] == 0) {
+            if (from[i] < low || from[i] > high) return false;
             continue;
         }
-        btScalar t0 = (lo - from[i]) / d, t1 = (hi - from[i]) / d;
+        btScalar t0 = (low - from[i]) * inverse[i], t1 = (high - from[i]) * inverse[i];
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         exit = std::min(exit, t1);

@@ -11,6 +11,16 @@ class btCollisionObject;
 
 namespace engine {
 
+/// A ray's segment with its reciprocal, for quick tests against boxes.
+struct RaySegment {
+    RaySegment(const btVector3& start, const btVector3& end);
+    /// Whether the segment may cross the box lo..hi (a millimetre's margin).
+    bool mayCross(const btVector3& lo, const btVector3& hi) const;
+
+    btVector3 from, to;
+    btVector3 inverse;  // 1 / (to - from) on each axis, 0 where the segment is level with it
+};
+
 /// The static colliders of a world (track meshes, barriers, triggers) filed by their bounds in a
 /// grid of columns over x and z, so that a ray meets only those near its path instead of walking
 /// the broadphase's tree of every object. Colliders far larger than a cell (a whole track's mesh,
@@ -32,9 +42,6 @@ class StaticColliderGrid {
 
     std::size_t size() const { return entries_.size() - free_.size(); }
 
-    /// Whether the segment from..to may cross the box lo..hi (a millimetre's margin).
-    static bool segmentCrosses(const btVector3& lo, const btVector3& hi, const btVector3& from,
-                               const btVector3& to);
 
   private:
     struct Entry {
@@ -68,11 +75,12 @@ void StaticColliderGrid::walk(const btVector3& from, const btVector3& to, const 
             e.stamp = 0;
         stamp_ = 1;
     }
+    const RaySegment segment(from, to);
     const auto offer = [&](int slot) {
         Entry& e = entries_[static_cast<std::size_t>(slot)];
         if (!e.object || e.stamp == stamp_) return;
         e.stamp = stamp_;
-        if (segmentCrosses(e.lo, e.hi, from, to)) visit(*e.object);
+        if (segment.mayCross(e.lo, e.hi)) visit(*e.object);
     };
     grid_.walk(from, to, limit, [&](int cell, btScalar, btScalar) {
         const std::uint32_t end = cellStart_[static_cast<std::size_t>(cell) + 1];

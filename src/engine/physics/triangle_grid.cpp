@@ -12,14 +12,13 @@ namespace {
 constexpr std::int64_t kCellsPerTriangle = 8;
 constexpr std::int64_t kMaxCells = std::int64_t{1} << 22;
 
-/// The crossing of the segment from..to with one triangle, as a fraction of the segment, when
-/// nearer than `best`. The point may lie outside the edges by a ten-thousandth of the triangle's
+/// The crossing of the segment from..to with the triangle a, b, c, whose unnormalised normal is
+/// (b - a) x (c - a) and plane a . n, as a fraction of the segment, when nearer than `best`. The point may lie outside the edges by a ten-thousandth of the triangle's
 /// size, so a ray down a shared edge finds one of its two triangles. Writes the ray-facing unit
 /// normal.
-bool crossTriangle(const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& from,
-                   const btVector3& to, btScalar best, btScalar& fraction, btVector3& normal) {
-    btVector3 n = (b - a).cross(c - a);
-    const btScalar plane = a.dot(n);
+bool crossTriangle(const btVector3& a, const btVector3& b, const btVector3& c, btVector3 n, btScalar plane,
+                   const btVector3& from, const btVector3& to, btScalar best, btScalar& fraction,
+                   btVector3& normal) {
     btScalar fromSide = n.dot(from);
     fromSide -= plane;
     btScalar toSide = n.dot(to);
@@ -75,6 +74,13 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
             const float* p = k >= 0 ? &positions[static_cast<std::size_t>(k) * 3] : nullptr;
             corners_.push_back(p ? btVector3(p[0], p[1], p[2]) : btVector3(0, 0, 0));
         }
+    }
+    normals_.resize(count);
+    planes_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const btVector3* t = &corners_[i * 3];
+        normals_[i] = (t[1] - t[0]).cross(t[2] - t[0]);
+        planes_[i] = t[0].dot(normals_[i]);
     }
     grid_ = {};
     cellStart_.clear();
@@ -161,12 +167,14 @@ bool TriangleGrid::raycast(const btVector3& from, const btVector3& to, btScalar&
         const auto c = static_cast<std::size_t>(cell);
         if (cellStart_[c] == cellStart_[c + 1]) return;
         // The ray's height over the column, a little wider than the walk's rounding.
-        const btScalar a = w0 + dw * (enter - btScalar(1e-4)), b = w0 + dw * (exit + btScalar(1e-4));
+        const btScalar a = w0 + dw * (enter - btScalar(1e-4));
+        const btScalar b = w0 + dw * (std::min(exit, fraction) + btScalar(1e-4));
         if (std::max(a, b) < cellLow_[c] || std::min(a, b) > cellHigh_[c]) return;
         for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
             const std::uint32_t i = cellTriangles_[k];
             const btVector3* t = &corners_[std::size_t{i} * 3];
-            if (crossTriangle(t[0], t[1], t[2], from, to, fraction, fraction, normal)) {
+            const btVector3& n = normals_[i];
+            if (crossTriangle(t[0], t[1], t[2], n, planes_[i], from, to, fraction, fraction, normal)) {
                 triangle = static_cast<int>(i);
                 found = true;
             }
