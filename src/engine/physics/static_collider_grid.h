@@ -42,7 +42,6 @@ class StaticColliderGrid {
 
     std::size_t size() const { return entries_.size() - free_.size(); }
 
-
   private:
     struct Entry {
         const btCollisionObject* object = nullptr;  // null for a free slot

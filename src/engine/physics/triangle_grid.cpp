@@ -13,9 +13,9 @@ constexpr std::int64_t kCellsPerTriangle = 8;
 constexpr std::int64_t kMaxCells = std::int64_t{1} << 22;
 
 /// The crossing of the segment from..to with the triangle a, b, c, whose unnormalised normal is
-/// (b - a) x (c - a) and plane a . n, as a fraction of the segment, when nearer than `best`. The point may lie outside the edges by a ten-thousandth of the triangle's
-/// size, so a ray down a shared edge finds one of its two triangles. Writes the ray-facing unit
-/// normal.
+/// (b - a) x (c - a) and plane a . n, as a fraction of the segment, when nearer than `best`. The point may
+/// lie outside the edges by a ten-thousandth of the triangle's size, so a ray down a shared edge finds one of
+/// its two triangles. Writes the ray-facing unit normal.
 bool crossTriangle(const btVector3& a, const btVector3& b, const btVector3& c, btVector3 n, btScalar plane,
                    const btVector3& from, const btVector3& to, btScalar best, btScalar& fraction,
                    btVector3& normal) {

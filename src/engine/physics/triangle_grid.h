@@ -31,9 +31,9 @@ class TriangleGrid {
 
   private:
     ColumnGrid grid_;
-    std::vector<btVector3> corners_;  // three a triangle
-    std::vector<btVector3> normals_;  // (b - a) x (c - a), not normalised
-    std::vector<btScalar> planes_;    // a . normal
+    std::vector<btVector3> corners_;        // three a triangle
+    std::vector<btVector3> normals_;        // (b - a) x (c - a), not normalised
+    std::vector<btScalar> planes_;          // a . normal
     std::vector<std::uint32_t> cellStart_;  // cellCount + 1 offsets into cellTriangles_
     std::vector<std::uint32_t> cellTriangles_;
     std::vector<btScalar> cellLow_, cellHigh_;  // each cell's triangles' span across the plane
