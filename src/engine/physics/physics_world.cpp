@@ -465,8 +465,9 @@ void PhysicsWorld::rebalanceStillTree() {
     // Below this many leaves the build pairs nodes bottom-up, which costs the cube of the count.
     constexpr int kBottomUpLeaves = 4;
     // Colliders that stop moving pass into the broadphase's tree of still objects one insertion
-    // at a time, which leaves it lopsided, and every ray pays for the extra nodes. It is rebuilt
-    // top-down once they have settled: a few steps after a load or after a collider moved.
+    // at a time, which leaves it lopsided, and every pair search and sweep pays for the extra
+    // nodes. It is rebuilt top-down once they have settled: a few steps after a load or after a
+    // collider moved. (Rays do not walk it: they go through the grid of static colliders.)
     btDbvtBroadphase& broadphase = bullet_->broadphase;
     if (broadphase.m_fixedleft <= 0) return;
     broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
