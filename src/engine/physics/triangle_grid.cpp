@@ -63,43 +63,37 @@ bool touchesRectangle(const btVector3* t, int u, int v, btScalar loU, btScalar l
 void TriangleGrid::build(std::span<const float> positions, std::span<const int> triangles) {
     const std::size_t count = triangles.size() / 3;
     const std::size_t vertexCount = positions.size() / 3;
-    corners_.clear();
-    corners_.reserve(count * 3);
+    triangles_.resize(count);
     const auto valid = [&](int k) { return k >= 0 && static_cast<std::size_t>(k) < vertexCount; };
     for (std::size_t i = 0; i < count; ++i) {
         const int* t = &triangles[i * 3];
+        Triangle& out = triangles_[i];
         for (int j = 0; j < 3; ++j) {
             // A broken index makes the triangle a point, never hit.
             const int k = valid(t[0]) && valid(t[1]) && valid(t[2]) ? t[j] : -1;
             const float* p = k >= 0 ? &positions[static_cast<std::size_t>(k) * 3] : nullptr;
-            corners_.push_back(p ? btVector3(p[0], p[1], p[2]) : btVector3(0, 0, 0));
+            out.corner[j] = p ? btVector3(p[0], p[1], p[2]) : btVector3(0, 0, 0);
         }
-    }
-    normals_.resize(count);
-    planes_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const btVector3* t = &corners_[i * 3];
-        normals_[i] = (t[1] - t[0]).cross(t[2] - t[0]);
-        planes_[i] = t[0].dot(normals_[i]);
+        out.normal = (out.corner[1] - out.corner[0]).cross(out.corner[2] - out.corner[0]);
+        out.normal.setW(out.corner[0].dot(out.normal));
     }
     grid_ = {};
-    cellStart_.clear();
+    cells_.clear();
     cellTriangles_.clear();
-    cellLow_.clear();
-    cellHigh_.clear();
     if (count == 0) return;
 
-    btVector3 lo = corners_[0], hi = corners_[0];
-    for (const btVector3& p : corners_) {
-        lo.setMin(p);
-        hi.setMax(p);
-    }
+    btVector3 lo = triangles_[0].corner[0], hi = lo;
+    for (const Triangle& t : triangles_)
+        for (const btVector3& p : t.corner) {
+            lo.setMin(p);
+            hi.setMax(p);
+        }
     const btVector3 extent = hi - lo;
     const int w = extent.minAxis();
     const int u = w == 0 ? 1 : 0, v = w == 2 ? 1 : 2;
     btScalar footprint = 0;  // summed squared triangle sizes across the grid's plane
     for (std::size_t i = 0; i < count; ++i) {
-        const btVector3* t = &corners_[i * 3];
+        const btVector3* t = triangles_[i].corner;
         const btScalar su = std::max({t[0][u], t[1][u], t[2][u]}) - std::min({t[0][u], t[1][u], t[2][u]});
         const btScalar sv = std::max({t[0][v], t[1][v], t[2][v]}) - std::min({t[0][v], t[1][v], t[2][v]});
         footprint += std::max(su, sv) * std::max(su, sv);
@@ -112,11 +106,10 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
                                 kCellsPerTriangle * static_cast<std::int64_t>(count), kMaxCells});
     grid_.cover(lo, hi, u, v, cells);
 
-    // Two passes: count each cell's triangles, then file them. A triangle goes in each cell its
-    // shadow touches, with a margin of a hundredth of a cell.
+    // A triangle goes in each cell its shadow touches, with a margin of a hundredth of a cell.
     const btScalar margin = grid_.cellSize * btScalar(0.01);
     const auto eachCell = [&](std::size_t i, auto&& f) {
-        const btVector3* t = &corners_[i * 3];
+        const btVector3* t = triangles_[i].corner;
         const int u0 = grid_.columnU(std::min({t[0][u], t[1][u], t[2][u]}) - margin);
         const int u1 = grid_.columnU(std::max({t[0][u], t[1][u], t[2][u]}) + margin);
         const int v0 = grid_.columnV(std::min({t[0][v], t[1][v], t[2][v]}) - margin);
@@ -133,27 +126,28 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
                 }
             }
     };
-    const std::size_t cellCount = static_cast<std::size_t>(grid_.cellCount());
-    cellStart_.assign(cellCount + 1, 0);
+    // Two passes: count each cell's triangles, then file them with the height (across the
+    // plane) they span, widened by the edges' tolerance.
+    cells_.assign(static_cast<std::size_t>(grid_.cellCount()), Cell{});
     for (std::size_t i = 0; i < count; ++i)
-        eachCell(i, [&](int c) { ++cellStart_[static_cast<std::size_t>(c) + 1]; });
-    for (std::size_t c = 1; c < cellStart_.size(); ++c)
-        cellStart_[c] += cellStart_[c - 1];
-    cellTriangles_.resize(cellStart_.back());
-    // The height (across the plane) each cell's triangles span, widened by the edges' tolerance.
-    cellLow_.assign(cellCount, BT_LARGE_FLOAT);
-    cellHigh_.assign(cellCount, -BT_LARGE_FLOAT);
-    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+        eachCell(i, [&](int c) { ++cells_[static_cast<std::size_t>(c)].count; });
+    std::uint32_t first = 0;
+    for (Cell& c : cells_) {
+        c.first = first;
+        first += c.count;
+        c.count = 0;
+    }
+    cellTriangles_.resize(first);
     for (std::size_t i = 0; i < count; ++i) {
-        const btVector3* t = &corners_[i * 3];
+        const btVector3* t = triangles_[i].corner;
         const btScalar low = std::min({t[0][w], t[1][w], t[2][w]}),
                        high = std::max({t[0][w], t[1][w], t[2][w]});
         const btScalar slack = btScalar(1e-3) * (high - low + grid_.cellSize) + btScalar(1e-3);
-        eachCell(i, [&](int c) {
-            const auto k = static_cast<std::size_t>(c);
-            cellTriangles_[fill[k]++] = static_cast<std::uint32_t>(i);
-            cellLow_[k] = std::min(cellLow_[k], low - slack);
-            cellHigh_[k] = std::max(cellHigh_[k], high + slack);
+        eachCell(i, [&](int k) {
+            Cell& c = cells_[static_cast<std::size_t>(k)];
+            cellTriangles_[c.first + c.count++] = static_cast<std::uint32_t>(i);
+            c.low = std::min(c.low, low - slack);
+            c.high = std::max(c.high, high + slack);
         });
     }
 }
@@ -164,17 +158,17 @@ bool TriangleGrid::raycast(const btVector3& from, const btVector3& to, btScalar&
     const int w = 3 - grid_.axisU - grid_.axisV;
     const btScalar w0 = from[w], dw = to[w] - from[w];
     grid_.walk(from, to, fraction, [&](int cell, btScalar enter, btScalar exit) {
-        const auto c = static_cast<std::size_t>(cell);
-        if (cellStart_[c] == cellStart_[c + 1]) return;
+        const Cell& c = cells_[static_cast<std::size_t>(cell)];
+        if (c.count == 0) return;
         // The ray's height over the column, a little wider than the walk's rounding.
         const btScalar a = w0 + dw * (enter - btScalar(1e-4));
         const btScalar b = w0 + dw * (std::min(exit, fraction) + btScalar(1e-4));
-        if (std::max(a, b) < cellLow_[c] || std::min(a, b) > cellHigh_[c]) return;
-        for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+        if (std::max(a, b) < c.low || std::min(a, b) > c.high) return;
+        for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
             const std::uint32_t i = cellTriangles_[k];
-            const btVector3* t = &corners_[std::size_t{i} * 3];
-            const btVector3& n = normals_[i];
-            if (crossTriangle(t[0], t[1], t[2], n, planes_[i], from, to, fraction, fraction, normal)) {
+            const Triangle& t = triangles_[i];
+            if (crossTriangle(t.corner[0], t.corner[1], t.corner[2], t.normal, t.normal.w(), from, to,
+                              fraction, fraction, normal)) {
                 triangle = static_cast<int>(i);
                 found = true;
             }

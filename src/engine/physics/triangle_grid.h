@@ -26,17 +26,24 @@ class TriangleGrid {
     bool raycast(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,
                  int& triangle) const;
 
-    int triangleCount() const { return static_cast<int>(corners_.size() / 3); }
+    int triangleCount() const { return static_cast<int>(triangles_.size()); }
     const ColumnGrid& grid() const { return grid_; }
 
   private:
+    /// One cache line a triangle.
+    struct alignas(64) Triangle {
+        btVector3 corner[3];
+        btVector3 normal;  // (b - a) x (c - a), not normalised; w holds the plane, a . normal
+    };
+    struct Cell {
+        std::uint32_t first = 0, count = 0;                     // in cellTriangles_
+        btScalar low = BT_LARGE_FLOAT, high = -BT_LARGE_FLOAT;  // the triangles' span across the plane
+    };
+
     ColumnGrid grid_;
-    std::vector<btVector3> corners_;        // three a triangle
-    std::vector<btVector3> normals_;        // (b - a) x (c - a), not normalised
-    std::vector<btScalar> planes_;          // a . normal
-    std::vector<std::uint32_t> cellStart_;  // cellCount + 1 offsets into cellTriangles_
+    std::vector<Triangle> triangles_;
+    std::vector<Cell> cells_;
     std::vector<std::uint32_t> cellTriangles_;
-    std::vector<btScalar> cellLow_, cellHigh_;  // each cell's triangles' span across the plane
 };
 
 }  // namespace engine
