@@ -9,8 +9,8 @@ namespace engine {
 
 namespace {
 
-constexpr btScalar kCellSize = 8.0f;         // metres: a few barrier boxes a cell
-constexpr int kLargeCells = 64;              // a collider over more cells than this stays loose
+constexpr btScalar kCellSize = 4.0f;         // metres: a barrier box or two a cell
+constexpr int kLargeCells = 256;             // a collider over more cells than this stays loose
 constexpr std::size_t kLooseBeforeLay = 32;  // colliders added or moved before the grid is laid again
 constexpr std::int64_t kMaxCells = std::int64_t{1} << 20;
 
