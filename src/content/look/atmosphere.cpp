@@ -77,6 +77,9 @@ void fillProfile(engine::VolumeProfile& profile, const AtmosphereSettings& setti
     clouds.globalSpeed.overrideWith(e.windSpeed * 3.6f);  // m/s to km/h
     // The wind blows away from the sun's side, so the clouds drift across the view of the sunset.
     clouds.globalOrientation.overrideWith(std::fmod(e.sunAzimuth + 180.0f, 360.0f));
+    // Under a cloud the open sky still lights the ground: the shadow takes most of the sun, not
+    // all of it, so shaded grass and tarmac keep their colour instead of going black.
+    clouds.shadowOpacity.overrideWith(0.6f);
 
     if (settings.reflections) profile.add<ScreenSpaceReflection>(true);
 }
