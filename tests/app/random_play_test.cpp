@@ -1,144 +1,155 @@
 // Random play through the real input path: a seeded stream of taps (on buttons and anywhere),
 // held keys, the back key, window resizes and trips to the background, from the splash over the
 // garage's screens, into a race with its pause menu, and through a race driven to its results.
-// Nothing may log an error; under the sanitizers nothing may touch memory it does not own.
-#include "app/game_runtime.h"
+// Nothing may log an error but the few the game is meant to log; under the sanitizers nothing
+// may touch memory it does not own.
 #include "app/race_run.h"
-#include "content/game_scenes.h"
-#include "content/screens/garage_scene.h"
+#include "content/screens/splash_scene.h"
 #include "content/tracks/race_scene.h"
 #include "engine/core/log.h"
-#include "engine/host/clock.h"
-#include "engine/host/engine.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/object.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/world.h"
 #include "engine/ui/button.h"
-#include "engine/ui/ui_system.h"
 #include "race/race_manager.h"
+#include "support/booted_game.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace engine;
 
-constexpr double kFrameSeconds = 1.0 / 30.0;
+// A coarse step keeps the run short: five physics steps a frame, and a tap still lasts a frame.
+constexpr double kFrameSeconds = 0.1;
+// Drawing is the slow part of a frame; one in this many is drawn, and each frame after a resize,
+// so that the renderer still meets every scene and size.
+constexpr int kDrawEvery = 24;
 
-/// Collects every error line logged while it lives.
+/// Frames in `s` seconds of play.
+constexpr int seconds(double s) {
+    return static_cast<int>(s / kFrameSeconds);
+}
+
+/// Errors the game logs on purpose, with the reason each is not a fault.
+struct KnownError {
+    std::string_view line;
+    std::string_view reason;
+};
+constexpr KnownError kKnownErrors[] = {
+    {"Rewarded Inter Shown.",
+     "the rewarded interstitial shown in place of an interstitial reports its end at error level"},
+};
+
+/// Collects every error line logged while it lives, but the known ones.
 class ErrorLog {
   public:
     ErrorLog() {
         Log::setSink([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) errors.emplace_back(line);
+            if (level != LogLevel::Error) return;
+            const bool known =
+                std::ranges::any_of(kKnownErrors, [&](const KnownError& k) { return k.line == line; });
+            if (!known) errors.emplace_back(line);
         });
     }
     ~ErrorLog() { Log::setSink({}); }
+    ErrorLog(const ErrorLog&) = delete;
+    ErrorLog& operator=(const ErrorLog&) = delete;
     std::vector<std::string> errors;
 };
 
 class RandomPlayer {
   public:
-    RandomPlayer(const std::filesystem::path& dataDir, std::uint32_t seed) : random_(seed) {
-        platform::LaunchOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.dataDir = dataDir;
-        const char* root = std::getenv("KORVATH_SOURCE_DIR");
-        options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
-        options.assetsDir = std::filesystem::path(root ? root : ".") / "assets";
-        std::string error;
-        runtime_ = app::GameRuntime::open(options, clock_, app::GameRuntime::Surface::Offscreen, error);
-        if (!runtime_) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        // Drawing every frame would only slow the run down; one frame in a few is drawn so that
-        // the renderer meets each size and scene.
-        runtime_->renderer().drawing = false;
-        content_ = std::make_unique<content::GameContent>(runtime_->world(), runtime_->http());
-        runtime_->engine().setEventSource([this] { feed(); });
-        runtime_->world().loadScene(content_->firstScene());
+    RandomPlayer(const std::filesystem::path& dataDir, std::uint32_t seed)
+        : random_(seed),
+          game_({.dataDir = dataDir,
+                 .width = 320,
+                 .height = 180,
+                 .frameSeconds = kFrameSeconds,
+                 .drawing = false}) {
+        if (!game_.ready()) return;
+        game_.runtime->engine().setEventSource([this] { feed(); });
+        game_.beforeFrame = [this] {
+            game_.runtime->renderer().drawing = ++frameCount_ % kDrawEvery == 0 || drawNext_;
+        };
+        game_.afterFrame = [this] { observe(); };
     }
     ~RandomPlayer() {
-        if (runtime_) runtime_->engine().setEventSource({});
+        if (game_.ready()) game_.runtime->engine().setEventSource({});
     }
+    RandomPlayer(const RandomPlayer&) = delete;
+    RandomPlayer& operator=(const RandomPlayer&) = delete;
 
-    bool ready() const { return runtime_ != nullptr; }
-    World& world() { return runtime_->world(); }
-    std::string scene() { return world().activeScene().name(); }
-    const std::set<std::string>& scenesSeen() const { return scenes_; }
-    const std::set<std::string>& widgetsTapped() const { return tapped_; }
-    int frameCount() const { return frameCount_; }
-
-    void frame() {
-        clock_.advance(kFrameSeconds);
-        runtime_->renderer().drawing = ++frameCount_ % 16 == 0;
-        runtime_->engine().runFrame();
-        if (observer_) {
-            observer_->autopilot();
-            observer_->frame();
-        }
-        scenes_.insert(scene());
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
-    void wait(double seconds) { frames(std::max(1, static_cast<int>(seconds / kFrameSeconds))); }
-    bool until(const std::function<bool()>& done, double seconds) {
-        for (double t = 0; t < seconds; t += kFrameSeconds) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-    bool visible(const std::string& name) { return runtime_->ui().findWidget(name).has_value(); }
+    support::BootedGame& game() { return game_; }
+    const std::set<std::string>& seen() const { return seen_; }
+    const std::set<std::string>& tapped() const { return tapped_; }
 
     /// One random event, then a few frames for it to take effect.
     void randomEvent() {
         const int roll = pick(0, 99);
-        if (roll < 45)
+        if (roll < 50)
             tapButton();
         else if (roll < 60)
             tapAnywhere();
-        else if (roll < 75)
+        else if (roll < 78)
             pressKey();
-        else if (roll < 80)
+        else if (roll < 84)
             resize();
-        else if (roll < 85)
+        else if (roll < 90)
             background();
         else
-            wait(pickSeconds(0.05, 0.5));
+            wait(pickReal(0.1, 0.6));
+    }
+    void randomEvents(int n) {
+        for (int i = 0; i < n; ++i)
+            randomEvent();
+    }
+
+    /// A fresh race of `level`, even when one is already on.
+    bool enterRace(int level) {
+        game_.world().loadScene(content::raceSceneName(level));
+        game_.frame();  // the scene changes at the end of this frame
+        return game_.until([&] { return content::raceSceneLevel(game_.scene()) == level; }, seconds(30));
     }
 
     /// Leaves the rest of a race to the computer: it starts the race and drives the player's car.
-    void driveToTheFinish() { observer_ = std::make_unique<app::RaceObserver>(world()); }
+    void driveToTheFinish() { observer_ = std::make_unique<app::RaceObserver>(game_.world()); }
     void stopDriving() { observer_.reset(); }
 
   private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    double pickSeconds(double low, double high) {
+    double pickReal(double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random_);
+    }
+    void wait(double seconds) { game_.frames(std::max(1, static_cast<int>(seconds / kFrameSeconds))); }
+
+    /// What the player has met so far: scenes, and the panels that matter within them.
+    void observe() {
+        drawNext_ = false;
+        if (observer_) {
+            observer_->autopilot();
+            observer_->frame();
+        }
+        seen_.insert(game_.scene());
+        for (const char* panel : {"Pause Menu", "Results Card"})
+            if (game_.visible(panel)) seen_.insert(panel);
     }
 
     void feed() {
         while (!pending_.empty()) {
-            runtime_->engine().events().handle(pending_.front());
+            game_.runtime->engine().events().handle(pending_.front());
             pending_.pop_front();
         }
     }
@@ -156,7 +167,7 @@ class RandomPlayer {
         pending_.push_back(e);
     }
     void finger(Uint32 type, vec2 window) {
-        const Screen& screen = world().screen();
+        const Screen& screen = game_.world().screen();
         SDL_Event e{};
         e.type = type;
         e.tfinger.fingerId = 3;
@@ -173,26 +184,31 @@ class RandomPlayer {
             mouse(SDL_MOUSEMOTION, window);
             mouse(SDL_MOUSEBUTTONDOWN, window);
         }
-        wait(pick(0, 4) == 0 ? pickSeconds(0.3, 1.0) : 0.05);
+        wait(pick(0, 4) == 0 ? pickReal(0.3, 1.0) : kFrameSeconds);
         if (touch)
             finger(SDL_FINGERUP, window);
         else
             mouse(SDL_MOUSEBUTTONUP, window);
-        frames(2);
+        game_.frames(2);
     }
 
+    /// A visible button, most often one not tapped before, so that the stream goes deep.
     void tapButton() {
-        std::vector<WidgetInfo> buttons;
-        for (WidgetInfo& w : runtime_->ui().visibleWidgets())
-            if (w.object->getComponent<Button>()) buttons.push_back(std::move(w));
+        std::vector<WidgetInfo> buttons, fresh;
+        for (WidgetInfo& w : game_.ui().visibleWidgets()) {
+            if (!w.object->getComponent<Button>()) continue;
+            if (!tapped_.contains(w.name)) fresh.push_back(w);
+            buttons.push_back(std::move(w));
+        }
         if (buttons.empty()) return tapAnywhere();
-        const WidgetInfo& chosen = buttons[static_cast<std::size_t>(pick(0, int(buttons.size()) - 1))];
+        const auto& from = !fresh.empty() && pick(0, 3) != 0 ? fresh : buttons;
+        const WidgetInfo& chosen = from[static_cast<std::size_t>(pick(0, int(from.size()) - 1))];
         tapped_.insert(chosen.name);
         press(chosen.windowPoint);
     }
     void tapAnywhere() {
-        const Screen& screen = world().screen();
-        press({pickSeconds(0, screen.width), pickSeconds(0, screen.height)});
+        const Screen& screen = game_.world().screen();
+        press({pickReal(0, screen.width), pickReal(0, screen.height)});
     }
 
     void pressKey() {
@@ -203,18 +219,18 @@ class RandomPlayer {
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = kKeys[pick(0, int(std::size(kKeys)) - 1)];
         pending_.push_back(e);
-        wait(pick(0, 2) == 0 ? pickSeconds(0.3, 1.0) : 0.05);
+        wait(pick(0, 2) == 0 ? pickReal(0.3, 1.0) : kFrameSeconds);
         e.type = SDL_KEYUP;
         pending_.push_back(e);
-        frames(1);
+        game_.frames(1);
     }
 
     /// The offscreen surface has no window to drag, so the new size is set where the engine's
     /// resize handling would put it, and the platform's size event follows.
     void resize() {
-        static constexpr ivec2 kSizes[] = {{640, 360}, {480, 270}, {320, 480}, {800, 360}, {200, 120}};
+        static constexpr ivec2 kSizes[] = {{320, 180}, {240, 135}, {180, 320}, {400, 180}, {96, 64}};
         const ivec2 size = kSizes[pick(0, int(std::size(kSizes)) - 1)];
-        Screen& screen = world().screen();
+        Screen& screen = game_.world().screen();
         screen.width = screen.renderWidth = size.x;
         screen.height = screen.renderHeight = size.y;
         SDL_Event e{};
@@ -223,7 +239,8 @@ class RandomPlayer {
         e.window.data1 = size.x;
         e.window.data2 = size.y;
         pending_.push_back(e);
-        frames(2);
+        drawNext_ = true;
+        game_.frames(2);
     }
 
     /// To the background and back, the way a phone does it or a desktop window losing focus.
@@ -237,69 +254,65 @@ class RandomPlayer {
             e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
         }
         pending_.push_back(e);
-        wait(pickSeconds(0.1, 0.5));
+        wait(pickReal(0.1, 0.5));
         if (phone)
             e.type = SDL_APP_DIDENTERFOREGROUND;
         else
             e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
         pending_.push_back(e);
-        frames(2);
+        game_.frames(2);
     }
 
     std::mt19937 random_;
-    ManualClock clock_;
-    std::unique_ptr<app::GameRuntime> runtime_;
-    std::unique_ptr<content::GameContent> content_;
+    support::BootedGame game_;
     std::unique_ptr<app::RaceObserver> observer_;
     std::deque<SDL_Event> pending_;
-    std::set<std::string> scenes_;
+    std::set<std::string> seen_;
     std::set<std::string> tapped_;
     int frameCount_ = 0;
+    bool drawNext_ = false;
 };
 
-TEST(RandomPlay, ASeededStreamOfEventsOverEveryScreenLogsNoError) {
+TEST(RandomPlay, ASeededStreamOfEventsOverEveryScreenLogsOnlyTheErrorsMeantToBeLogged) {
     const auto folder = std::filesystem::temp_directory_path() / fmt::format("korvath-random-{}", ::getpid());
     std::filesystem::remove_all(folder);
     ErrorLog log;
     {
         RandomPlayer player(folder, 20261230);
-        ASSERT_TRUE(player.ready());
-        const auto inGarage = [&] { return player.scene() == content::kGarageScene; };
-        const auto inRace = [&] { return content::raceSceneLevel(player.scene()) >= 0; };
+        support::BootedGame& game = player.game();
+        ASSERT_TRUE(game.ready());
+        const auto inGarage = [&] { return game.scene() == content::kGarageScene; };
 
         // The splash takes its own events and hands over to the garage; in the garage the
         // stream goes where its buttons lead, a race included when it can be bought.
-        for (int i = 0; i < 20; ++i)
-            player.randomEvent();
-        ASSERT_TRUE(player.until(inGarage, 60))
-            << "the garage never showed; the scene is " << player.scene()
-            << (player.world().quitRequested() ? ", and the game was asked to quit" : "");
-        for (int i = 0; i < 150; ++i)
-            player.randomEvent();
-        fmt::print(stderr, "garage done after {} frames\n", player.frameCount());
+        player.randomEvents(10);
+        ASSERT_TRUE(game.until(inGarage, seconds(60)))
+            << "the garage never showed; the scene is " << game.scene()
+            << (game.world().quitRequested() ? ", and the game was asked to quit" : "");
+        player.randomEvents(80);
 
         // A race of the first track with its pause menu, back key and all.
-        player.world().loadScene(content::raceSceneName(0));
-        ASSERT_TRUE(player.until(inRace, 30)) << "the race never loaded";
-        for (int i = 0; i < 100 && inRace(); ++i)
-            player.randomEvent();
-        fmt::print(stderr, "race done after {} frames\n", player.frameCount());
+        ASSERT_TRUE(player.enterRace(0)) << "the race never loaded";
+        player.randomEvents(100);
 
         // A race driven to the finish, then the results panel and wherever it leads.
-        player.world().loadScene(content::raceSceneName(0));
-        ASSERT_TRUE(player.until(inRace, 30)) << "the race never loaded";
-        // One lap is enough to reach the results.
-        if (auto* race = player.world().find<Korvath::Race_Manager>()) race->totalLaps = 1;
+        ASSERT_TRUE(player.enterRace(0)) << "the race never loaded";
+        if (auto* race = game.world().find<Korvath::Race_Manager>())
+            race->totalLaps = 0;  // the first line crossing finishes
         player.driveToTheFinish();
-        ASSERT_TRUE(player.until([&] { return player.visible("Results Card"); }, 600))
+        ASSERT_TRUE(game.until([&] { return game.visible("Results Card"); }, seconds(120)))
             << "the race never finished";
         player.stopDriving();
-        fmt::print(stderr, "finish after {} frames\n", player.frameCount());
-        for (int i = 0; i < 60; ++i)
-            player.randomEvent();
+        player.randomEvents(30);
 
-        EXPECT_TRUE(player.scenesSeen().contains(content::kGarageScene));
-        EXPECT_GT(player.widgetsTapped().size(), 20u) << "the stream hardly reached the interface";
+        const std::string race = content::raceSceneName(0);
+        const std::string met = fmt::format("{}", fmt::join(player.seen(), ", "));
+        for (const char* place :
+             {Korvath::kSplashSceneName, content::kGarageScene, race.c_str(), "Pause Menu", "Results Card"})
+            EXPECT_TRUE(player.seen().contains(place))
+                << "the stream never reached " << place << "; it met " << met;
+        EXPECT_GT(player.tapped().size(), 25u) << "the stream hardly reached the interface: "
+                                               << fmt::format("{}", fmt::join(player.tapped(), ", "));
     }
     std::filesystem::remove_all(folder);
     for (const std::string& line : log.errors)
