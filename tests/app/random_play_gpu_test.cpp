@@ -34,7 +34,7 @@ using namespace engine;
 
 // A coarse step keeps the run short: five physics steps a frame, and a tap still lasts a frame.
 constexpr double kFrameSeconds = 0.1;
-// Drawing is the slow part of a frame; one in this many is drawn, and each frame after a resize,
+// Drawing is the slow part of a frame; one in this many is drawn, and the frame after a resize,
 // so that the renderer still meets every scene and size.
 constexpr int kDrawEvery = 24;
 
