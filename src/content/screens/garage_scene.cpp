@@ -485,17 +485,24 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
     });
     onClick(s.customiseClose, setFalse(s.customisePanel));
     onClick(s.customiseClose, setTrue(s.carBrowser));
+    // The chooser opens with the saved scheme marked; the buttons live and go with the rows.
+    const auto markControls = [w = &world, row = s.controlChoices] {
+        const auto* prefs = w->service<engine::Preferences>();
+        row.mark(prefs ? prefs->getInt(Korvath::Keys::ControlType) : -1);
+    };
     onClick(s.controls, setTrue(s.controlChooser));
+    onClick(s.controls, markControls);
     onClick(s.controlClose, setFalse(s.controlChooser));
     auto& chooser = s.controlChooser->addComponent<Korvath::ControllSelection>();
     engine::Ref<Korvath::ControllSelection> chooserRef = chooser;
-    for (int i = 0; i < 3; ++i)
-        onClick(s.controlChoices[static_cast<std::size_t>(i)],
-                [chooserRef, i, panel = engine::Ref<Object>(*s.controlChooser)] {
-                    if (!chooserRef) return;
-                    chooserRef->SelectControl(i);
-                    if (panel) chooserRef->SetFalse(*panel);
-                });
+    for (std::size_t i = 0; i < s.controlChoices.choices.size(); ++i) {
+        onClick(s.controlChoices.choices[i], [chooserRef, i, panel = engine::Ref<Object>(*s.controlChooser)] {
+            if (!chooserRef) return;
+            chooserRef->SelectControl(static_cast<int>(i));
+            if (panel) chooserRef->SetFalse(*panel);
+        });
+        onClick(s.controlChoices.choices[i], markControls);
+    }
 
     // Settings.
     bindSettingsMenu(*s.canvas, s.settings);
@@ -505,7 +512,6 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
         b->onClick.addListener([u] {
             if (u) u->Click_Sound();
         });
-    (void)world;
 }
 
 }  // namespace
