@@ -157,6 +157,48 @@ TEST(AdvertChoice, TheRewardedInterstitialStandsInOnlyWhenTheSwitchAllows) {
     }
 }
 
+TEST(AdvertChoice, ARequestWhileAnAdvertCoversTheGameIsTurnedDownAndWastesNothing) {
+    struct Request {
+        const char* name;
+        std::function<void(AdsManager&)> ask;
+    };
+    const Request requests[] = {
+        {"interstitial", [](AdsManager& ads) { ads.ShowInterstitialAd(); }},
+        {"rewarded", [](AdsManager& ads) { ads.ShowRewardedAd({}, {}); }},
+        {"app-open", [](AdsManager& ads) { ads.ShowAppOpenAd(); }},
+    };
+    for (const Request& request : requests) {
+        SCOPED_TRACE(request.name);
+        Adverts a;
+        a.boot();
+        a.ads->ShowInterstitialAd();
+        a.run(0.1, 0.02f);
+        ASSERT_EQ(a.network.showing(), AdFormat::Interstitial);
+        ASSERT_TRUE(a.interstitial->IsShowing());
+
+        request.ask(*a.ads);
+        a.run(0.1, 0.02f);
+        EXPECT_TRUE(a.log.has(engine::LogLevel::Warning, "A full-screen advert is showing"));
+        for (const auto& line : a.log.lines)
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+        EXPECT_EQ(a.network.showing(), AdFormat::Interstitial);
+        using Controller = Quenmar::Ads::FullScreenAdController;
+        for (Controller* c :
+             std::initializer_list<Controller*>{a.rewarded, a.rewardedInterstitial, a.appOpen}) {
+            EXPECT_TRUE(c->CanShowAd()) << "a loaded advert was spent";
+            EXPECT_EQ(c->retryAttempt, 0);
+        }
+
+        // Once it has closed, the same request shows its advert.
+        a.network.closeShown();
+        a.run(0.1, 0.02f);
+        EXPECT_FALSE(a.interstitial->IsShowing());
+        request.ask(*a.ads);
+        a.run(0.1, 0.02f);
+        EXPECT_TRUE(a.network.showing().has_value());
+    }
+}
+
 /// Stands in for a garage or game-over component that asks for a rewarded advert.
 struct CoinCounter : engine::Component {
     static inline int successes = 0;

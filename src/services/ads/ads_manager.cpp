@@ -16,6 +16,7 @@
 
 using engine::logError;
 using engine::logInfo;
+using engine::logWarning;
 using namespace Quenmar::Ads;
 
 namespace {
@@ -118,6 +119,7 @@ platform::AdRequest AdsManager::GetAdRequest() const {
 }
 
 void AdsManager::ShowAppOpenAd() {
+    if (refusedWhileCovered("app-open")) return;
     stopPacing();
     if (auto* c = _appOpenAdController.get())
         c->ShowAd();
@@ -168,6 +170,21 @@ bool AdsManager::rewardedInterstitialReady() const {
     return c && c->CanShowAd();
 }
 
+/// The network refuses a second full-screen advert over one on screen, and that refusal counts as
+/// a failed open: an error, and a retry that wastes a loaded advert and, eight times over, stops
+/// the format for good. A request that reaches us while an advert covers the game (a key, the
+/// pacing countdown or a return from the background behind it) is turned down here instead; the
+/// advert on screen restarts the pacing when it closes.
+bool AdsManager::refusedWhileCovered(const char* what) const {
+    const bool covered =
+        (_appOpenAdController && _appOpenAdController->IsShowing()) ||
+        (_interstitialViewController && _interstitialViewController->IsShowing()) ||
+        (_rewardedViewController && _rewardedViewController->IsShowing()) ||
+        (_rewardedInterstitialViewController && _rewardedInterstitialViewController->IsShowing());
+    if (covered) logWarning("A full-screen advert is showing: the {} advert is not shown over it.", what);
+    return covered;
+}
+
 bool AdsManager::IsInterstitialAvaiable() const {
     return interstitialReady() || rewardedInterstitialReady();
 }
@@ -177,6 +194,7 @@ bool AdsManager::IsRewardedAvailable() const {
 }
 
 void AdsManager::ShowInterstitialAd() {
+    if (refusedWhileCovered("interstitial")) return;
     DataConstants::skipNextAppOpenAd = true;
     stopPacing();
     AnalyticsManager* analytics = AnalyticsManager::Instance();
@@ -194,6 +212,7 @@ void AdsManager::ShowInterstitialAd() {
 }
 
 void AdsManager::ShowRewardedAd(AdCallback onSuccess, AdCallback onFailure) {
+    if (refusedWhileCovered("rewarded")) return;
     DataConstants::skipNextAppOpenAd = true;
     stopPacing();
     if (rewardedReady()) {

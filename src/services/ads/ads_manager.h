@@ -69,6 +69,7 @@ class AdsManager : public engine::Component {
     bool interstitialReady() const;
     bool rewardedReady() const;
     bool rewardedInterstitialReady() const;
+    bool refusedWhileCovered(const char* what) const;
 
     std::optional<bool> _isInitialized;
     bool _isPersonalized = false;

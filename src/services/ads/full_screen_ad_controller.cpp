@@ -110,12 +110,14 @@ void FullScreenAdController::impression() {
 }
 
 void FullScreenAdController::closed() {
+    showing_ = false;
     resetPacing();
     logInfo("{}", format_.closed);
     LoadAd();
 }
 
 void FullScreenAdController::failedToOpen(const platform::AdError& error) {
+    showing_ = false;
     logError("{}", fmt::format(fmt::runtime(format_.failedToOpen), error.message));
     RetryLoadAd();
     if (rewardedKind()) callFailure();
@@ -130,6 +132,7 @@ void FullScreenAdController::DestroyAd() {
     logInfo("{}", format_.destroy);
     _ad->destroy();
     _ad.reset();
+    showing_ = false;
 }
 
 void FullScreenAdController::LogResponseInfo() const {
@@ -142,6 +145,7 @@ void FullScreenAdController::LogResponseInfo() const {
 void FullScreenAdController::showPlain() {
     if (CanShowAd()) {
         logInfo("{}", format_.showing);
+        showing_ = true;
         _ad->show();
         return;
     }
@@ -159,6 +163,7 @@ void FullScreenAdController::showRewarded(AdCallback onSuccess, AdCallback onFai
     if (CanShowAd()) {
         if (!format_.showing.empty()) logInfo("{}", format_.showing);
         engine::Ref<FullScreenAdController> self = *this;
+        showing_ = true;
         _ad->show([self](const platform::AdReward& reward) {
             if (self) self->rewardEarned(reward);
         });

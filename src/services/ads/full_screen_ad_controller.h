@@ -24,6 +24,8 @@ class FullScreenAdController : public engine::Component {
     void LoadAd();
     /// An advert is held and the network says it can show.
     bool CanShowAd() const;
+    /// Its advert covers the screen: shown, and neither closed nor failed to open yet.
+    bool IsShowing() const { return showing_; }
     void DestroyAd();
     void RetryLoadAd();
     void LogResponseInfo() const;
@@ -50,6 +52,7 @@ class FullScreenAdController : public engine::Component {
 
     const FullScreenFormat& format_;
     std::shared_ptr<platform::FullScreenAd> _ad;
+    bool showing_ = false;
     // The last caller's callbacks (rewarded kinds); an argument not given keeps the stored one.
     AdCallback onSuccessCallback;
     AdCallback onFailureCallback;

@@ -1,20 +1,16 @@
 // The garage through the runtime the game uses, drawn offscreen at three screen shapes: every
 // screen is opened by tapping its buttons, checked for controls that are off screen, overlap or
 // are too small for a finger, and saved as a picture when KORVATH_SHOT_DIR names a folder.
-#include "app/game_runtime.h"
-#include "content/game_scenes.h"
 #include "content/screens/garage_scene.h"
 #include "engine/gpu/device.h"
-#include "engine/host/clock.h"
-#include "engine/host/engine.h"
 #include "engine/host/png_capture.h"
-#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "support/booted_game.h"
 
 #include <gtest/gtest.h>
 
@@ -31,60 +27,28 @@ struct ScreenSize {
     int width, height;
 };
 
-class Garage {
+/// The garage on a fresh data folder at one screen size.
+class Garage : public support::BootedGame {
   public:
-    explicit Garage(ScreenSize size) : size_(size) {
-        platform::LaunchOptions options;
-        options.width = size.width;
-        options.height = size.height;
-        options.dataDir = std::filesystem::temp_directory_path() /
-                          fmt::format("korvath-garage-shots-{}-{}x{}", ::getpid(), size.width, size.height);
-        std::filesystem::remove_all(options.dataDir);
-        const char* root = std::getenv("KORVATH_SOURCE_DIR");
-        options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
-        options.assetsDir = std::filesystem::path(root ? root : ".") / "assets";
-        std::string error;
-        runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
-        if (!runtime) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        World& world = runtime->world();
-        content = std::make_unique<content::GameContent>(world, runtime->http());
-        world.loadScene(content::kGarageScene);
-        frames(4);
+    explicit Garage(ScreenSize size)
+        : BootedGame({.dataDir = folderFor(size),
+                      .width = size.width,
+                      .height = size.height,
+                      .frameSeconds = 1.0 / 60.0,
+                      .firstScene = content::kGarageScene}),
+          size_(size) {
+        if (ready()) frames(4);
     }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.advance(1.0 / 60.0);
-            runtime->engine().runFrame();
-        }
-    }
-
-    /// A press and release at the widget's centre, through the pointers as a finger gives them.
-    void tap(const std::string& name) {
-        auto widget = runtime->ui().findWidget(name);
-        ASSERT_TRUE(widget) << name << " is not on screen";
-        ASSERT_TRUE(runtime->ui().reachable(*widget)) << name << " is covered";
-        const vec2 at = widget->screenRect.centre();
-        const PointerSample down{1, at, PointerSample::Phase::Down};
-        const PointerSample up{1, at, PointerSample::Phase::Up};
-        runtime->ui().processPointers(std::span(&down, 1));
-        runtime->ui().processPointers(std::span(&up, 1));
-        frames(3);
-    }
-
     /// Controls on screen lie inside it, keep the touch size and do not overlap each other.
     void checkLayout(const std::string& screen) {
         const float minSide = 48.0f * static_cast<float>(size_.height) / 720.0f - 0.5f;
         std::vector<WidgetInfo> controls;
-        for (const WidgetInfo& w : runtime->ui().visibleWidgets()) {
+        for (const WidgetInfo& w : ui().visibleWidgets()) {
             const Object& o = *w.object;
             if (!o.getComponent<Button>() && !o.getComponent<Slider>() && !o.getComponent<Toggle>() &&
                 !o.getComponent<Dropdown>())
                 continue;
-            if (!runtime->ui().reachable(w)) continue;  // under a modal
+            if (!ui().reachable(w)) continue;  // under a modal
             const UiBox& r = w.screenRect;
             EXPECT_GE(r.min.x, -0.5f) << screen << ": " << w.name << " runs off the left";
             EXPECT_GE(r.min.y, -0.5f) << screen << ": " << w.name << " runs off the bottom";
@@ -119,11 +83,14 @@ class Garage {
                  {size_.width, size_.height}, pixels);
     }
 
-    ManualClock clock;
-    std::unique_ptr<app::GameRuntime> runtime;
-    std::unique_ptr<content::GameContent> content;
-
   private:
+    static std::filesystem::path folderFor(ScreenSize size) {
+        auto folder = std::filesystem::temp_directory_path() /
+                      fmt::format("korvath-garage-shots-{}-{}x{}", ::getpid(), size.width, size.height);
+        std::filesystem::remove_all(folder);
+        return folder;
+    }
+
     ScreenSize size_;
 };
 
@@ -131,7 +98,7 @@ class GarageScreens : public ::testing::TestWithParam<ScreenSize> {};
 
 TEST_P(GarageScreens, EveryScreenFitsAndKeepsItsControlsApart) {
     Garage garage(GetParam());
-    ASSERT_TRUE(garage.runtime);
+    ASSERT_TRUE(garage.ready());
     garage.shot("levels");
     garage.tap("Level Card 1");  // locked: the unlock offer
     garage.shot("unlock");

@@ -1,5 +1,5 @@
-#include "engine/host/engine.h"
 #include "engine/host/clock.h"
+#include "engine/host/engine.h"
 #include "engine/host/window.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/component.h"

@@ -1,17 +1,10 @@
 // Saving progress when the disk is full or the data folder is read-only: the game logs one clear
 // error, plays on with the values it has, and saves them once writing works again.
-#include "app/game_runtime.h"
-#include "content/game_scenes.h"
 #include "content/screens/garage_scene.h"
 #include "engine/core/log.h"
-#include "engine/host/clock.h"
-#include "engine/host/engine.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
-#include "engine/ui/ui_system.h"
 #include "frontend/keys/keys.h"
+#include "support/booted_game.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,60 +54,6 @@ class WriteFault {
     std::filesystem::path folder_;
 };
 
-class Game {
-  public:
-    Game(const std::filesystem::path& dataDir, std::function<void()> beforeFrame = {})
-        : beforeFrame_(std::move(beforeFrame)) {
-        platform::LaunchOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.dataDir = dataDir;
-        const char* root = std::getenv("KORVATH_SOURCE_DIR");
-        options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
-        options.assetsDir = std::filesystem::path(root ? root : ".") / "assets";
-        std::string error;
-        runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
-        if (!runtime) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        runtime->renderer().drawing = false;
-        content = std::make_unique<content::GameContent>(runtime->world(), runtime->http());
-        runtime->world().loadScene(content->firstScene());
-    }
-    World& world() { return runtime->world(); }
-    Preferences& prefs() { return *world().service<Preferences>(); }
-    void frame() {
-        if (beforeFrame_) beforeFrame_();
-        clock.advance(1.0 / 30.0);
-        runtime->engine().runFrame();
-    }
-    bool until(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-    void tap(const std::string& name) {
-        ASSERT_TRUE(until([&] { return runtime->ui().findWidget(name).has_value(); }, 120)) << name;
-        const vec2 at = runtime->ui().findWidget(name)->screenRect.centre();
-        const PointerSample down{7, at, PointerSample::Phase::Down};
-        const PointerSample up{7, at, PointerSample::Phase::Up};
-        runtime->ui().processPointers(std::span(&down, 1));
-        runtime->ui().processPointers(std::span(&up, 1));
-        for (int i = 0; i < 3; ++i)
-            frame();
-    }
-
-    ManualClock clock;
-    std::unique_ptr<app::GameRuntime> runtime;
-    std::unique_ptr<content::GameContent> content;
-
-  private:
-    std::function<void()> beforeFrame_;
-};
-
 class SaveFailure : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(SaveFailure, OneErrorThePlayGoesOnAndTheValuesSaveOnceWritingWorks) {
@@ -133,18 +70,18 @@ TEST_P(SaveFailure, OneErrorThePlayGoesOnAndTheValuesSaveOnceWritingWorks) {
     });
     bool failing = true;
     {
-        Game game(folder, [&] {
+        support::BootedGame game({.dataDir = folder, .drawing = false});
+        game.beforeFrame = [&] {
             if (failing) fault.apply();
-        });
-        ASSERT_TRUE(game.runtime);
-        ASSERT_TRUE(
-            game.until([&] { return game.world().activeScene().name() == content::kGarageScene; }, 1200))
+        };
+        ASSERT_TRUE(game.ready());
+        ASSERT_TRUE(game.until([&] { return game.scene() == content::kGarageScene; }, 1200))
             << "the garage never showed";
         // A track chosen, several seconds of play: each save fails and is retried quietly.
         game.tap("Level Card 0");
         for (int i = 0; i < 150; ++i)
             game.frame();
-        EXPECT_EQ(game.world().activeScene().name(), content::kGarageScene);
+        EXPECT_EQ(game.scene(), content::kGarageScene);
         EXPECT_TRUE(game.prefs().isDirty());
         EXPECT_EQ(game.prefs().getInt(Keys::TotalScores), 1400);
         ASSERT_EQ(errors.size(), 1u) << "one error for the whole failing streak: "

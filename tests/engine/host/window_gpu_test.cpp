@@ -1,8 +1,8 @@
-#include "engine/host/window.h"
 #include "engine/gpu/context_info.h"
 #include "engine/host/event_pump.h"
 #include "engine/host/startup_error.h"
 #include "engine/host/system_info.h"
+#include "engine/host/window.h"
 #include "engine/input/input.h"
 
 #include <SDL.h>

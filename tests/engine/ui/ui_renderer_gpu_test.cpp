@@ -1,6 +1,6 @@
-#include "engine/ui/ui_renderer.h"
 #include "../gpu/gl_test_context.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_text.h"
 #include "ui_fixture.h"
 
