@@ -1,8 +1,8 @@
 // The race through the game's runtime at quality 3, from the chase camera at speed: each cloud
-// preset at noon and at sunset, and the wet road with its reflections on and off; and the
-// garage's floor with its reflections on and off. The preset and the sun are set on the scene's
-// atmosphere volume and sun light, as a level's theme would set them. Set KORVATH_SHOT_DIR to a
-// folder to keep the pictures.
+// preset at noon and at sunset, the wet road with its reflections on and off, and the sky in the
+// lacquer of the player's roof; and the garage's floor with its reflections on and off. The preset
+// and the sun are set on the scene's atmosphere volume and sun light, as a level's theme would set
+// them. Set KORVATH_SHOT_DIR to a folder to keep the pictures.
 #include "app/game_runtime.h"
 #include "app/race_run.h"
 #include "content/game_scenes.h"
@@ -14,8 +14,11 @@
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
 #include "engine/host/png_capture.h"
+#include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_environment.h"
+#include "engine/render/shader_ids.h"
 #include "engine/render/volume.h"
 #include "engine/render/volume_profile.h"
 #include "engine/scene/object.h"
@@ -204,6 +207,75 @@ TEST(RaceLook, CloudPresetsAtNoonAndSunsetFromTheChaseCamera) {
     // Heavier presets hide more of the blue noon sky: it turns from blue toward grey.
     EXPECT_LT(sky[int(Presets::Sparse)][0].warmth, sky[int(Presets::Overcast)][0].warmth);
     EXPECT_LT(sky[int(Presets::Stormy)][0].luma, sky[int(Presets::Cloudy)][0].luma);
+}
+
+/// The top of the player's painted body, in pixels of the picture (bottom row first), and the
+/// paint's materials.
+struct Roof {
+    int x = 0, y = 0;
+    std::vector<engine::MaterialPtr> paints;
+};
+
+Roof roofOfThePlayersCar(engine::World& world) {
+    Roof roof;
+    engine::Object* car = world.findWithTag("Player");
+    engine::Object* eye = world.findWithTag("MainCamera");
+    if (!car || !eye) return roof;
+    engine::Bounds b;
+    for (auto* r : car->getComponentsInChildren<engine::MeshRenderer>()) {
+        bool painted = false;
+        for (const auto& m : r->materials)
+            if (m && m->getFloat(engine::ShaderIds::get().clearCoat) > 0.0f) {
+                painted = true;
+                roof.paints.push_back(m);
+            }
+        if (!painted) continue;
+        const engine::Bounds w = r->worldBounds();
+        b = roof.paints.size() == 1 ? w : engine::Bounds{glm::min(b.min, w.min), glm::max(b.max, w.max)};
+    }
+    const engine::vec3 top((b.min.x + b.max.x) * 0.5f, b.max.y - 0.01f, (b.min.z + b.max.z) * 0.5f);
+    const engine::Camera& camera = *eye->getComponent<engine::Camera>();
+    const engine::vec4 clip =
+        camera.projection(float(kWidth) / kHeight) * camera.worldToCamera() * engine::vec4(top, 1.0f);
+    roof.x = int((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
+    roof.y = int((clip.y / clip.w * 0.5f + 0.5f) * kHeight);
+    return roof;
+}
+
+/// Mean colour 0..255 of a patch 9 x 5 pixels about a point.
+engine::vec3 patch(const Pixels& px, int cx, int cy) {
+    engine::vec3 sum(0.0f);
+    int n = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y)
+        for (int x = cx - 4; x <= cx + 4; ++x, ++n) {
+            const std::size_t i = std::size_t((y * kWidth + x) * 4);
+            sum += engine::vec3(px[i], px[i + 1], px[i + 2]);
+        }
+    return sum / float(n);
+}
+
+// The chase camera sees the roof at a glancing angle, where the lacquer mirrors most of the sky:
+// the blue sky and its clouds over the horizon, not the red of the paint beneath.
+TEST(RaceLook, TheRoofMirrorsTheSkyFromTheChaseCamera) {
+    RaceView view(0);
+    ASSERT_TRUE(view.ready());
+    view.raceFor(4.0);
+    view.world().time().timeScale = 0.0f;  // held still, so that only the lacquer differs
+    view.frames(4);
+    const Roof roof = roofOfThePlayersCar(view.world());
+    ASSERT_FALSE(roof.paints.empty());
+    ASSERT_TRUE(roof.x > 8 && roof.x < kWidth - 8 && roof.y > 8 && roof.y < kHeight - 8);
+    const Pixels coated = view.picture();
+    for (const auto& m : roof.paints)
+        m->setFloat(engine::ShaderIds::get().clearCoat, 0.0f);
+    view.frames(2);
+    const Pixels bare = view.picture();
+    view.keep("paint_roof_coated", coated);
+    view.keep("paint_roof_bare", bare);
+    const engine::vec3 added = patch(coated, roof.x, roof.y) - patch(bare, roof.x, roof.y);
+    SCOPED_TRACE(fmt::format("the lacquer adds {:.1f} {:.1f} {:.1f}", added.r, added.g, added.b));
+    EXPECT_GT(added.g + added.b, 40.0f) << "little of the sky in the roof";
+    EXPECT_GT(added.b, added.r + 10.0f) << "what the roof mirrors is not the blue sky";
 }
 
 TEST(RaceLook, WetRoadMirrorsTheSceneWithReflectionsOn) {

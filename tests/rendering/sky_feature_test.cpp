@@ -34,8 +34,8 @@ const std::string pre = "Setup Physically Based Sky@150", tables = "Precompute P
 
 TEST(SkyFeature, SelectsPassesByVolumesAndCamera) {
     test::SkyScene s({8, 8}, false);
-    // The first selection installs the sky as the skybox, so the probe joins from the second.
-    EXPECT_EQ(selection(s), (std::vector<std::string>{pre, tables, scattering, post}));
+    // The first selection installs the sky as the skybox and captures it in that same frame.
+    EXPECT_EQ(selection(s), (std::vector<std::string>{pre, tables, probe, scattering, post}));
     EXPECT_EQ(s.environment().skybox, s.sky->m_PbrSkyMaterial);
     EXPECT_EQ(selection(s), (std::vector<std::string>{pre, tables, probe, scattering, post}));
     EXPECT_EQ(selection(s, engine::CameraType::Reflection), (std::vector<std::string>{pre, tables, post}));

@@ -63,6 +63,11 @@ constexpr std::array<int, 6> kCarPrices{0, 0, 2500, 4000, 6000, 8000};
 
 constexpr vec3 kTarget{0.0f, 0.55f, 0.0f};  // what the showroom camera looks at, metres
 
+// The car on the turntable is drawn on its own layer, which the showroom's probe leaves out: the
+// probe stands just over the roof, which would otherwise fill the lower half of its cube, and a
+// car's paint mirrors the showroom around it, not itself.
+constexpr int kShowroomCarLayer = 11;
+
 struct Prepared {
     std::vector<std::shared_ptr<const CarModel>> cars;
     std::array<LevelCardData, kGarageLevels> levels;
@@ -133,6 +138,8 @@ Korvath::ObjectTemplate garageCar(std::shared_ptr<const CarModel> model, int car
             spawn.sounds = bank;
             Object& car = spawnCar(scene, *model, spawn);
             fitCustomisation(car, carNumber);
+            for (engine::RendererComponent* r : car.getComponentsInChildren<engine::RendererComponent>(true))
+                r->object().setLayer(kShowroomCarLayer);
             auto& still = car.addComponent<Korvath::Garage_Settings>();
             for (engine::Transform* part : car.transform().children())
                 if (part->object().name() == "Exhaust Flame" || part->object().name() == "Nitro Flame")
@@ -199,6 +206,7 @@ void buildSet(engine::Scene& scene) {
     probe.refreshInterval = 30;
     probe.size = vec3(80.0f, 30.0f, 80.0f);
     probe.intensity = 1.0f;
+    probe.cullingMask = ~engine::layerBit(kShowroomCarLayer);
 
     auto& volume = scene.createObject("Post Volume").addComponent<engine::Volume>();
     volume.profile = std::make_shared<engine::VolumeProfile>();

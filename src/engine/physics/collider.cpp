@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_bullet.h"
+#include "engine/physics/triangle_grid.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 
@@ -75,6 +76,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const vec3& scale) {
         vec3 p = v * scale;
         scaled_.insert(scaled_.end(), {p.x, p.y, p.z});
     }
+    grid_.reset();
     if (convex || indices.size() < 3) {
         auto hull = std::make_unique<btConvexHullShape>(scaled_.data(), static_cast<int>(vertices.size()),
                                                         static_cast<int>(3 * sizeof(float)));
@@ -86,6 +88,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const vec3& scale) {
     mesh_ = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(triangles_.size() / 3), triangles_.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertices.size()), scaled_.data(), static_cast<int>(3 * sizeof(float)));
+    grid_ = std::make_unique<TriangleGrid>();
+    grid_->build(scaled_, triangles_);
     return std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true);
 }
 

@@ -15,6 +15,7 @@ namespace engine {
 
 class PhysicsWorld;
 class RigidBody;
+class TriangleGrid;
 
 /// A shape on an object. With a rigid body on the object or a parent, the collider is part of
 /// that body (solid colliders of a body form one compound); without one it is static. A trigger
@@ -38,6 +39,8 @@ class Collider : public Component {
     /// The body this collider is part of, null while static or not enabled.
     RigidBody* attachedRigidbody() const { return body_; }
     PhysicsWorld* physicsWorld() const { return world_.get(); }
+    /// The triangles of a static mesh filed for rays, null for other shapes.
+    virtual const TriangleGrid* triangleGrid() const { return nullptr; }
 
     void onEnable() override;
     void onDisable() override;
@@ -61,6 +64,7 @@ class Collider : public Component {
     bool attachedAsTrigger_ = false;
     bool attached_ = false;
     std::uint32_t serial_ = 0;  // new on every attachment: pairs of an older one are stale
+    int staticSlot_ = -1;       // in the world's grid of static colliders while static
     std::uint64_t poseVersion_ = 0;
     float volume_ = 0.0f;
 };
@@ -90,6 +94,7 @@ class MeshCollider : public Collider {
   public:
     MeshCollider();
     ~MeshCollider() override;
+    const TriangleGrid* triangleGrid() const override { return grid_.get(); }
 
     std::vector<vec3> vertices;          // local positions, metres
     std::vector<std::uint32_t> indices;  // triangle list; unused for a convex hull
@@ -103,6 +108,7 @@ class MeshCollider : public Collider {
     std::vector<float> scaled_;  // the triangle mesh reads these in place
     std::vector<int> triangles_;
     std::unique_ptr<btTriangleIndexVertexArray> mesh_;
+    std::unique_ptr<TriangleGrid> grid_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 // The Bullet side of a PhysicsWorld, shared by the physics sources only.
 #include "engine/physics/physics_world.h"
+#include "engine/physics/static_collider_grid.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -39,6 +40,7 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics;
+    StaticColliderGrid statics;  // for rays; bodies and their triggers are few and checked one by one
 };
 
 class Collider;

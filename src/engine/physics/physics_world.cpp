@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_bullet.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/triangle_grid.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -124,6 +125,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Components may outlive this world; leave them detached so they never reach back.
     for (Collider* c : colliders_) {
         if (c->standalone_) bullet_->dynamics.removeCollisionObject(c->standalone_.get());
+        c->staticSlot_ = -1;
         c->attached_ = false;
         c->body_ = nullptr;
     }
@@ -240,12 +242,15 @@ void PhysicsWorld::attach(Collider& c) {
     c.poseVersion_ = c.transform().version();
     bullet_->dynamics.addCollisionObject(object.get(), body ? kKinematicGroup : kStaticGroup,
                                          body ? kMovingMask : kStaticMask);
+    if (!body) c.staticSlot_ = bullet_->statics.add(*object);
     c.standalone_ = std::move(object);
 }
 
 void PhysicsWorld::detach(Collider& c) {
     if (!c.attached_) return;
     if (c.standalone_) {
+        bullet_->statics.remove(c.staticSlot_);
+        c.staticSlot_ = -1;
         bullet_->dynamics.removeCollisionObject(c.standalone_.get());
         c.standalone_.reset();
         if (c.body_) std::erase(c.body_->triggers_, &c);
@@ -451,6 +456,7 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         if (v == c->poseVersion_) continue;
         c->standalone_->setWorldTransform(worldPose(*c));
         bullet_->dynamics.updateSingleAabb(c->standalone_.get());
+        bullet_->statics.moved(c->staticSlot_);
         c->poseVersion_ = v;
     }
 }
@@ -459,8 +465,9 @@ void PhysicsWorld::rebalanceStillTree() {
     // Below this many leaves the build pairs nodes bottom-up, which costs the cube of the count.
     constexpr int kBottomUpLeaves = 4;
     // Colliders that stop moving pass into the broadphase's tree of still objects one insertion
-    // at a time, which leaves it lopsided, and every ray pays for the extra nodes. It is rebuilt
-    // top-down once they have settled: a few steps after a load or after a collider moved.
+    // at a time, which leaves it lopsided, and every pair search and sweep pays for the extra
+    // nodes. It is rebuilt top-down once they have settled: a few steps after a load or after a
+    // collider moved. (Rays do not walk it: they go through the grid of static colliders.)
     btDbvtBroadphase& broadphase = bullet_->broadphase;
     if (broadphase.m_fixedleft <= 0) return;
     broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
@@ -556,9 +563,11 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     btVector3 normal;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!triggers && !o->hasContactResponse()) return false;
-        if (skip && bodyOf(*o) == skip) return false;
+        return wants(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool wants(const btCollisionObject& o) const {
+        if (!triggers && !o.hasContactResponse()) return false;
+        if (skip && bodyOf(o) == skip) return false;
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -617,43 +626,63 @@ bool rayEntersBox(const btBoxShape& box, const btTransform& boxToWorld, const bt
     return true;
 }
 
-/// Walks the broadphase along the ray, testing boxes (alone or as the parts of a body) exactly and
-/// every other shape with Bullet.
-struct RayTraversal : btBroadphaseRayCallback {
+/// Tests one collision object against the ray: boxes (alone or as the parts of a body) exactly, a
+/// static mesh through its triangle grid, every other shape with Bullet.
+struct RayTraversal {
     RayTraversal(RayQuery& query, const btVector3& start, const btVector3& end)
-        : q(query), from(start), to(end) {
-        btVector3 dir = (to - from).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] =
-                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
-        }
-        m_lambda_max = dir.dot(to - from);
+        : q(query), from(start), to(end), segment(start, end) {
         rayFrom.setIdentity();
         rayFrom.setOrigin(from);
         rayTo.setIdentity();
         rayTo.setOrigin(to);
     }
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (q.m_closestHitFraction == btScalar(0)) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!q.needsCollision(object->getBroadphaseHandle())) return true;
-        const btCollisionShape* shape = object->getCollisionShape();
+    /// A moving object, whose bounds are taken where it is now.
+    void moving(const btCollisionObject& object) {
+        if (!q.wants(object)) return;
+        btVector3 lo, hi;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+        if (segment.mayCross(lo, hi)) process(object);
+    }
+    void process(const btCollisionObject& object) {
+        if (q.m_closestHitFraction == btScalar(0)) return;
+        if (!q.wants(object)) return;
+        const btCollisionShape* shape = object.getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            box(*object, *static_cast<const btBoxShape*>(shape), object->getWorldTransform(), nullptr);
+            box(object, *static_cast<const btBoxShape*>(shape), object.getWorldTransform(), nullptr);
         } else if (shape->isCompound() && allBoxes(*static_cast<const btCompoundShape*>(shape))) {
             // A body of boxes (a car): each child exactly, as Bullet's compound path would report
             // it, with the child's index as the part.
             const auto& compound = *static_cast<const btCompoundShape*>(shape);
             for (int i = 0; i < compound.getNumChildShapes(); ++i) {
                 btCollisionWorld::LocalShapeInfo part{-1, i};
-                box(*object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
-                    object->getWorldTransform() * compound.getChildTransform(i), &part);
+                box(object, *static_cast<const btBoxShape*>(compound.getChildShape(i)),
+                    object.getWorldTransform() * compound.getChildTransform(i), &part);
             }
+        } else if (const TriangleGrid* grid = meshGrid(object)) {
+            mesh(object, *grid);
         } else {
-            btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, shape, object->getWorldTransform(), q);
+            // Bullet takes the object as mutable but only reads it.
+            btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(&object), shape,
+                                            object.getWorldTransform(), q);
         }
-        return true;
+    }
+
+    static const TriangleGrid* meshGrid(const btCollisionObject& object) {
+        if (static_cast<BulletOwner>(object.getUserIndex()) != BulletOwner::Collider) return nullptr;
+        return static_cast<const Collider*>(object.getUserPointer())->triangleGrid();
+    }
+
+    /// The ray in the mesh's own frame, as Bullet's triangle-mesh path takes it there.
+    void mesh(const btCollisionObject& object, const TriangleGrid& grid) {
+        const btTransform& toWorld = object.getWorldTransform();
+        const btTransform toMesh = toWorld.inverse();
+        btScalar fraction = q.m_closestHitFraction;
+        btVector3 normal;
+        int triangle = -1;
+        if (!grid.raycast(toMesh * from, toMesh * to, fraction, normal, triangle)) return;
+        btCollisionWorld::LocalShapeInfo part{0, triangle};
+        btCollisionWorld::LocalRayResult result(&object, &part, toWorld.getBasis() * normal, fraction);
+        q.addSingleResult(result, true);
     }
 
     static bool allBoxes(const btCompoundShape& compound) {
@@ -673,6 +702,7 @@ struct RayTraversal : btBroadphaseRayCallback {
 
     RayQuery& q;
     btVector3 from, to;
+    RaySegment segment;
     btTransform rayFrom, rayTo;
 };
 
@@ -698,7 +728,15 @@ std::optional<RaycastHit> PhysicsWorld::castRay(const vec3& origin, const vec3& 
     q.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     RayTraversal traversal(q, from, to);
-    bullet_->broadphase.rayTest(from, to, traversal);
+    // Bodies and the triggers they carry are few: each is checked by its bounds. Static colliders
+    // come from their grid, nearest columns first.
+    for (RigidBody* b : bodies_) {
+        if (b->body_->isInWorld()) traversal.moving(*b->body_);
+        for (Collider* c : b->triggers_)
+            if (c->standalone_) traversal.moving(*c->standalone_);
+    }
+    bullet_->statics.walk(from, to, q.m_closestHitFraction,
+                          [&traversal](const btCollisionObject& o) { traversal.process(o); });
     if (!q.collider) return std::nullopt;
     RaycastHit hit;
     hit.distance = q.m_closestHitFraction * maxDistance;

@@ -32,6 +32,10 @@ struct WheelWork {
     float inertia = 1.0f;
     float gripForward = 0.0f, gripSideways = 0.0f;  // curve x stiffness, per newton of load
     btRigidBody* ground = nullptr;
+    vec3 groundVelocity{0.0f};  // of the contact point on the ground, m/s
+    // Constant through the step: the tyre's lever arms and effective masses' inverses.
+    vec3 rf{0.0f}, rs{0.0f};
+    float kf = 0.0f, ks = 0.0f;
     vec3 impulse{0.0f};                                      // summed over the step, on the body
     float jForward = 0.0f, jSideways = 0.0f, jBrake = 0.0f;  // accumulated in one sub-step
     float spinBefore = 0.0f;
@@ -147,6 +151,16 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
     vec3 av = toVec3(rb.getAngularVelocity());
     const float h = dt / float(kSubSteps);
 
+    for (WheelWork& ww : work) {
+        if (!ww.grounded) continue;
+        const float radius = std::max(ww.wheel->radius, 0.01f);
+        ww.groundVelocity = groundVelocity(ww);
+        ww.rf = glm::cross(ww.arm, ww.forward);
+        ww.rs = glm::cross(ww.arm, ww.sideways);
+        ww.kf = invMass + dot(ww.rf, invInertia * ww.rf) + radius * radius / ww.inertia;
+        ww.ks = invMass + dot(ww.rs, invInertia * ww.rs);
+    }
+
     for (int sub = 0; sub < kSubSteps; ++sub) {
         v += force * invMass * h;
         av += invInertia * torque * h;
@@ -167,12 +181,10 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
                 WheelCollider& w = *ww.wheel;
                 float radius = std::max(w.radius, 0.01f);
 
-                vec3 contact = v + glm::cross(av, ww.arm) - groundVelocity(ww);
+                vec3 contact = v + glm::cross(av, ww.arm) - ww.groundVelocity;
                 float slipF = dot(contact, ww.forward) - w.spin_ * radius;
                 float slipS = dot(contact, ww.sideways);
-                vec3 rf = glm::cross(ww.arm, ww.forward), rs = glm::cross(ww.arm, ww.sideways);
-                float kf = invMass + dot(rf, invInertia * rf) + radius * radius / ww.inertia;
-                float ks = invMass + dot(rs, invInertia * rs);
+                const float kf = ww.kf, ks = ww.ks;
                 float jf = ww.jForward - slipF / kf;
                 float js = ks > 0.0f ? ww.jSideways - slipS / ks : 0.0f;
 

@@ -6,6 +6,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/reflection_cube_filter.h"
 #include "engine/render/reflection_probe.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/shader_ids.h"
@@ -50,19 +51,6 @@ bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& b) {
     return true;
 }
 
-// Face view matrices of a cube capture, +X -X +Y -Y +Z -Z: the rotation times a z mirror.
-mat4 cubeFaceView(int face) {
-    static const float rows[6][9] = {{0, 0, 1, 0, -1, 0, -1, 0, 0}, {0, 0, -1, 0, -1, 0, 1, 0, 0},
-                                     {1, 0, 0, 0, 0, -1, 0, -1, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0},
-                                     {1, 0, 0, 0, -1, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, -1}};
-    const float* r = rows[face];
-    mat3 rot;
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-            rot[col][row] = r[row * 3 + col];
-    return mat4(rot * mat3(glm::scale(mat4(1), vec3(1, 1, -1))));
-}
-
 }  // namespace
 
 struct Renderer::Impl {
@@ -75,7 +63,8 @@ struct Renderer::Impl {
     };
     std::vector<Pooled> pool;
     std::vector<RenderPass*> passes;
-    MaterialPtr blit, blitEncode, toneMap, filter;
+    MaterialPtr blit, blitEncode, toneMap;
+    ReflectionCubeFilter reflectionFilter;
     TexturePtr shadowMap;
     std::array<ShadowCascade, kMaxShadowCascades> cascades{};
     int cascadeCount = 0;
@@ -487,8 +476,11 @@ struct Renderer::Impl {
             if (desc.sort == SortOrder::BackToFront) return a.distance > b.distance;
             return false;
         });
-        TexturePtr defaultEnv = boundEnvironment;
+        // A pass earlier in the frame may have installed a new default cube (the sky's capture):
+        // that one, not the one bound as the frame began, is what renderers outside probes see.
+        TexturePtr defaultEnv = frame.environment ? frame.environment->defaultReflection() : boundEnvironment;
         float defaultIntensity = frame.environment ? frame.environment->reflectionIntensity : 1.0f;
+        if (defaultEnv != boundEnvironment) setEnvironment(defaultEnv, defaultIntensity);
         bool motion = desc.passName == builtin::kPassMotionVectors;
         const auto planes = frustumPlanes(frame.nonJitteredViewProjection);
         bool receiving = true;  // renderers that do not receive shadows switch the keyword on
@@ -530,34 +522,8 @@ struct Renderer::Impl {
         return glm::perspectiveRH_NO(90.0f * kDegToRad, 1.0f, nearClip, farClip);
     }
 
-    /// Records the pre-filter of a captured cube into every face and mip of a reflection cube:
-    /// mip m holds the GGX lobe of roughness m / (mips - 1), the mip the lit shaders read for it.
     void filterCube(const TexturePtr& source, const TexturePtr& destination) {
-        if (!filter) filter = Material::create(Shader::find(builtin::kReflectionFilter), "Reflection Filter");
-        const ShaderIds& id = ShaderIds::get();
-        list.beginSample(PropertyId("Filter Reflection"));
-        list.generateMips(source);
-        list.setMaterialValue(filter, id.filterSource, PropertyValue::ofTexture(source));
-        list.setMaterialValue(
-            filter, id.filterSourceParams,
-            PropertyValue::ofVector(vec4(float(source->width()), float(source->mipCount()), 0, 0)));
-        mat4 proj = cubeProjection(0.1f, 10.0f);
-        int mips = destination->mipCount();
-        for (int mip = 0; mip < mips; ++mip) {
-            float roughness = mips > 1 ? float(mip) / float(mips - 1) : 0.0f;
-            list.setMaterialValue(filter, id.filterRoughness, PropertyValue::ofFloat(roughness));
-            for (int face = 0; face < 6; ++face) {
-                RenderTargetSetup t;
-                t.colour[0] = {destination, mip, face};
-                t.colourCount = 1;
-                t.colourLoad = LoadAction::DontCare;
-                list.setRenderTarget(t);
-                list.setMaterialValue(filter, id.filterFaceInvViewProjection,
-                                      PropertyValue::ofMatrix(glm::inverse(proj * cubeFaceView(face))));
-                list.drawFullScreen(filter, 0);
-            }
-        }
-        list.endSample(PropertyId("Filter Reflection"));
+        reflectionFilter.record(list, source, destination);
     }
 
     void captureSkybox(RenderContext& ctx, RenderEnvironment& env) {
@@ -824,8 +790,10 @@ void Renderer::renderCamera(Camera& camera) {
     ctx.restoreCameraGlobals();
     double t = camera.world().time().time;
     list.setGlobalVector(id.time, vec4(float(t / 20.0), float(t), float(t * 2.0), float(t * 3.0)));
-    im.setLightingGlobals(frame, env);
+    // The skybox's reflection is captured before the lighting binds it, so a new sky is in the
+    // paint from its very first frame.
     if (frame.cameraType != CameraType::Reflection) im.captureSkybox(ctx, env);
+    im.setLightingGlobals(frame, env);
     ctx.submit();
 
     for (RenderPass* p : im.passes)

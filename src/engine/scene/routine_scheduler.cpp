@@ -126,26 +126,46 @@ void World::RoutineScheduler::step(std::size_t index) {
         destroyChain(root);
         e.root = {};
     } else {
-        stamp(leafOf(root));
+        const Routine::Handle leaf = leafOf(root);
+        stamp(leaf);
+        noteWait(leaf.promise().wait);
     }
     compact();
 }
 
+void World::RoutineScheduler::noteWait(WaitKind wait) {
+    if (wait == WaitKind::PhysicsStep) ++stepWaiters_;
+    if (wait == WaitKind::EndOfFrame) ++endWaiters_;
+}
+
 void World::RoutineScheduler::resume(RoutineStage stage) {
+    // A pass for physics steps or the frame's end is skipped while no routine waits for it; every
+    // pass counts the waits again (step() counts those that begin during it).
+    if (stage == RoutineStage::PhysicsStep && stepWaiters_ == 0) return;
+    if (stage == RoutineStage::EndOfFrame && endWaiters_ == 0) return;
+    stepWaiters_ = endWaiters_ = 0;
     // Only waits that began before this pass may end in it.
     const std::uint64_t limit = stamps_;
     ++depth_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.stopped || e.running) continue;
+        if (e.stopped) continue;
+        if (e.running) {  // its wait is not known yet: keep both passes
+            ++stepWaiters_;
+            ++endWaiters_;
+            continue;
+        }
         const Component* owner = e.owner.get();
         if (!owner) {
             kill(e);
             continue;
         }
-        if (owner->destroyQueued_ || owner->object().destroyQueued_) continue;
         auto& p = leafOf(e.root).promise();
-        if (p.waitStamp > limit || !due(p, stage)) continue;
+        if (owner->destroyQueued_ || owner->object().destroyQueued_ || p.waitStamp > limit ||
+            !due(p, stage)) {
+            noteWait(p.wait);
+            continue;
+        }
         p.wait = WaitKind::None;
         p.condition = nullptr;
         step(i);

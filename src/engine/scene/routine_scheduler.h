@@ -60,6 +60,7 @@ struct World::RoutineScheduler {
     void stamp(Routine::Handle leaf);
     void kill(Entry& entry);
     void compact();
+    void noteWait(WaitKind wait);
 
     const Time& time_;
     std::vector<Entry> entries_;
@@ -67,6 +68,8 @@ struct World::RoutineScheduler {
     std::uint64_t nextId_ = 0;
     std::uint64_t stamps_ = 0;
     int depth_ = 0;  // nesting of resumes and call runs; entries are compacted only at zero
+    // Routines that may be waiting for a physics step or the frame's end (never fewer than wait).
+    std::size_t stepWaiters_ = 0, endWaiters_ = 0;
 };
 
 }  // namespace engine

@@ -24,14 +24,15 @@ mat4 rows(const vec3& a, const vec3& b, const vec3& c) {
     return mat4(glm::transpose(mat3(a, b, c)));
 }
 
-engine::TextureDesc cubeDesc(const char* name) {
+/// A capture's mips are generated from its face; a filtered cube's are written one by one.
+engine::TextureDesc cubeDesc(const char* name, bool autoMips = true) {
     engine::TextureDesc d;
     d.name = name;
     d.dimension = engine::TextureDimension::Cube;
     d.format = engine::TextureFormat::R11G11B10F;
     d.width = d.height = PhysicallyBasedSkyOrvel::AmbientProbePass::reflectionResolution;
     d.mipmaps = true;
-    d.autoGenerateMips = true;
+    d.autoGenerateMips = autoMips;
     d.filter = engine::FilterMode::Trilinear;
     d.wrap = engine::WrapMode::Clamp;
     return d;
@@ -78,12 +79,14 @@ bool PhysicallyBasedSkyOrvel::AmbientProbePass::hasCloudLayer(const engine::Came
 }
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::allocate(bool clouds) {
-    static const engine::TextureDesc probe = cubeDesc("_GlossyEnvironmentCubeMap");
+    static const engine::TextureDesc probe = cubeDesc("_GlossyEnvironmentCubeMap", false);
     static const engine::TextureDesc sky = cubeDesc("_SkyTexture");
+    static const engine::TextureDesc capture = cubeDesc("Environment Capture");
     if (!probeColorHandle || probeColorHandle->desc() != probe)
         probeColorHandle = engine::Texture::create(probe);
-    if (clouds && (!skyColorHandle || skyColorHandle->desc() != sky))
-        skyColorHandle = engine::Texture::create(sky);
+    if (!skyColorHandle || skyColorHandle->desc() != sky) skyColorHandle = engine::Texture::create(sky);
+    if (clouds && (!captureColorHandle || captureColorHandle->desc() != capture))
+        captureColorHandle = engine::Texture::create(capture);
 }
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engine::CameraFrame& frame,
@@ -91,7 +94,9 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engi
     d.cloudsMaterial = cloudsMaterial;
     d.skyMaterial = frame.environment ? frame.environment->skybox : nullptr;
     d.probeColor = probeColorHandle;
-    d.skyColor = clouds ? skyColorHandle : nullptr;
+    d.skyColor = skyColorHandle;
+    d.captureColor = clouds ? captureColorHandle : nullptr;
+    d.filter = &filter_;
     d.cameraPositionWS = frame.position;
     vec2 s(frame.size);
     d.cameraScreenParams = vec4(s, 1.0f + 1.0f / s.x, 1.0f + 1.0f / s.y);
@@ -104,8 +109,7 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engi
                                                       VisualEnvironment::SkyAmbientMode::Dynamic;
     d.isPbrSky = isPbrSky;
     d.hasVolumetricClouds = clouds;
-    const TexturePtr& sky = clouds ? skyColorHandle : probeColorHandle;
-    d.skyTextureMipCounts = d.isDynamicAmbientMode ? sky->mipCount() : 0;
+    d.skyTextureMipCounts = d.isDynamicAmbientMode ? skyColorHandle->mipCount() : 0;
 }
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::applyToScene(engine::CameraFrame& frame) {
@@ -141,7 +145,8 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::recordRenderGraph(engine::Render
     bool clouds = hasCloudLayer(frame.camera, globals_);
     allocate(clouds);
     builder.useTexture(graph.importTexture(probeColorHandle), engine::AccessFlags::Write);
-    if (clouds) builder.useTexture(graph.importTexture(skyColorHandle), engine::AccessFlags::Write);
+    builder.useTexture(graph.importTexture(skyColorHandle), engine::AccessFlags::Write);
+    if (clouds) builder.useTexture(graph.importTexture(captureColorHandle), engine::AccessFlags::Write);
     for (int f = 0; f < 6; ++f) {
         skyViewMatrices[std::size_t(f)] = faceView(f);
         rendererListHandles[std::size_t(f)] =
@@ -165,10 +170,9 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::ExecutePass(const PassData& d, e
     cmd.setGlobalFloat(id.disableSunDisk, 1.0f);
     cmd.setGlobalVector(ids.screenParams, vec4(res, res, 1.0f + 1.0f / res, 1.0f + 1.0f / res));
     cmd.setGlobalVector(ids.screenSize, vec4(res, res, 1.0f / res, 1.0f / res));
-    const TexturePtr& target = d.hasVolumetricClouds ? d.skyColor : d.probeColor;
     for (int f = 0; f < 6; ++f) {
         engine::RenderTargetSetup t;
-        t.colour[0] = {target, 0, f};
+        t.colour[0] = {d.skyColor, 0, f};
         t.colourCount = 1;
         t.colourLoad = engine::LoadAction::DontCare;
         cmd.setRenderTarget(t);
@@ -185,21 +189,23 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::ExecutePass(const PassData& d, e
             cmd.drawFullScreen(d.skyMaterial, 0);
         }
     }
-    cmd.generateMips(target);
-    cmd.setGlobalTexture(id.skyTexture, target);
+    cmd.generateMips(d.skyColor);
+    cmd.setGlobalTexture(id.skyTexture, d.skyColor);
     cmd.setGlobalFloat(id.mipCounts, float(d.skyTextureMipCounts));
     if (d.hasVolumetricClouds) {
-        cmd.copyTexture(d.skyColor, d.probeColor);
+        cmd.copyTexture(d.skyColor, d.captureColor);
         for (int f = 0; f < 6; ++f) {
             engine::RenderTargetSetup t;
-            t.colour[0] = {d.probeColor, 0, f};
+            t.colour[0] = {d.captureColor, 0, f};
             t.colourCount = 1;
             cmd.setRenderTarget(t);
             setCaptureGlobals(cmd, faceView(f), P);
             cmd.drawFullScreen(d.cloudsMaterial, 8);
         }
-        cmd.generateMips(d.probeColor);
     }
+    // The lit shaders read a mip per roughness as the GGX lobe of that roughness; a box-filtered
+    // chain would show clouds sharp in a rough paint's sheen.
+    d.filter->record(cmd, d.hasVolumetricClouds ? d.captureColor : d.skyColor, d.probeColor);
     cmd.setGlobalTexture(ids.glossyEnvironment, d.probeColor);
     cmd.setGlobalVector(ids.glossyEnvironmentParams, vec4(1.0f, float(d.probeColor->mipCount()), 0, 0));
     // Put the camera back.
@@ -214,6 +220,7 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::ExecutePass(const PassData& d, e
 void PhysicallyBasedSkyOrvel::AmbientProbePass::dispose() {
     probeColorHandle.reset();
     skyColorHandle.reset();
+    captureColorHandle.reset();
 }
 
 }  // namespace Korvath

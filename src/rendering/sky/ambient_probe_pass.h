@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/feature_pass.h"
+#include "engine/render/reflection_cube_filter.h"
 #include "rendering/sky/physically_based_sky_orvel.h"
 
 #include <array>
@@ -8,8 +9,9 @@
 namespace Korvath {
 
 /// Draws the current sky into a 128 x 128 cube with mips (sun disc off, clouds over it while the
-/// clouds are on) and installs it as the scene's environment reflection; publishes the cloudless
-/// cube as _SkyTexture for the sky-coloured fog. Puts the camera's globals back when done.
+/// clouds are on), pre-filters it by roughness and installs it as the scene's environment
+/// reflection; publishes the cloudless cube as _SkyTexture for the sky-coloured fog. Puts the
+/// camera's globals back when done.
 class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePass {
   public:
     static constexpr const char* profilerTag = "Update Environment Reflection";
@@ -25,15 +27,17 @@ class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePa
     const VisualEnvironment* visualEnvironment = nullptr;
     engine::MaterialPtr cloudsMaterial;
     bool isPbrSky = false;
-    engine::TexturePtr probeColorHandle;
-    engine::TexturePtr skyColorHandle;
+    engine::TexturePtr probeColorHandle;    ///< the reflection the lit shaders read, filtered
+    engine::TexturePtr skyColorHandle;      ///< the sky alone
+    engine::TexturePtr captureColorHandle;  ///< sky and clouds, before filtering
     std::array<engine::RendererListHandle, 6> rendererListHandles{};
     std::array<mat4, 6> skyViewMatrices{};
 
     struct PassData {
         engine::MaterialPtr cloudsMaterial;
         engine::MaterialPtr skyMaterial;  ///< the scene's skybox
-        engine::TexturePtr probeColor, skyColor;
+        engine::TexturePtr probeColor, skyColor, captureColor;
+        engine::ReflectionCubeFilter* filter = nullptr;
         vec3 cameraPositionWS{0.0f};
         vec4 cameraScreenParams{0.0f}, cameraScreenSize{0.0f};
         mat4 worldToCameraMatrix{1.0f}, inverseViewProjection{1.0f};
@@ -60,6 +64,7 @@ class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePa
     void fillData(PassData& data, const engine::CameraFrame& frame, bool clouds);
     void applyToScene(engine::CameraFrame& frame);
     const engine::ShaderGlobals* globals_ = nullptr;
+    engine::ReflectionCubeFilter filter_;
 };
 
 }  // namespace Korvath

@@ -103,6 +103,8 @@ void PhysicallyBasedSkyOrvel::addRenderPasses(engine::FeatureRenderer& renderer,
     if (isPbrSky) m_PbrSkyMaterial->setKeyword(id.lowRes, low);
     m_PbrSkyLUTMaterial->setKeyword(id.lowRes, low);
 
+    // The skybox is settled first: the environment cube below captures it, this frame included.
+    UpdateSkySettings(isPbrSky, ve);
     bool reflection = frame.cameraType == engine::CameraType::Reflection;
     bool scattering = (isPbrSky && sky.atmosphericScattering.value) || fog.IsActive();
     if (isPbrSky) {
@@ -123,7 +125,6 @@ void PhysicallyBasedSkyOrvel::addRenderPasses(engine::FeatureRenderer& renderer,
     // The renderer's globals are reached through the passes: the clean-up pass leaves the keyword
     // as this camera decided, the probe pass switches it on for its capture.
     m_PBSkyPostPass->dynamicAmbientSky = probe;
-    UpdateSkySettings(isPbrSky, ve);
 }
 
 void PhysicallyBasedSkyOrvel::UpdateSkySettings(bool isPbrSky, const VisualEnvironment& ve) {

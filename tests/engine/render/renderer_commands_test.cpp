@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_ids.h"
@@ -264,6 +265,81 @@ TEST_F(RendererCommands, FinalBlitUpscalesToTheWindowViewport) {
     auto targets = rec.all.all<cmd::SetRenderTarget>();
     EXPECT_TRUE(targets.back()->target.screen);
     EXPECT_EQ(targets.front()->target.size(), ivec2(8, 9));  // half the render width
+}
+
+// Installs its own cube as the scene's default reflection while the frame is drawn, as the sky's
+// environment capture does.
+class InstallCubePass : public RenderPass {
+  public:
+    explicit InstallCubePass(RenderEnvironment& env) : env_(env) {
+        renderPassEvent = RenderPassEvent::AfterRenderingPrePasses;
+        TextureDesc d;
+        d.name = "Installed Cube";
+        d.dimension = TextureDimension::Cube;
+        d.width = d.height = 8;
+        cube = Texture::create(d);
+    }
+    void execute(RenderContext&) override {
+        env_.defaultReflectionMode = DefaultReflectionMode::Custom;
+        env_.customReflection = cube;
+    }
+    TexturePtr cube;
+
+  private:
+    RenderEnvironment& env_;
+};
+
+class InstallCubeSource : public CameraPassSource {
+  public:
+    InstallCubePass* pass = nullptr;
+    void collectPasses(const Camera&, CameraFrame&, std::vector<RenderPass*>& out) override {
+        if (pass) out.push_back(pass);
+    }
+};
+
+/// The environment cube bound at each forward draw of the recording, in order.
+std::vector<TexturePtr> cubesAtForwardDraws(const CommandList& all) {
+    const PropertyId cubeId = ShaderIds::get().glossyEnvironment;
+    const int forward = Shader::find(builtin::kLit)->findPass(builtin::kPassForward);
+    TexturePtr bound;
+    std::vector<TexturePtr> out;
+    for (const Command& c : all.commands()) {
+        if (auto* g = std::get_if<cmd::SetGlobal>(&c); g && g->id == cubeId) bound = g->value.texture;
+        if (auto* d = std::get_if<cmd::DrawMesh>(&c); d && d->pass == forward) out.push_back(bound);
+    }
+    return out;
+}
+
+TEST_F(RendererCommands, TheFirstFrameDrawsWithTheSkysReflectionAlreadyCaptured) {
+    RenderEnvironment& env = scene.extension<RenderEnvironment>();
+    env.skybox = Material::create(Shader::find(builtin::kSkyboxProcedural));
+    Object& o = scene.createObject("Ball");
+    o.transform().setPosition(vec3(0, 0, 5));
+    o.addComponent<MeshFilter>().mesh = Mesh::cube();
+    o.addComponent<MeshRenderer>().setMaterial(Material::create(Shader::find(builtin::kLit)));
+    renderer.renderCameras(world);
+    ASSERT_TRUE(env.skyboxReflection);
+    EXPECT_EQ(cubesAtForwardDraws(rec.all), std::vector<TexturePtr>{env.skyboxReflection});
+
+    // A cube a pass installs before the opaques is the one they see, in that same frame, beside
+    // and after a renderer inside a probe.
+    InstallCubePass install(env);
+    InstallCubeSource source2;
+    source2.pass = &install;
+    renderer.addPassSource(source2);
+    Object& inside = scene.createObject("In The Probe");
+    inside.transform().setPosition(vec3(0, 0, 3));
+    inside.addComponent<MeshFilter>().mesh = Mesh::cube();
+    inside.addComponent<MeshRenderer>().setMaterial(Material::create(Shader::find(builtin::kLit)));
+    auto& probe = scene.createObject("Probe").addComponent<ReflectionProbe>();
+    probe.transform().setPosition(vec3(0, 0, 3));
+    probe.size = vec3(1.5f);
+    probe.customCube =
+        Texture::create(TextureDesc{.name = "Probe Cube", .dimension = TextureDimension::Cube});
+    rec.all = CommandList();
+    renderer.renderCameras(world);
+    EXPECT_EQ(cubesAtForwardDraws(rec.all), (std::vector<TexturePtr>{probe.texture(), install.cube}));
+    renderer.removePassSource(source2);
 }
 
 }  // namespace
