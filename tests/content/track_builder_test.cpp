@@ -11,6 +11,7 @@
 #include "content/geometry/track_spline.h"
 #include "content/mesh_checks.h"
 #include "content/tracks/minimap.h"
+#include "content/tracks/track_scene.h"
 
 namespace content {
 namespace {
@@ -297,6 +298,12 @@ TEST_P(EveryTrack, SceneryStandsClearOfTheRoadAndOnlyTreeFillerHides) {
         ASSERT_NE(kind, nullptr) << list.templateName;
         if (list.hideable) {
             EXPECT_TRUE(kind->tree) << list.templateName;
+            // Trees are switched off by object name: the pines along a road stay when the
+            // dense pine filler goes.
+            for (const InstanceList& other : t.scenery) {
+                if (other.hideable) continue;
+                EXPECT_NE(sceneryObjectName(other), sceneryObjectName(list)) << other.templateName;
+            }
         }
         EXPECT_FALSE(list.instances.empty()) << list.templateName;
         EXPECT_EQ(list.mass > 0, list.behaviour == SceneryBehaviour::Breakable) << list.templateName;

@@ -234,6 +234,9 @@ void addRaceComponents(Built& car, const CarModel& model, const CarSpawn& spawn)
     // The speed zones set the pace into corners; the driver brakes only when it is well off
     // its line.
     driver.steerLimit = 0.25f;
+    // Aiming 16 m ahead rather than 22 follows the line round hairpins instead of cutting
+    // into the inside barrier, and keeps a car that has run wide pointing back down the road.
+    driver.remainingDistance = 16.0f;
     auto& progress = car.root->addComponent<Korvath::Car_Position>();
     progress.RacerName =
         spawn.racerName.empty() ? (spawn.player ? "Player" : car.root->name()) : spawn.racerName;

@@ -328,8 +328,7 @@ class RaceSceneBuilder {
         for (const InstanceList& list : track_.scenery) {
             if (!list.hideable) continue;
             for (engine::Transform* child : scenery->transform().children())
-                if (child->object().name() == list.templateName + " " + list.mesh)
-                    out.emplace_back(child->object());
+                if (child->object().name() == sceneryObjectName(list)) out.emplace_back(child->object());
         }
         return out;
     }

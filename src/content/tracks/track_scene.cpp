@@ -198,7 +198,7 @@ class TrackBuilder {
         if (!visuals_ || list.instances.empty()) return;
         const MeshData& mesh = meshFor(list.mesh);
         if (mesh.empty()) return;
-        Object& o = scene_.createObject(list.templateName + " " + list.mesh, &root.transform());
+        Object& o = scene_.createObject(sceneryObjectName(list), &root.transform());
         o.setLayer(kSceneryLayer);
         auto& renderer = o.addComponent<engine::InstancedMeshRenderer>();
         renderer.mesh = engineMeshFor(list.mesh);
@@ -311,6 +311,10 @@ class TrackBuilder {
 };
 
 }  // namespace
+
+std::string sceneryObjectName(const InstanceList& list) {
+    return list.templateName + " " + list.mesh + (list.hideable ? " Filler" : "");
+}
 
 void buildTrackScene(engine::Scene& scene, const TrackData& track, const std::string& sceneName, bool visuals,
                      const PaintedSky* sky) {

@@ -11,11 +11,16 @@ namespace content {
 
 struct TrackData;
 struct PaintedSky;
+struct InstanceList;
 
 /// Layer of scenery props: the main camera draws it only to a shorter distance.
 inline constexpr int kSceneryLayer = 9;
 /// Layer of the minimap arrows: only the minimap camera draws it.
 inline constexpr int kMinimapLayer = 10;
+
+/// Name of the scene object that draws one list of instanced scenery. The hideable tree filler
+/// is named apart, so that switching trees off leaves other lists of the same tree standing.
+std::string sceneryObjectName(const InstanceList& list);
 
 /// Puts a built track in a scene: road, kerbs, lines, verges, terrain, barriers and gantry with
 /// their colliders, water, scenery (instanced statics, spinning parts, breakable props), the sun,
