@@ -28,13 +28,15 @@
 namespace app {
 
 std::unique_ptr<GameRuntime> GameRuntime::open(const platform::LaunchOptions& options, engine::Clock& clock,
-                                               Surface surface, std::string& error) {
+                                               Surface surface, std::string& error,
+                                               std::unique_ptr<engine::HttpTransport> transport) {
     std::unique_ptr<GameRuntime> runtime(new GameRuntime());
     runtime->options_ = options;
     // The display first: without one the player gets its one line and nothing else.
     if (!runtime->openSurface(surface, error)) return nullptr;
     runtime->preferences_ = std::make_unique<engine::Preferences>(options.dataDir);
-    runtime->http_ = std::make_unique<engine::HttpClient>(std::make_unique<engine::CurlTransport>());
+    if (!transport) transport = std::make_unique<engine::CurlTransport>();
+    runtime->http_ = std::make_unique<engine::HttpClient>(std::move(transport));
     runtime->audio_ = std::make_unique<engine::AudioDevice>();
     runtime->wire(clock);
     return runtime;

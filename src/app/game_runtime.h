@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/net/http_transport.h"
 #include "platform/launch_options.h"
 
 #include <memory>
@@ -35,9 +36,10 @@ class GameRuntime {
     enum class Surface { Window, Offscreen };
 
     /// Null with `error` set to the one line for the player when the display or the graphics
-    /// context cannot be had.
+    /// context cannot be had. HTTP goes through `transport`, or the network when none is given.
     static std::unique_ptr<GameRuntime> open(const platform::LaunchOptions& options, engine::Clock& clock,
-                                             Surface surface, std::string& error);
+                                             Surface surface, std::string& error,
+                                             std::unique_ptr<engine::HttpTransport> transport = nullptr);
     /// The command line's runtime in a window, or exits: with the usage, or with one clear line
     /// for a bad option or a missing display.
     static std::unique_ptr<GameRuntime> openWindowOrExit(int argc, char** argv, engine::Clock& clock);

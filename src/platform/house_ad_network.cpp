@@ -54,19 +54,19 @@ const char* toString(ConsentStatus status) {
 }
 
 std::vector<HouseCreative> defaultHouseCreatives() {
-    // The six cars, each on a track whose palette it suits.
+    // The six cars, each on one of the game's tracks whose palette it suits.
     return {
-        {"Hatchback", "Green Club Circuit", Colour::hex(0xE8452C), Colour::hex(0x9CCBF0),
+        {"Hatchback", "Greenvale Club Circuit", Colour::hex(0xE8452C), Colour::hex(0x9CCBF0),
          Colour::hex(0x4F9A46), 0.52f, 0.62f},
-        {"Coupe", "Coast Road", Colour::hex(0x2F6FE0), Colour::hex(0xBFD9EC), Colour::hex(0xD9C48F), 0.58f,
-         0.5f},
-        {"Muscle Car", "Desert Canyon", Colour::hex(0xF2B11B), Colour::hex(0xF4B37A), Colour::hex(0xB5653A),
+        {"Coupe", "Saltcliff Point", Colour::hex(0x2F6FE0), Colour::hex(0xBFD9EC), Colour::hex(0xD9C48F),
+         0.58f, 0.5f},
+        {"Muscle Car", "Redrock Canyon", Colour::hex(0xF2B11B), Colour::hex(0xF4B37A), Colour::hex(0xB5653A),
          0.66f, 0.45f},
-        {"Rally Car", "Off-road Hills", Colour::hex(0xFFFFFF), Colour::hex(0xF0A060), Colour::hex(0x8A6A3A),
+        {"Rally Car", "Dustback Hills", Colour::hex(0xFFFFFF), Colour::hex(0xF0A060), Colour::hex(0x8A6A3A),
          0.56f, 0.58f},
-        {"GT", "Harbour City", Colour::hex(0x1FB58F), Colour::hex(0x56616F), Colour::hex(0x2E3540), 0.66f,
+        {"GT", "Stormport Docks", Colour::hex(0x1FB58F), Colour::hex(0x56616F), Colour::hex(0x2E3540), 0.66f,
          0.42f},
-        {"Hypercar", "Lakeside Circuit", Colour::hex(0xB02CE8), Colour::hex(0xF08A5A), Colour::hex(0x3F6F58),
+        {"Hypercar", "Sunmere Lakeside", Colour::hex(0xB02CE8), Colour::hex(0xF08A5A), Colour::hex(0x3F6F58),
          0.7f, 0.34f},
     };
 }

@@ -7,6 +7,8 @@
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
 #include "engine/host/png_capture.h"
+#include "engine/net/curl_transport.h"
+#include "engine/net/settled_transport.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -22,10 +24,12 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -91,6 +95,12 @@ class ScriptSession {
             throw StepFailure("expect takes text or saved");
         }
         if (verb == "widgets") return listWidgets();
+        if (verb == "state") {
+            // Equal lines for equal scripts on equal folders: the runs compare them.
+            fmt::print("state {} {:016x}\n", world().activeScene().name(), observer_.stateHash());
+            std::fflush(stdout);
+            return;
+        }
         if (verb == "shot") {
             // A few drawn frames in a row, so that motion blur and the temporal histories see the
             // frame before rather than the last one drawn, which may be long ago.
@@ -129,7 +139,10 @@ class ScriptSession {
         frame();
         runtime_.renderer().drawing = false;
     }
+    /// A fixed step, and whatever runs beside the game (scene preparation, the network) is waited
+    /// for, so that the same script gives the same frames however fast the machine is.
     void frame() {
+        world().finishPreparing();
         clock_.advance(kFrameSeconds);
         runtime_.engine().runFrame();
         world().time().targetFrameRate = -1;
@@ -313,7 +326,9 @@ int runScript(const ScriptOptions& options, const char* argv0) {
     std::string error;
     int result = 0;
     {
-        auto runtime = app::GameRuntime::open(launch, clock, app::GameRuntime::Surface::Offscreen, error);
+        auto runtime = app::GameRuntime::open(
+            launch, clock, app::GameRuntime::Surface::Offscreen, error,
+            std::make_unique<engine::SettledTransport>(std::make_unique<engine::CurlTransport>()));
         if (!runtime) throw std::runtime_error(error);
         content::GameContent content(runtime->world(), runtime->http());
         runtime->world().loadScene(content.firstScene());

@@ -341,7 +341,8 @@ Object& spawnCar(engine::Scene& scene, const CarModel& model, const CarSpawn& sp
         if (spawn.player) {
             child(bodyObject, "Dashboard Camera", model.shape.eye());
         }
-        if (spawn.visuals) addCarVisuals(*car.root, bodyObject, *car.controller, model, spawn.paint);
+        if (spawn.visuals)
+            addCarVisuals(*car.root, bodyObject, *car.controller, model, spawn.paint, spawn.player);
         return *car.root;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "content/cars/car_part_meshes.h"
 #include "content/cars/car_variants.h"
+#include "content/cars/dash_dials.h"
 #include "content/cars/mesh_convert.h"
 #include "content/geometry/car_body.h"
 #include "content/look/material_library.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <map>
 
 namespace content {
@@ -83,10 +86,32 @@ void keepWheelsWhole(engine::Object& root, engine::Object& body,
         if (!onWheel(*filter)) damage->MeshList.emplace_back(*filter);
 }
 
+/// The cockpit dials' needles as parts of their own, turned by the car's revs and speed.
+void addDialNeedles(engine::Object& root, engine::Object& body, Korvath::TrubekController& controller,
+                    const CarMeshes& meshes,
+                    const std::function<engine::MaterialPtr(const std::string& slot)>& materialFor) {
+    engine::Scene& scene = body.scene();
+    auto& dials = root.addComponent<DashDials>();
+    dials.car = controller;
+    dials.fullScaleMph = std::max(160.0f, std::ceil(controller.maxSpeed * 1.25f / 20.0f) * 20.0f);
+    const char* names[] = {"Rev Needle", "Speed Needle"};
+    for (std::size_t i = 0; i < meshes.dialPivots.size(); ++i) {
+        engine::Object& needle = scene.createObject(names[i], &body.transform());
+        const engine::mat4& pivot = meshes.dialPivots[i];
+        const quat rest = glm::normalize(glm::quat_cast(engine::mat3(pivot)));
+        needle.transform().setLocalPosition(engine::vec3(pivot[3]));
+        needle.transform().setLocalRotation(rest);
+        addMeshRenderer(needle, meshes.dialNeedle, names[i], materialFor);
+        needle.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;
+        (i == 0 ? dials.revNeedle : dials.speedNeedle) = needle.transform();
+        (i == 0 ? dials.revRest : dials.speedRest) = rest;
+    }
+}
+
 }  // namespace
 
 void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekController& controller,
-                   const CarModel& model, int paint) {
+                   const CarModel& model, int paint, bool player) {
     const CarMeshes meshes = buildCarBody(model.shape);
     auto materials = carMaterials(body.scene(), paint, model.shape.name);
     auto materialFor = [&](const std::string& slot) {
@@ -113,6 +138,7 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
                                            glm::normalize(glm::quat_cast(engine::mat3(pivot))));
     addMeshRenderer(wheelMesh, meshes.steeringWheel, "Steering Wheel", materialFor);
     controller.steeringWheel = &wheel.transform();
+    if (player) addDialNeedles(root, body, controller, meshes, materialFor);
     // A tyre on every wheel mesh; the left side is the right-hand wheel turned round. No car dents
     // or repaints its wheels, so every wheel of this size shares one tyre mesh.
     const engine::MeshPtr tyreMesh = CarPartMeshes::of(scene).get("Tyre", model.shape.wheels, meshes.tyre);

@@ -129,6 +129,8 @@ CarMeshes buildCarBody(const CarShape& shape) {
     car.interior = buildInterior(shape, hull);
     car.cabin = buildCabin(shape, hull);
     car.steeringWheel = buildSteeringWheel();
+    car.dialNeedle = buildDialNeedle();
+    car.dialPivots = dialPivots(shape, hull);
     car.steeringPivot =
         placement(shape.steering, glm::angleAxis(-shape.steeringTilt * engine::kDegToRad, vec3(1, 0, 0)));
     car.tyre = buildTyre(shape.wheels);

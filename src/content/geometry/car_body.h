@@ -35,6 +35,11 @@ struct CarMeshes {
     /// points from the driver into the dashboard). steeringPivot places it in the car.
     MeshData steeringWheel;
     glm::mat4 steeringPivot{1.0f};
+    /// Local space: pivot at the origin, pointing up +y at a reading of one half, turning about
+    /// local +z (toward the driver). dialPivots places the rev counter's [0] and the
+    /// speedometer's [1] needle in the car; dialNeedleAngle turns a reading into degrees.
+    MeshData dialNeedle;
+    std::array<glm::mat4, 2> dialPivots{};
     /// Local space: centre at the origin, axle along x, outer face towards +x (a right-hand
     /// wheel; turn it half round y for the left side). Tyre is rubber; rims are rim + chrome.
     MeshData tyre;
@@ -76,5 +81,9 @@ void addBodyFittings(const CarShape& shape, const CarHull& hull, MeshBuilder& bo
 MeshData buildInterior(const CarShape& shape, const CarHull& hull);
 MeshData buildCabin(const CarShape& shape, const CarHull& hull);
 MeshData buildSteeringWheel();
+MeshData buildDialNeedle();
+std::array<glm::mat4, 2> dialPivots(const CarShape& shape, const CarHull& hull);
+/// Degrees about the dial's axis for a reading from 0 (lowest mark) to 1 (highest), clamped.
+float dialNeedleAngle(float reading);
 
 }  // namespace content

@@ -127,15 +127,18 @@ quat panelFrame(const vec3& facing) {
     return glm::normalize(glm::quat_cast(glm::mat3(r, u, n)));
 }
 
-/// A round dial facing along the frame's +z: dark face, chrome bezel, glowing marks over
-/// `sweep` degrees and a glowing needle at `reading` (0 to 1 of the sweep).
-void addDial(MeshBuilder& b, const vec3& centre, const quat& frame, float radius, float reading) {
+constexpr float kDialRadius = 0.056f;  // metres
+constexpr float kDialSweep = 260.0f;   // degrees from the lowest mark to the highest
+
+/// A round dial facing along the frame's +z: dark face, chrome bezel and glowing marks over
+/// kDialSweep degrees. Its needle is a part of its own, which the car turns.
+void addDial(MeshBuilder& b, const vec3& centre, const quat& frame, float radius) {
     const quat alongZ = frame * glm::angleAxis(-0.5f * engine::kPi, vec3(0, 1, 0));  // +x to +z
     const vec3 n = frame * vec3(0, 0, 1);
     b.append(makeCylinder("trim", radius, 0.01f, 28), placement(centre - n * 0.01f, alongZ));
     b.append(makeTorus("chrome", radius + 0.003f, 0.0035f, 28, 6), placement(centre, frame));
     constexpr int kMarks = 11;
-    constexpr float kSweep = 260.0f;
+    constexpr float kSweep = kDialSweep;
     for (int i = 0; i < kMarks; ++i) {
         const float a = (0.5f * kSweep - kSweep * static_cast<float>(i) / (kMarks - 1)) * engine::kDegToRad;
         const quat turn = frame * glm::angleAxis(a, vec3(0, 0, 1));
@@ -151,10 +154,6 @@ void addDial(MeshBuilder& b, const vec3& centre, const quat& frame, float radius
         addBox(b, "gauge", centre + turn * vec3(0, radius * 0.93f, 0.001f),
                {radius * 0.12f, 0.0016f, 0.0012f}, turn);
     }
-    const float a = (0.5f * kSweep - kSweep * reading) * engine::kDegToRad;
-    const quat turn = frame * glm::angleAxis(a, vec3(0, 0, 1));
-    addBox(b, "needle", centre + turn * vec3(0, 0.36f * radius, 0.005f), {0.0028f, 0.52f * radius, 0.0015f},
-           turn);
     b.append(makeCylinder("chrome", 0.12f * radius, 0.008f, 12), placement(centre, alongZ));
 }
 
@@ -182,6 +181,28 @@ Dash dashOf(const CarShape& shape, const CarHull& hull) {
     return d;
 }
 
+/// The instrument panel: where the eye looks through the top half of the wheel, never below the
+/// dash, facing the driver; two dials side by side, the rev counter on the left.
+struct DialPanel {
+    vec3 centre;
+    quat frame;  // +z toward the driver's eye
+
+    std::array<vec3, 2> dialCentres() const {
+        const vec3 across = frame * vec3(1, 0, 0);
+        const vec3 face = frame * vec3(0, 0, 0.008f);
+        return {centre + across * 0.075f + face, centre - across * 0.075f + face};
+    }
+};
+
+DialPanel dialPanel(const CarShape& shape, const Dash& d) {
+    const vec3 eye = shape.eye();
+    const vec3 aim = glm::normalize(shape.steering + vec3(0, 0.1f, 0) - eye);
+    const float panelZ = shape.steering.z + 0.2f;
+    vec3 panel = eye + aim * ((panelZ - eye.z) / aim.z);
+    panel.y = std::max(panel.y, d.rearTop + 0.06f);
+    return {panel, panelFrame(eye - panel)};
+}
+
 /// The dashboard across the car, a hood over the driver's dials, the dials, a centre stack
 /// and the console running back between the seats.
 void addDashboard(MeshBuilder& b, const CarShape& shape, const Dash& d) {
@@ -202,13 +223,9 @@ void addDashboard(MeshBuilder& b, const CarShape& shape, const Dash& d) {
                         {d.rear + 0.01f, t - 0.125f}},
                        -d.halfWidth + 0.02f, d.halfWidth - 0.02f));
 
-    // The dials sit where the eye looks through the top half of the wheel, never below the dash.
-    const vec3 eye = shape.eye();
-    const vec3 aim = glm::normalize(shape.steering + vec3(0, 0.1f, 0) - eye);
-    const float panelZ = shape.steering.z + 0.2f;
-    vec3 panel = eye + aim * ((panelZ - eye.z) / aim.z);
-    panel.y = std::max(panel.y, t + 0.06f);
-    const quat frame = panelFrame(eye - panel);
+    const DialPanel dials = dialPanel(shape, d);
+    const vec3 panel = dials.centre;
+    const quat frame = dials.frame;
     const vec3 up = frame * vec3(0, 1, 0), back = frame * vec3(0, 0, -1);
     const float housingBottom = t - 0.03f, housingTop = panel.y + 0.075f;
     addBox(b, "interior", vec3(panel.x, 0.5f * (housingBottom + housingTop), panel.z) + back * 0.055f,
@@ -216,10 +233,8 @@ void addDashboard(MeshBuilder& b, const CarShape& shape, const Dash& d) {
     addBox(b, "interior", panel + up * 0.078f + back * 0.015f, {0.18f, 0.012f, 0.075f},
            frame * glm::angleAxis(-6.0f * engine::kDegToRad, vec3(1, 0, 0)));
     addBox(b, "trim", panel - back * 0.001f, {0.165f, 0.068f, 0.004f}, frame);
-    const vec3 across = frame * vec3(1, 0, 0);
-    const vec3 face = frame * vec3(0, 0, 0.008f);
-    addDial(b, panel + across * 0.075f + face, frame, 0.056f, 0.55f);
-    addDial(b, panel - across * 0.075f + face, frame, 0.056f, 0.4f);
+    for (const vec3& centre : dials.dialCentres())
+        addDial(b, centre, frame, kDialRadius);
 
     // Centre stack under the dash and the console between the seats, with the gear lever.
     const float floor = d.floor;
@@ -314,6 +329,24 @@ MeshData buildInterior(const CarShape& shape, const CarHull& hull) {
         const float x = hull.sideX(z, y) - kLining - 0.025f;
         addBox(b, "interior", {side * x, y, z}, {0.025f, 0.02f, 0.2f});
     }
+    return mesh;
+}
+
+std::array<glm::mat4, 2> dialPivots(const CarShape& shape, const CarHull& hull) {
+    const DialPanel panel = dialPanel(shape, dashOf(shape, hull));
+    const std::array<vec3, 2> centres = panel.dialCentres();
+    return {placement(centres[0], panel.frame), placement(centres[1], panel.frame)};
+}
+
+float dialNeedleAngle(float reading) {
+    return 0.5f * kDialSweep - kDialSweep * std::clamp(reading, 0.0f, 1.0f);
+}
+
+MeshData buildDialNeedle() {
+    MeshData mesh;
+    MeshBuilder b(mesh);
+    addBox(b, "needle", vec3(0, 0.36f * kDialRadius, 0.005f), {0.0028f, 0.52f * kDialRadius, 0.0015f});
+    computeBounds(mesh);
     return mesh;
 }
 

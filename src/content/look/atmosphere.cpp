@@ -140,6 +140,7 @@ AtmosphereSettings garageAtmosphere() {
     s.environment.fogDensity = 0.0004f;
     s.environment.windSpeed = 2.0f;
     s.reflections = false;
+    s.cloudShadows = false;
     return s;
 }
 
@@ -210,7 +211,7 @@ void switchVolume(const QualityLook& look, SceneAtmosphere& a) {
     p.get<Korvath::Fog>()->enabled.overrideWith(look.physicallyBasedSky && look.heightFog);
     auto& clouds = *p.get<VolumetricClouds>();
     clouds.state.overrideWith(look.physicallyBasedSky && look.cloudDownsample > 0);
-    clouds.shadows.overrideWith(look.cloudShadows);
+    clouds.shadows.overrideWith(look.cloudShadows && a.settings.cloudShadows);
     clouds.microErosion.overrideWith(look.microErosion);
     if (auto* ssr = p.get<ScreenSpaceReflection>()) {
         ssr->state.overrideWith(look.screenSpaceReflections ? ScreenSpaceReflection::State::Enabled

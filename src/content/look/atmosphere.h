@@ -44,6 +44,9 @@ struct AtmosphereSettings {
     /// The atmosphere volume carries the screen-space reflection settings; off where another volume
     /// of the scene already does (the garage's post volume, which the player's switch turns).
     bool reflections = true;
+    /// Whether the clouds darken the ground where the quality level casts their shadows; the
+    /// showroom keeps its turntable evenly lit.
+    bool cloudShadows = true;
 };
 
 /// A track's atmosphere, from its theme.

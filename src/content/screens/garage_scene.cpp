@@ -192,7 +192,9 @@ void buildSet(engine::Scene& scene) {
     shadow.addComponent<Korvath::ShadowProjector_Settings>();
 
     auto& probe = scene.createObject("Showroom Probe").addComponent<engine::ReflectionProbe>();
-    probe.transform().setPosition(vec3(0.0f, 1.0f, 0.0f));
+    // Above the car's roof, under the halo: from inside the body the cube would see the car's own
+    // dark inner faces and mirror them across the floor as dark bands.
+    probe.transform().setPosition(vec3(0.0f, 2.6f, 0.0f));
     probe.mode = engine::ReflectionProbeMode::Realtime;
     probe.refreshInterval = 30;
     probe.size = vec3(80.0f, 30.0f, 80.0f);
@@ -204,8 +206,10 @@ void buildSet(engine::Scene& scene) {
     volume.profile->add<engine::MotionBlur>(true).intensity.overrideWith(0.35f);
     auto& dof = volume.profile->add<engine::DepthOfField>(true);
     dof.mode.overrideWith(engine::DepthOfFieldMode::Bokeh);
-    dof.focusDistance.overrideWith(6.4f);
-    dof.aperture.overrideWith(2.0f);
+    // Focused on the car's near side (the orbit runs 6.4 m from its centre), so the paint stays
+    // crisp and only the showroom beyond goes soft.
+    dof.focusDistance.overrideWith(5.6f);
+    dof.aperture.overrideWith(2.8f);
     volume.profile->add<Korvath::ScreenSpaceReflection>(true).state.overrideWith(
         Korvath::ScreenSpaceReflection::State::Enabled);
 
@@ -481,17 +485,24 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
     });
     onClick(s.customiseClose, setFalse(s.customisePanel));
     onClick(s.customiseClose, setTrue(s.carBrowser));
+    // The chooser opens with the saved scheme marked; the buttons live and go with the rows.
+    const auto markControls = [w = &world, row = s.controlChoices] {
+        const auto* prefs = w->service<engine::Preferences>();
+        row.mark(prefs ? prefs->getInt(Korvath::Keys::ControlType) : -1);
+    };
     onClick(s.controls, setTrue(s.controlChooser));
+    onClick(s.controls, markControls);
     onClick(s.controlClose, setFalse(s.controlChooser));
     auto& chooser = s.controlChooser->addComponent<Korvath::ControllSelection>();
     engine::Ref<Korvath::ControllSelection> chooserRef = chooser;
-    for (int i = 0; i < 3; ++i)
-        onClick(s.controlChoices[static_cast<std::size_t>(i)],
-                [chooserRef, i, panel = engine::Ref<Object>(*s.controlChooser)] {
-                    if (!chooserRef) return;
-                    chooserRef->SelectControl(i);
-                    if (panel) chooserRef->SetFalse(*panel);
-                });
+    for (std::size_t i = 0; i < s.controlChoices.choices.size(); ++i) {
+        onClick(s.controlChoices.choices[i], [chooserRef, i, panel = engine::Ref<Object>(*s.controlChooser)] {
+            if (!chooserRef) return;
+            chooserRef->SelectControl(static_cast<int>(i));
+            if (panel) chooserRef->SetFalse(*panel);
+        });
+        onClick(s.controlChoices.choices[i], markControls);
+    }
 
     // Settings.
     bindSettingsMenu(*s.canvas, s.settings);
@@ -501,7 +512,6 @@ void bind(engine::Scene& scene, const GarageSceneOptions& options, const Prepare
         b->onClick.addListener([u] {
             if (u) u->Click_Sound();
         });
-    (void)world;
 }
 
 }  // namespace

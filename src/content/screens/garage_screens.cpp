@@ -168,6 +168,27 @@ void buildCarBrowser(Transform& root, GarageScreens& s) {
     browser.setActive(false);
 }
 
+/// One choice button of a row, with the accent ring and the tick that mark it as chosen.
+void addChoice(ChoiceRow& out, Transform& parent, const std::string& name, const std::string& caption,
+               vec2 anchor, vec2 position, vec2 size, Colour colour) {
+    constexpr float kRing = 3.0f;  // outline width, in canvas units
+    // The ring is drawn first, so it shows as an outline round the button. It shares the
+    // button's anchor and pivot, so it moves out from the pivot by the ring on each side.
+    Object& ring = card(parent, name + " Ring", anchor, position + (anchor * 2.0f - 1.0f) * kRing,
+                        size + 2.0f * kRing, UiTheme::accent);
+    ring.getComponent<UiImage>()->raycastTarget = false;
+    ring.setActive(false);
+    out.rings.push_back(&ring);
+    Button& b = button(parent, name, "", caption, anchor, position, size, colour);
+    out.choices.push_back(&b);
+    Object& tick =
+        ui::fixed(b.object().transform(), name + " Tick", {1.0f, 1.0f}, {5.0f, 5.0f}, {22.0f, 22.0f});
+    ui::panel(tick, UiTheme::accent, 11.0f).raycastTarget = false;
+    ui::label(tick, icon::Check, 17.0f, UiTheme::panel, TextAlign::Centre, true).raycastTarget = false;
+    tick.setActive(false);
+    out.ticks.push_back(&tick);
+}
+
 ChoiceRow choiceRow(Transform& panel, const std::string& name, const std::string& title, float y, int count,
                     const Colour* swatches) {
     ChoiceRow out;
@@ -180,22 +201,8 @@ ChoiceRow choiceRow(Transform& panel, const std::string& name, const std::string
         const Colour colour = swatches ? swatches[i] : UiTheme::panelRaised;
         const std::string caption = swatches ? "" : fmt::format("{}", i + 1);
         const std::string choice = fmt::format("{} {}", name, i);
-        const float x = static_cast<float>(i) * 52.0f;
-        // The ring is drawn first, so it shows as an outline round the button.
-        Object& ring = card(row.transform(), choice + " Ring", {0.0f, 0.0f}, {x - 3.0f, -3.0f},
-                            {54.0f, 54.0f}, UiTheme::accent);
-        ring.getComponent<UiImage>()->raycastTarget = false;
-        ring.setActive(false);
-        out.rings.push_back(&ring);
-        Button& b =
-            button(row.transform(), choice, "", caption, {0.0f, 0.0f}, {x, 0.0f}, {48.0f, 48.0f}, colour);
-        out.choices.push_back(&b);
-        Object& tick =
-            ui::fixed(b.object().transform(), choice + " Tick", {1.0f, 1.0f}, {5.0f, 5.0f}, {22.0f, 22.0f});
-        ui::panel(tick, UiTheme::accent, 11.0f).raycastTarget = false;
-        ui::label(tick, icon::Check, 17.0f, UiTheme::panel, TextAlign::Centre, true).raycastTarget = false;
-        tick.setActive(false);
-        out.ticks.push_back(&tick);
+        addChoice(out, row.transform(), choice, caption, {0.0f, 0.0f}, {static_cast<float>(i) * 52.0f, 0.0f},
+                  {48.0f, 48.0f}, colour);
     }
     return out;
 }
@@ -233,12 +240,13 @@ void buildControlChooser(Transform& root, GarageScreens& s) {
     Object* c = nullptr;
     Object& shade = modal(root, "Control Chooser", {660.0f, 280.0f}, "Touch steering", &c);
     s.controlChooser = &shade;
+    s.controlChoices.row = c;
     const std::array<const char*, 3> names{"Arrows", "Joystick", "Tilt"};
-    for (int i = 0; i < 3; ++i)
-        s.controlChoices[static_cast<std::size_t>(i)] =
-            &button(c->transform(), fmt::format("Control {}", names[static_cast<std::size_t>(i)]), "",
-                    names[static_cast<std::size_t>(i)], {0.5f, 0.5f},
-                    {static_cast<float>(i - 1) * 200.0f, -20.0f}, {180.0f, 64.0f}, UiTheme::panelRaised);
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = names[static_cast<std::size_t>(i)];
+        addChoice(s.controlChoices, c->transform(), "Control " + name, name, {0.5f, 0.5f},
+                  {static_cast<float>(i - 1) * 200.0f, -20.0f}, {180.0f, 64.0f}, UiTheme::panelRaised);
+    }
     s.controlClose = &button(c->transform(), "Control Close", icon::Close, "", {1.0f, 1.0f}, {-12.0f, -12.0f},
                              {52.0f, 52.0f}, UiTheme::panelRaised);
     shade.setActive(false);

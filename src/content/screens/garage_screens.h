@@ -37,8 +37,8 @@ struct LevelCard {
     engine::UiImage* medal = nullptr;
 };
 
-/// A row of choice buttons in the customisation panel. The chosen one wears an accent ring
-/// behind it and a tick on its corner.
+/// A row of choice buttons, as in the customisation panel and the control chooser. The chosen one
+/// wears an accent ring behind it and a tick on its corner.
 struct ChoiceRow {
     engine::Object* row = nullptr;
     std::vector<engine::Button*> choices;
@@ -100,7 +100,7 @@ struct GarageScreens {
     engine::Button* exitYes = nullptr;
     engine::Button* exitNo = nullptr;
     engine::Object* controlChooser = nullptr;
-    std::array<engine::Button*, 3> controlChoices{};
+    ChoiceRow controlChoices;  // arrows, joystick, tilt: the saved "ControlType"
     engine::Button* controlClose = nullptr;
     engine::Object* loading = nullptr;
 

@@ -119,4 +119,15 @@ void MinimapViewport::lateUpdate() {
     view->viewportRect = vec4(min, max - min);
 }
 
+void MinimapViewport::onEnable() {
+    if (engine::Camera* view = camera.get(); view && hidCamera_) view->setEnabled(true);
+    hidCamera_ = false;
+}
+
+void MinimapViewport::onDisable() {
+    engine::Camera* view = camera.get();
+    hidCamera_ = view && view->enabled();
+    if (hidCamera_) view->setEnabled(false);
+}
+
 }  // namespace content

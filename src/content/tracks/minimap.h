@@ -31,6 +31,12 @@ class MinimapViewport : public engine::Component {
     float inset = 3.0f;  // pixels of the frame left showing round the map
 
     void lateUpdate() override;
+    /// The map shows only while its frame does: the pause and game-over panels hide the HUD.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    bool hidCamera_ = false;
 };
 
 }  // namespace content

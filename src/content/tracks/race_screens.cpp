@@ -2,6 +2,7 @@
 
 #include "content/screens/screen_widgets.h"
 #include "content/screens/settings_panel.h"
+#include "content/screens/shared_row.h"
 #include "content/sounds/sound_bank.h"
 #include "content/tracks/minimap.h"
 #include "engine/render/post_settings.h"
@@ -167,31 +168,37 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
          TextAlign::Right);
 
     // Side standings, left, below the info card.
-    Object& standings = card(hud.transform(), "Standings", {0, 1}, {120, -290}, {250, 280});
+    // With touch controls the rows close up so the card ends above the steering arrows.
+    const float rowStep = options.touch ? 38.0f : 44.0f;
+    Object& standings =
+        card(hud.transform(), "Standings", {0, 1}, {120, -290}, {250, 62.0f + 5.0f * rowStep + 4.0f});
     race.positionUI = standings;
     for (int k = 0; k < 6; ++k) {
         UiText& row =
             text(standings.transform(), fmt::format("Standing {}", k + 1), {0.5f, 1},
-                 {0, -26.0f - 44.0f * float(k)}, {230, 36}, "", 20.0f, UiTheme::text, TextAlign::Left);
+                 {0, -26.0f - rowStep * float(k)}, {230, 36}, "", 20.0f, UiTheme::text, TextAlign::Left);
         row.wrap = false;  // a driver's full name stays on its row
         race.racerInfo.emplace_back(row);
     }
 
-    // Rev gauge, speed and gear, bottom right.
-    Object& gauge = ui::fixed(hud.transform(), "Rev Gauge", {1, 0}, {-130, 130}, {220, 220});
-    ui::panel(gauge, UiTheme::panel, 110.0f);
+    // Rev gauge, speed and gear: bottom right, or bottom centre when the pedals take that corner.
+    const float gaugeSide = options.touch ? 190.0f : 220.0f;
+    Object& gauge =
+        options.touch ? ui::fixed(hud.transform(), "Rev Gauge", {0.5f, 0}, {0, 8}, {gaugeSide, gaugeSide})
+                      : ui::fixed(hud.transform(), "Rev Gauge", {1, 0}, {-130, 130}, {gaugeSide, gaugeSide});
+    ui::panel(gauge, UiTheme::panel, gaugeSide * 0.5f);
     Object& dial = ui::stretch(gauge.transform(), "Rev Fill", {0.08f, 0.08f}, {0.92f, 0.92f});
-    UiImage& fill = ui::panel(dial, UiTheme::accent, 92.0f);
+    UiImage& fill = ui::panel(dial, UiTheme::accent, gaugeSide * 0.42f);
     fill.type = ImageType::Filled;
     fill.fillMethod = FillMethod::Radial360;
     fill.sprite = discSprite();
     Object& inner = ui::stretch(gauge.transform(), "Rev Inner", {0.2f, 0.2f}, {0.8f, 0.8f});
-    ui::panel(inner, UiTheme::panelRaised, 66.0f);
+    ui::panel(inner, UiTheme::panelRaised, gaugeSide * 0.3f);
     auto& rpm = gauge.addComponent<Korvath::RPM>();
     rpm.rpmSlider = fill;
     rpm.radialImage = fill;
-    rpm.speed = text(gauge.transform(), "Speed", {0.5f, 0.5f}, {0, 10}, {150, 50}, "0 km", 40.0f,
-                     UiTheme::text, TextAlign::Centre, true);
+    rpm.speed = text(gauge.transform(), "Speed", {0.5f, 0.5f}, {0, 10}, {150, 50}, "0 km",
+                     options.touch ? 34.0f : 40.0f, UiTheme::text, TextAlign::Centre, true);
     rpm.gear =
         text(gauge.transform(), "Gear", {0.5f, 0.5f}, {0, -34}, {120, 30}, "N", 24.0f, UiTheme::accent);
 
@@ -229,6 +236,8 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     }
 }
 
+/// Steering bottom left, pedals, hand brake and nitro bottom right under the thumbs; the rev gauge
+/// gives up that corner for the bottom centre when these show.
 void buildTouchControls(Screens& s, Race_Manager& race) {
     Object& touch = ui::stretch(s.root->transform(), "Mobile Controls");
     s.touch = &touch;
@@ -240,7 +249,7 @@ void buildTouchControls(Screens& s, Race_Manager& race) {
     Object& arrows = ui::stretch(touch.transform(), "Arrow Keys");
     input->arrowKeys = arrows;
     holdButton(
-        arrows.transform(), "Steer Left", "<", {0, 0}, {90, 100}, {120, 120},
+        arrows.transform(), "Steer Left", "<", {0, 0}, {40, 40}, {120, 120},
         [in] {
             if (auto* i = in.get()) i->Steer(false);
         },
@@ -248,7 +257,7 @@ void buildTouchControls(Screens& s, Race_Manager& race) {
             if (auto* i = in.get()) i->SteerRelease();
         });
     holdButton(
-        arrows.transform(), "Steer Right", ">", {0, 0}, {230, 100}, {120, 120},
+        arrows.transform(), "Steer Right", ">", {0, 0}, {180, 40}, {120, 120},
         [in] {
             if (auto* i = in.get()) i->Steer(true);
         },
@@ -256,7 +265,7 @@ void buildTouchControls(Screens& s, Race_Manager& race) {
             if (auto* i = in.get()) i->SteerRelease();
         });
     holdButton(
-        touch.transform(), "Throttle", "GO", {1, 0}, {-330, 100}, {120, 120},
+        touch.transform(), "Throttle", "GO", {1, 0}, {-40, 40}, {140, 140},
         [in] {
             if (auto* i = in.get()) i->Throttle();
         },
@@ -264,7 +273,7 @@ void buildTouchControls(Screens& s, Race_Manager& race) {
             if (auto* i = in.get()) i->ThrottleRelease();
         });
     holdButton(
-        touch.transform(), "Brake", "BRK", {1, 0}, {-330, 240}, {96, 96},
+        touch.transform(), "Brake", "BRK", {1, 0}, {-200, 40}, {110, 110},
         [in] {
             if (auto* i = in.get()) i->Brake(true);
         },
@@ -272,7 +281,7 @@ void buildTouchControls(Screens& s, Race_Manager& race) {
             if (auto* i = in.get()) i->Brake(false);
         });
     holdButton(
-        touch.transform(), "Hand Brake", "HB", {1, 0}, {-450, 100}, {96, 96},
+        touch.transform(), "Hand Brake", "HB", {1, 0}, {-200, 180}, {100, 100},
         [in] {
             if (auto* i = in.get()) i->Hand_Brake(true);
         },
@@ -282,7 +291,7 @@ void buildTouchControls(Screens& s, Race_Manager& race) {
     if (nitro) {
         Ref<Korvath::Nitro> n(nitro);
         holdButton(
-            touch.transform(), "Nitro Button", "N2O", {1, 0}, {-450, 240}, {96, 96},
+            touch.transform(), "Nitro Button", "N2O", {1, 0}, {-55, 210}, {110, 110},
             [n] {
                 if (auto* x = n.get()) x->Apply_Nitro();
             },
@@ -418,10 +427,14 @@ void buildGameOver(Screens& s, Race_Manager& race) {
          "Your car is too damaged to go on", 20.0f, UiTheme::textDim);
     over->healthBar = *s.healthBar;
     over->fillArea = *s.healthFill;
-    Button& watch = action(box.transform(), "Watch Ad Button", "WATCH AD TO CONTINUE", {0.5f, 1}, {0, -210},
-                           {400, 64}, UiTheme::accent, *over, &Korvath::GameOver::Watch_Ad);
+    // The advert offer and the free continue take turns in one row, and share it after a
+    // continue has been used once.
+    Object& offer = ui::fixed(box.transform(), "Continue Offer", {0.5f, 1}, {0, -210}, {400, 64});
+    offer.addComponent<SharedRow>().width = 400.0f;
+    Button& watch = action(offer.transform(), "Watch Ad Button", "WATCH AD", {0.5f, 0.5f}, {0, 0}, {400, 64},
+                           UiTheme::accent, *over, &Korvath::GameOver::Watch_Ad);
     over->watchAD = watch.object();
-    Button& resume = action(box.transform(), "Continue Button", "CONTINUE", {0.5f, 1}, {0, -210}, {400, 64},
+    Button& resume = action(offer.transform(), "Continue Button", "CONTINUE", {0.5f, 0.5f}, {0, 0}, {400, 64},
                             UiTheme::accent, *over, &Korvath::GameOver::Resume);
     over->resume = resume.object();
     resume.object().setActive(false);

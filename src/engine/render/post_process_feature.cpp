@@ -4,6 +4,7 @@
 #include "engine/render/feature_renderer.h"
 #include "engine/render/post_settings.h"
 #include "engine/render/post_shaders.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -24,6 +25,15 @@ TextureDesc targetLike(const CameraFrame& f, TextureFormat format, const char* n
     d.width = f.size.x;
     d.height = f.size.y;
     return d;
+}
+
+/// Share of a frame's motion that the blur may show: all of it up to 60 frames a second, and only
+/// a 1/60 s exposure's worth on a slower frame, so that a slow device does not smear the car the
+/// camera follows (which moves with the camera but reprojects as if it stood still).
+float motionExposureShare(const CameraFrame& f) {
+    constexpr float kExposure = 1.0f / 60.0f;  // seconds
+    const float dt = f.camera ? f.camera->world().time().unscaledDeltaTime : 0.0f;
+    return dt > kExposure ? kExposure / dt : 1.0f;
 }
 
 bool needsDepth(VolumeStack& stack, const CameraFrame& f) {
@@ -158,7 +168,7 @@ void PostProcessFeature::runMotionBlur(RenderContext& context, TexturePtr& colou
     d.output = ScratchTextures::like(targetLike(f, colour->format(), "Motion Blur"));
     d.inverseViewProjection = glm::inverse(f.nonJitteredViewProjection);
     d.previousViewProjection = f.previousViewProjection;
-    d.intensity = s.intensity.value;
+    d.intensity = s.intensity.value * motionExposureShare(f);
     d.maxLength = s.clamp.value;
     d.samples = s.samples.value;
     renderer_->runPass(motionBlur, context);

@@ -27,7 +27,8 @@ class ColourAdjustments : public VolumeComponentOf<ColourAdjustments> {
 /// Blur along the camera's motion during the frame.
 class MotionBlur : public VolumeComponentOf<MotionBlur> {
   public:
-    ClampedFloatParameter intensity{*this, 0.0f, 0.0f, 1.0f};  ///< fraction of the frame's motion
+    ClampedFloatParameter intensity{*this, 0.0f, 0.0f,
+                                    1.0f};  ///< fraction of the motion of a frame (of 1/60 s at most)
     ClampedIntParameter samples{*this, 8, 2, 32};
     ClampedFloatParameter clamp{*this, 0.05f, 0.0f, 0.2f};  ///< longest blur as a fraction of the screen
 

@@ -328,6 +328,12 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(const std::string& name) {
     return load;
 }
 
+void World::finishPreparing() {
+    // The worker's last act is to set `ready`, so a joined worker is a ready load.
+    for (const auto& a : loads_)
+        if (a->worker.joinable()) a->worker.join();
+}
+
 void World::pollLoads() {
     // Preparing maps to 0..0.9; a prepared scene holds at 0.9 until it may activate.
     for (const auto& a : loads_)

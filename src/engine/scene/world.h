@@ -120,6 +120,10 @@ class World {
     void loadScene(const std::string& name);
     /// Prepares the scene on a worker; see SceneLoad. Returns null for an unknown name.
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+    /// Blocks until every scene being prepared is ready. A run at a fixed frame time calls it
+    /// before each frame, so that a load takes the same number of frames however fast the worker
+    /// is; the game itself never waits.
+    void finishPreparing();
 
     /// Builds objects as one batch: components created inside hear awake only when the batch
     /// ends. Templates are functions that build inside such a batch.

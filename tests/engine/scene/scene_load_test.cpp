@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -131,6 +132,25 @@ TEST(SceneLoad, AsyncWithoutPreparationActivatesAtTheNextFrameEnd) {
     f.world.frame(0.02f);
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(f.world.activeScene().name(), "Race");
+}
+
+TEST(SceneLoad, FinishPreparingWaitsForASlowWorkerSoTheNextFrameActivates) {
+    Fixture f;
+    GatedRecipe gate;
+    f.world.registerScene("Track", gate.recipe(f.j));
+    std::shared_ptr<SceneLoad> load = f.world.loadSceneAsync("Track");
+    ASSERT_TRUE(load);
+    // The worker is held past the call, so only a real wait sees it ready.
+    std::thread releaser([&gate] {
+        gate.halfway.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        gate.release.set_value();
+    });
+    f.world.finishPreparing();
+    f.world.frame(0.02f);
+    releaser.join();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(f.world.activeScene().name(), "Track");
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+# Plays one script twice, each time from the splash on an empty data folder, and fails unless
+# both runs printed the same `state` lines and left the same saved settings behind.
+#   cmake -DPLAYTEST=<korvath-playtest> -DSCRIPT=<file> -DWORK=<scratch folder> ["-DFLAGS=<options>"] -P compare_runs.cmake
+separate_arguments(FLAGS)
+foreach(run a b)
+  file(REMOVE_RECURSE ${WORK}/${run})
+  file(MAKE_DIRECTORY ${WORK}/${run})
+  execute_process(COMMAND ${PLAYTEST} script ${SCRIPT} --data-dir ${WORK}/${run} ${FLAGS}
+                  OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err_${run} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "run ${run} failed (${result}):\n${out_${run}}\n${err_${run}}")
+  endif()
+  string(REGEX MATCHALL "state [^\n]*" state_${run} "${out_${run}}")
+  file(READ ${WORK}/${run}/prefs.json saved_${run})
+endforeach()
+if(NOT state_a)
+  message(FATAL_ERROR "the script printed no state line")
+endif()
+if(NOT state_a STREQUAL state_b)
+  message(FATAL_ERROR "the two runs differ:\n${state_a}\n${state_b}")
+endif()
+if(NOT saved_a STREQUAL saved_b)
+  message(FATAL_ERROR "the two runs saved different settings:\n${saved_a}\n${saved_b}")
+endif()
+message(STATUS "both runs: ${state_a}")
