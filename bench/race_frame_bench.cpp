@@ -9,6 +9,7 @@
 #include "content/look/quality_levels.h"
 #include "content/tracks/race_scene.h"
 #include "engine/gpu/device.h"
+#include "engine/gpu/gpu_resources.h"
 #include "engine/gpu/pass_timer.h"
 #include "engine/host/clock.h"
 #include "engine/host/engine.h"
@@ -112,9 +113,9 @@ BENCHMARK(BM_RaceFrame)
     ->MeasureProcessCPUTime()
     ->Iterations(60);
 
-/// Resident memory after every level's race scene has been loaded once and after it has been
-/// loaded `range(0)` times in all, each drawn for a few frames: equal when scene changes leak
-/// nothing.
+/// Resident memory and the GL objects alive after every level's race scene has been loaded once
+/// and after it has been loaded `range(0)` times in all, each drawn for a few frames: equal when
+/// scene changes leak nothing.
 void BM_SceneChanges(benchmark::State& state) {
     engine::ManualClock clock;
     std::string error;
@@ -137,12 +138,25 @@ void BM_SceneChanges(benchmark::State& state) {
     };
     const int changes = static_cast<int>(state.range(0));
     double afterFirstRound = 0;
+    engine::GpuResourceCounts gpuAfterFirstRound;
     for (auto _ : state) {
         for (int n = 0; n < changes; ++n) {
             change(n);
-            if (n + 1 == content::kLevelCount) afterFirstRound = currentRssMb();
+            if (n + 1 == content::kLevelCount) {
+                afterFirstRound = currentRssMb();
+                gpuAfterFirstRound = engine::liveGpuResources();
+            }
         }
     }
+    const auto counters = [&](const char* when, const engine::GpuResourceCounts& g) {
+        const std::string suffix = std::string("_after_") + when;
+        state.counters["gl_textures" + suffix] = g.textures;
+        state.counters["gl_texture_mb" + suffix] = double(g.textureBytes) / (1024.0 * 1024.0);
+        state.counters["gl_buffer_mb" + suffix] = double(g.bufferBytes) / (1024.0 * 1024.0);
+        state.counters["gl_framebuffers" + suffix] = g.framebuffers;
+    };
+    counters("8", gpuAfterFirstRound);
+    counters("all", engine::liveGpuResources());
     state.counters["rss_mb_after_8"] = afterFirstRound;
     state.counters["rss_mb_after_all"] = currentRssMb();
     state.counters["peak_rss_mb"] = app::peakRssMb();

@@ -33,11 +33,23 @@ vec3 ambientSH(vec3 n) {
 // filter's reach, so filter taps never cross into the neighbouring cascade.
 float shadowCompare(vec3 c, vec2 texel) {
 #ifdef _SHADOWS_SOFT
-    // 5 x 5 taps, each a bilinear 2 x 2 comparison: a smooth tent about six texels wide.
+    // A smooth tent about six texels wide: what 5 x 5 bilinear comparisons one texel apart give,
+    // whose weights along an axis are 1 - f, 1, 1, 1, 1, f over six texels (f the point's
+    // fraction of a texel). Each neighbouring pair of texels is one bilinear comparison placed to
+    // weigh the two as that, so 3 x 3 taps give the same result (Castano 2013, "Shadow Mapping
+    // Summary, Part 1").
+    vec2 p = c.xy / texel - 0.5;
+    vec2 base = floor(p);
+    vec2 f = p - base;
+    vec2 w0 = 2.0 - f, w2 = 1.0 + f;  // the middle pair weighs 2
+    vec2 o0 = base - 2.0 + 1.0 / w0, o1 = base + 0.5, o2 = base + 2.0 + f / w2;
+    vec3 wx = vec3(w0.x, 2.0, w2.x), wy = vec3(w0.y, 2.0, w2.y);
+    vec3 ox = vec3(o0.x, o1.x, o2.x) + 0.5, oy = vec3(o0.y, o1.y, o2.y) + 0.5;
     float lit = 0.0;
-    for (int y = -2; y <= 2; ++y)
-        for (int x = -2; x <= 2; ++x)
-            lit += texture(_MainLightShadowmapTexture, vec3(c.xy + vec2(x, y) * texel, c.z));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            lit += wx[x] * wy[y] *
+                   texture(_MainLightShadowmapTexture, vec3(vec2(ox[x], oy[y]) * texel, c.z));
     return lit / 25.0;
 #else
     return texture(_MainLightShadowmapTexture, c);

@@ -38,11 +38,12 @@ void CommandList::setGlobalMatrixArray(PropertyId id, std::span<const mat4> valu
 }
 
 void CommandList::drawMeshInstanced(GpuMeshPtr mesh, int submesh, MaterialPtr material, int pass,
-                                    std::span<const mat4> matrices, const RenderStateOverride& state) {
+                                    std::span<const mat4> matrices, const RenderStateOverride& state,
+                                    int submeshCount) {
     auto first = static_cast<std::uint32_t>(instanceMatrices_.size());
     instanceMatrices_.insert(instanceMatrices_.end(), matrices.begin(), matrices.end());
     push(cmd::DrawMesh{std::move(mesh), submesh, mat4(1.0f), std::move(material), pass, first,
-                       static_cast<std::uint32_t>(matrices.size()), state});
+                       static_cast<std::uint32_t>(matrices.size()), state, submeshCount});
 }
 
 void CommandList::append(const CommandList& other) {

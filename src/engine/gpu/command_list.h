@@ -189,9 +189,11 @@ class CommandList {
                           int pass, const RenderStateOverride& state = {}) {
         push(cmd::DrawMesh{std::move(mesh), first, matrix, std::move(material), pass, 0, 0, state, count});
     }
-    /// Copies the matrices into the list's instance store.
+    /// Copies the matrices into the list's instance store. `submeshCount` consecutive submeshes
+    /// from `submesh` draw as one index range, as drawSubmeshRange.
     void drawMeshInstanced(GpuMeshPtr mesh, int submesh, MaterialPtr material, int pass,
-                           std::span<const mat4> matrices, const RenderStateOverride& state = {});
+                           std::span<const mat4> matrices, const RenderStateOverride& state = {},
+                           int submeshCount = 1);
     void drawFullScreen(MaterialPtr material, int pass, TexturePtr source = nullptr,
                         const vec4& scaleBias = vec4(1, 1, 0, 0)) {
         push(cmd::DrawFullScreen{std::move(material), pass, std::move(source), scaleBias});

@@ -1,14 +1,15 @@
 #include "engine/gpu/device.h"
 
 #include "engine/gpu/gl_generation.h"
+#include "engine/gpu/gpu_resources.h"
 
 #include "engine/core/log.h"
 
 #include <GLES3/gl31.h>
 
+#include <array>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -140,6 +141,23 @@ struct ProgramKey {
     }
 };
 
+/// A framebuffer's attachments: texture serial, mip and layer of each colour slot, then of the
+/// depth. Serials are never reused, so a deleted texture's framebuffer matches no later target.
+using FramebufferKey = std::array<std::uint64_t, 3 * (kMaxColourAttachments + 1)>;
+
+struct Framebuffer {
+    GLuint name = 0;
+    std::array<std::weak_ptr<Texture>, kMaxColourAttachments + 1> attachments;
+    int attachmentCount = 0;
+    /// A framebuffer keeps its attachments' storage alive after their textures are deleted, so it
+    /// goes with the first of them.
+    bool orphaned() const {
+        for (int i = 0; i < attachmentCount; ++i)
+            if (attachments[std::size_t(i)].expired()) return true;
+        return false;
+    }
+};
+
 bool isSampler(GLenum type) {
     return type == GL_SAMPLER_2D || type == GL_SAMPLER_CUBE || type == GL_SAMPLER_3D ||
            type == GL_SAMPLER_2D_ARRAY || type == GL_SAMPLER_2D_SHADOW;
@@ -152,7 +170,8 @@ struct Device::Impl {
     std::map<ProgramKey, Program> programs;
     // Declared keywords of each pass file, parsed once.
     std::map<std::pair<const Shader*, int>, std::vector<PropertyId>> passKeywords;
-    std::map<std::vector<unsigned>, GLuint> framebuffers;
+    std::map<FramebufferKey, Framebuffer> framebuffers;
+    std::uint64_t deletionsSeen = 0;  // Texture::glDeletions() at the last look for orphans
     GLuint emptyVao = 0;
     GLuint readFbo = 0, drawFbo = 0;
     TexturePtr white2D, black2D, blackCube, black3D, black2DArray, shadowDefault;
@@ -167,6 +186,8 @@ struct Device::Impl {
         glGenVertexArrays(1, &emptyVao);
         glGenFramebuffers(1, &readFbo);
         glGenFramebuffers(1, &drawFbo);
+        gpuResourceTally().vertexArrays += 1;
+        gpuResourceTally().framebuffers += 2;
         // Front faces wind clockwise as seen, the convention of a left-handed space.
         glFrontFace(GL_CW);
         white2D = Texture::solid(vec4(1));
@@ -183,13 +204,21 @@ struct Device::Impl {
         shadowDefault->setPixels(std::span<const float>(&one, 1));
     }
     ~Impl() {
+        GpuResourceCounts& tally = gpuResourceTally();
         for (auto& [key, p] : programs)
-            if (p.id) glDeleteProgram(p.id);
-        for (auto& [key, fbo] : framebuffers)
-            glDeleteFramebuffers(1, &fbo);
+            if (p.id) {
+                glDeleteProgram(p.id);
+                tally.programs--;
+            }
+        for (auto& [key, fbo] : framebuffers) {
+            glDeleteFramebuffers(1, &fbo.name);
+            tally.framebuffers--;
+        }
         glDeleteFramebuffers(1, &readFbo);
         glDeleteFramebuffers(1, &drawFbo);
         glDeleteVertexArrays(1, &emptyVao);
+        tally.framebuffers -= 2;
+        tally.vertexArrays -= 1;
     }
 
     static TexturePtr makeDefault(TextureDimension dim, TextureFormat format) {
@@ -319,37 +348,43 @@ struct Device::Impl {
     }
 
     GLuint framebufferFor(const RenderTargetSetup& s) {
-        std::vector<unsigned> key;
+        FramebufferKey key{};
+        std::size_t at = 0;
         auto addKey = [&](const AttachmentRef& a) {
-            if (!a.texture) {
-                key.insert(key.end(), {0u, 0u, 0u});
-                return;
+            if (a.texture) {
+                realise(*a.texture);
+                key[at] = a.texture->serial();
+                key[at + 1] = unsigned(a.mip);
+                key[at + 2] = unsigned(a.layer);
             }
-            realise(*a.texture);
-            key.insert(key.end(), {a.texture->glName(), unsigned(a.mip), unsigned(a.layer)});
+            at += 3;
         };
         for (int i = 0; i < s.colourCount; ++i)
             addKey(s.colour[static_cast<std::size_t>(i)]);
-        key.push_back(0xFFFFFFFFu);
+        at = 3 * kMaxColourAttachments;
         addKey(s.depth);
         auto it = framebuffers.find(key);
         if (it != framebuffers.end()) {
-            glBindFramebuffer(GL_FRAMEBUFFER, it->second);
-            return it->second;
+            glBindFramebuffer(GL_FRAMEBUFFER, it->second.name);
+            return it->second.name;
         }
-        GLuint fbo = 0;
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        Framebuffer made;
+        glGenFramebuffers(1, &made.name);
+        gpuResourceTally().framebuffers++;
+        glBindFramebuffer(GL_FRAMEBUFFER, made.name);
         GLenum drawBuffers[kMaxColourAttachments];
         for (int i = 0; i < s.colourCount; ++i) {
-            attach(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), s.colour[static_cast<std::size_t>(i)]);
+            const AttachmentRef& a = s.colour[static_cast<std::size_t>(i)];
+            attach(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), a);
             drawBuffers[i] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
+            made.attachments[std::size_t(made.attachmentCount++)] = a.texture;
         }
         if (s.depth.texture) {
             GLenum point = s.depth.texture->format() == TextureFormat::Depth24Stencil8
                                ? GL_DEPTH_STENCIL_ATTACHMENT
                                : GL_DEPTH_ATTACHMENT;
             attach(point, s.depth);
+            made.attachments[std::size_t(made.attachmentCount++)] = s.depth.texture;
         }
         if (s.colourCount == 0) {
             GLenum none = GL_NONE;
@@ -361,8 +396,21 @@ struct Device::Impl {
         if (status != GL_FRAMEBUFFER_COMPLETE)
             logError("render target incomplete (0x{:x}) for {}", status,
                      s.colourCount ? s.colour[0].texture->name() : s.depth.texture->name());
-        framebuffers.emplace(std::move(key), fbo);
-        return fbo;
+        const GLuint name = made.name;
+        framebuffers.emplace(key, std::move(made));
+        return name;
+    }
+
+    /// Deletes the framebuffers of textures that are gone (checked only after a texture went).
+    void dropOrphanedFramebuffers() {
+        if (Texture::glDeletions() == deletionsSeen) return;
+        deletionsSeen = Texture::glDeletions();
+        std::erase_if(framebuffers, [](const auto& entry) {
+            if (!entry.second.orphaned()) return false;
+            glDeleteFramebuffers(1, &entry.second.name);
+            gpuResourceTally().framebuffers--;
+            return true;
+        });
     }
 
     // Textures drawn into since the last switch get their mips regenerated before sampling.
@@ -471,6 +519,7 @@ struct Device::Impl {
             return p;
         }
         p.id = glCreateProgram();
+        gpuResourceTally().programs++;
         glAttachShader(p.id, vs);
         glAttachShader(p.id, fs);
         glLinkProgram(p.id);
@@ -666,6 +715,8 @@ struct Device::Impl {
             glGenVertexArrays(1, &m.gl.vao);
             glGenBuffers(1, &m.gl.vbo);
             glGenBuffers(1, &m.gl.ibo);
+            gpuResourceTally().vertexArrays++;
+            gpuResourceTally().buffers += 2;
             glBindVertexArray(m.gl.vao);
             glBindBuffer(GL_ARRAY_BUFFER, m.gl.vbo);
             GLsizei stride = GpuMesh::kFloatsPerVertex * sizeof(float);
@@ -691,6 +742,7 @@ struct Device::Impl {
             GLenum usage = m.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
             if (bytes > m.gl.vboBytes || !m.dynamic) {
                 glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m.vertices().data(), usage);
+                gpuResourceTally().bufferBytes += std::int64_t(bytes) - std::int64_t(m.gl.vboBytes);
                 m.gl.vboBytes = bytes;
             } else {
                 glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.vertices().data());
@@ -701,6 +753,7 @@ struct Device::Impl {
             std::size_t bytes = m.indices().size() * sizeof(std::uint32_t);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m.indices().data(),
                          m.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+            gpuResourceTally().bufferBytes += std::int64_t(bytes) - std::int64_t(m.gl.iboBytes);
             m.gl.iboBytes = bytes;
             m.indicesDirty = false;
         }
@@ -709,6 +762,7 @@ struct Device::Impl {
     void uploadInstances(GpuMesh& m, const mat4* matrices, std::uint32_t count) {
         if (!m.gl.instanceVbo) {
             glGenBuffers(1, &m.gl.instanceVbo);
+            gpuResourceTally().buffers++;
             glBindBuffer(GL_ARRAY_BUFFER, m.gl.instanceVbo);
             for (GLuint c = 0; c < 4; ++c) {
                 glEnableVertexAttribArray(kAttribInstanceMatrix + c);
@@ -722,6 +776,7 @@ struct Device::Impl {
         std::size_t bytes = count * sizeof(mat4);
         if (bytes > m.gl.instanceBytes) {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), matrices, GL_DYNAMIC_DRAW);
+            gpuResourceTally().bufferBytes += std::int64_t(bytes) - std::int64_t(m.gl.instanceBytes);
             m.gl.instanceBytes = bytes;
         } else {
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), matrices);
@@ -860,6 +915,7 @@ struct Device::Impl {
 
 Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
     generation_ = beginGlGeneration();
+    resetGpuResourceTally();  // the objects of an earlier context died with it
     impl_ = std::make_unique<Impl>(*this);
     GLint v = 0;
     glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS, &v);
@@ -897,6 +953,7 @@ void Device::setAnisotropyLimit(int limit) {
 
 void Device::execute(const CommandList& list, ShaderGlobals& globals) {
     Impl& im = *impl_;
+    im.dropOrphanedFramebuffers();
     for (const Command& command : list.commands()) {
         std::visit(
             [&](const auto& c) {

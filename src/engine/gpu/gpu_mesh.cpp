@@ -1,6 +1,7 @@
 #include "engine/gpu/gpu_mesh.h"
 
 #include "engine/gpu/gl_generation.h"
+#include "engine/gpu/gpu_resources.h"
 
 #include <GLES3/gl31.h>
 
@@ -8,10 +9,18 @@ namespace engine {
 
 GpuMesh::~GpuMesh() {
     if (gl.generation != liveGlGeneration()) return;  // the names died with their context
-    if (gl.vao) glDeleteVertexArrays(1, &gl.vao);
+    GpuResourceCounts& tally = gpuResourceTally();
+    if (gl.vao) {
+        glDeleteVertexArrays(1, &gl.vao);
+        tally.vertexArrays--;
+    }
     unsigned buffers[3] = {gl.vbo, gl.ibo, gl.instanceVbo};
     for (unsigned b : buffers)
-        if (b) glDeleteBuffers(1, &b);
+        if (b) {
+            glDeleteBuffers(1, &b);
+            tally.buffers--;
+        }
+    tally.bufferBytes -= std::int64_t(gl.vboBytes + gl.iboBytes + gl.instanceBytes);
 }
 
 void GpuMesh::adoptLiveContext() {

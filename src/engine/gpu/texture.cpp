@@ -1,12 +1,43 @@
 #include "engine/gpu/texture.h"
 
 #include "engine/gpu/gl_generation.h"
+#include "engine/gpu/gpu_resources.h"
 
 #include <GLES3/gl31.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace engine {
+namespace {
+// Textures may be described on a loading thread; names are made and deleted on the main one.
+std::atomic<std::uint64_t> nextSerial{1};
+std::uint64_t deletions = 0;
+
+int texelBytes(TextureFormat f) {
+    switch (f) {
+        case TextureFormat::R8:
+            return 1;
+        case TextureFormat::RG8:
+        case TextureFormat::R16F:
+            return 2;
+        case TextureFormat::RGBA16F:
+            return 8;
+        case TextureFormat::RGBA32F:
+            return 16;
+        case TextureFormat::Depth32F:
+        case TextureFormat::Depth24:
+        case TextureFormat::Depth24Stencil8:
+        case TextureFormat::RGBA8:
+        case TextureFormat::SRGB8_A8:
+        case TextureFormat::R11G11B10F:
+        case TextureFormat::R32F:
+        case TextureFormat::RG16F:
+            return 4;
+    }
+    return 4;
+}
+}  // namespace
 
 bool isDepthFormat(TextureFormat f) {
     return f == TextureFormat::Depth24 || f == TextureFormat::Depth32F || f == TextureFormat::Depth24Stencil8;
@@ -31,12 +62,34 @@ bool TextureDesc::sameStorage(const TextureDesc& o) const {
            depth == o.depth && mipmaps == o.mipmaps && depthCompare == o.depthCompare;
 }
 
-Texture::Texture(TextureDesc desc) : desc_(std::move(desc)) {
+Texture::Texture(TextureDesc desc) : desc_(std::move(desc)), serial_(nextSerial++) {
     if (desc_.dimension == TextureDimension::Cube) desc_.height = desc_.width;
 }
 
 Texture::~Texture() {
-    if (glName_ != 0 && glGeneration_ == liveGlGeneration()) glDeleteTextures(1, &glName_);
+    if (glName_ == 0 || glGeneration_ != liveGlGeneration()) return;
+    glDeleteTextures(1, &glName_);
+    ++deletions;
+    GpuResourceCounts& tally = gpuResourceTally();
+    tally.textures--;
+    tally.textureBytes -= storageBytes();
+}
+
+std::uint64_t Texture::glDeletions() {
+    return deletions;
+}
+
+std::int64_t Texture::storageBytes() const {
+    const std::int64_t layers = desc_.dimension == TextureDimension::Cube ? 6 : 1;
+    std::int64_t bytes = 0;
+    for (int mip = 0; mip < mipCount(); ++mip) {
+        const ivec2 s = mipSize(mip);
+        const int slices = desc_.dimension == TextureDimension::Tex3D        ? std::max(1, desc_.depth >> mip)
+                           : desc_.dimension == TextureDimension::Tex2DArray ? desc_.depth
+                                                                             : 1;
+        bytes += std::int64_t(s.x) * s.y * slices;
+    }
+    return bytes * layers * texelBytes(desc_.format);
 }
 
 unsigned Texture::glName() const {
@@ -46,6 +99,10 @@ unsigned Texture::glName() const {
 void Texture::setGlName(unsigned name) {
     glName_ = name;
     glGeneration_ = liveGlGeneration();
+    if (name == 0) return;
+    GpuResourceCounts& tally = gpuResourceTally();
+    tally.textures++;
+    tally.textureBytes += storageBytes();
 }
 
 std::shared_ptr<Texture> Texture::solid(const vec4& colour, TextureFormat format) {

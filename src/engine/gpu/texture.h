@@ -78,6 +78,14 @@ class Texture {
     TextureFormat format() const { return desc_.format; }
     int mipCount() const;
     ivec2 mipSize(int mip) const;
+    /// Bytes of GPU storage: every mip of every face, layer or slice.
+    std::int64_t storageBytes() const;
+    /// Never reused within the process, unlike GL names, so caches of GL objects made from a
+    /// texture can tell a new texture from a deleted one whose name came back.
+    std::uint64_t serial() const { return serial_; }
+    /// GL names deleted so far in the process: caches that hold objects made from textures look for
+    /// dead ones only when this moved.
+    static std::uint64_t glDeletions();
 
     /// Replaces the pixels of one mip of one layer (cube face 0..5 in +X -X +Y -Y +Z -Z order,
     /// array layer or 3D slice; for 3D with layer -1 the whole volume). Data is tightly packed in
@@ -106,6 +114,7 @@ class Texture {
 
   private:
     TextureDesc desc_;
+    std::uint64_t serial_ = 0;
     unsigned glName_ = 0;
     std::uint32_t glGeneration_ = 0;  // the device generation glName_ belongs to
     std::vector<PendingUpload> pending_;

@@ -36,12 +36,6 @@ float motionExposureShare(const CameraFrame& f) {
     return dt > kExposure ? kExposure / dt : 1.0f;
 }
 
-std::uint64_t cameraKey(const CameraFrame& f) {
-    if (!f.camera) return 0;
-    HandleId id = f.camera->handleId();
-    return (std::uint64_t(id.generation) << 32) | id.index;
-}
-
 bool needsDepth(VolumeStack& stack, const CameraFrame& f) {
     return f.antiAliasing == AntiAliasing::Taa || stack.get<DepthOfField>().isActive() ||
            stack.get<MotionBlur>().isActive();
@@ -106,12 +100,7 @@ void PostProcessFeature::renderFinalPost(RenderContext& context) {
 
 void PostProcessFeature::runTemporalAa(RenderContext& context, TexturePtr& colour) {
     const CameraFrame& f = context.frame();
-    // A scene change leaves the old scene's cameras' histories, full-size targets, behind; a live
-    // camera's stays however long it goes undrawn.
-    std::erase_if(histories_,
-                  [](const auto& h) { return h.second.camera.id() != HandleId{} && !h.second.camera; });
-    History& h = histories_[cameraKey(f)];
-    h.camera = f.camera;
+    History& h = histories_.of(f);
     TextureDesc desc = targetLike(f, colour->format(), "TAA History");
     for (TexturePtr& t : h.textures) {
         if (!t || !t->desc().sameStorage(desc)) {

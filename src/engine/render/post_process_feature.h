@@ -1,11 +1,8 @@
 #pragma once
 
-#include "engine/core/handle.h"
-#include "engine/render/camera.h"
+#include "engine/render/camera_histories.h"
 #include "engine/render/post_passes.h"
 #include "engine/render/render_feature.h"
-
-#include <unordered_map>
 
 namespace engine {
 
@@ -42,7 +39,6 @@ class PostProcessFeature final : public RenderFeature, public PostProcessor {
 
   private:
     struct History {
-        Ref<Camera> camera;  // the history goes with its camera
         TexturePtr textures[2];
         int current = 0;
         bool valid = false;
@@ -57,7 +53,7 @@ class PostProcessFeature final : public RenderFeature, public PostProcessor {
     }
 
     FeatureRenderer* renderer_ = nullptr;
-    std::unordered_map<std::uint64_t, History> histories_;  // by camera handle
+    CameraHistories<History> histories_;
 };
 
 }  // namespace engine

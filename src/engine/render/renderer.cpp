@@ -81,6 +81,21 @@ struct Renderer::Impl {
     };
     std::vector<DrawItem> items;
     std::vector<vec4> lightPositions, lightColours, lightSpots;
+    /// Draws of one mesh range with one material and pass that follow each other in a list are
+    /// held here and recorded as one instanced draw: a car's four wheels, the same wheel on every
+    /// car. Anything else recorded into the list flushes it first, so the order stays.
+    struct Batch {
+        GpuMeshPtr mesh;
+        int submesh = 0;
+        int count = 1;
+        MaterialPtr material;
+        int pass = 0;
+        RenderStateOverride state;
+        std::vector<mat4> matrices;
+    };
+    Batch batch;
+    bool batching = false;  // off where a pass reads per-object values (motion vectors)
+    ShaderPtr litShader, unlitShader;
 
     explicit Impl(Renderer& r) : owner(r) {
         builtin::registerShaders();
@@ -88,6 +103,68 @@ struct Renderer::Impl {
         blitEncode = Material::create(Shader::find(builtin::kBlit), "Blit Encode");
         blitEncode->enableKeyword("_ENCODE_GAMMA");
         toneMap = Material::create(Shader::find(builtin::kToneMapping), "Tone Mapping");
+        litShader = Shader::find(builtin::kLit);
+        unlitShader = Shader::find(builtin::kUnlit);
+    }
+
+    // --- Batching -----------------------------------------------------------------------------
+
+    /// The built-in lit and unlit shaders draw instanced in every pass. Their instanced normals
+    /// take a uniform scale, so other matrices draw alone.
+    bool instanceable(const Material& m, const mat4& matrix) const {
+        if (m.shader() != litShader && m.shader() != unlitShader) return false;
+        const float x = glm::length2(vec3(matrix[0])), y = glm::length2(vec3(matrix[1])),
+                    z = glm::length2(vec3(matrix[2]));
+        const float tolerance = 1e-3f * std::max({x, y, z});
+        return std::abs(x - y) <= tolerance && std::abs(x - z) <= tolerance;
+    }
+
+    bool joinsBatch(const GpuMeshPtr& mesh, int submesh, int count, const MaterialPtr& material, int pass,
+                    const RenderStateOverride& state) const {
+        if (batch.matrices.empty() || batch.mesh != mesh || batch.submesh != submesh ||
+            batch.count != count || batch.pass != pass || !(batch.state == state))
+            return false;
+        if (batch.material == material) return true;
+        // A pass that reads no material value draws any material of the shader alike.
+        const Material& a = *batch.material;
+        return a.shader() == material->shader() && !a.shader()->pass(pass).readsMaterial &&
+               a.stateOverride == material->stateOverride;
+    }
+
+    /// Submeshes [submesh, submesh + count) of a mesh at a matrix, batched with its neighbours
+    /// where it can be.
+    void drawMeshRange(const GpuMeshPtr& mesh, int submesh, int count, const mat4& matrix,
+                       const MaterialPtr& material, int pass, const RenderStateOverride& state) {
+        if (!batching || !instanceable(*material, matrix)) {
+            flushBatch();
+            list.drawSubmeshRange(mesh, submesh, count, matrix, material, pass, state);
+            owner.drawCalls_++;
+            return;
+        }
+        if (!joinsBatch(mesh, submesh, count, material, pass, state)) {
+            flushBatch();
+            batch.mesh = mesh;
+            batch.submesh = submesh;
+            batch.count = count;
+            batch.material = material;
+            batch.pass = pass;
+            batch.state = state;
+        }
+        batch.matrices.push_back(matrix);
+    }
+
+    void flushBatch() {
+        if (batch.matrices.empty()) return;
+        if (batch.matrices.size() == 1)
+            list.drawSubmeshRange(batch.mesh, batch.submesh, batch.count, batch.matrices[0], batch.material,
+                                  batch.pass, batch.state);
+        else
+            list.drawMeshInstanced(batch.mesh, batch.submesh, batch.material, batch.pass, batch.matrices,
+                                   batch.state, batch.count);
+        owner.drawCalls_++;
+        batch.matrices.clear();
+        batch.mesh.reset();
+        batch.material.reset();
     }
 
     TexturePtr acquire(const TextureDesc& desc) {
@@ -288,7 +365,8 @@ struct Renderer::Impl {
             list.setGlobalVector(id.shadowBias,
                                  vec4(light.shadowBias, light.shadowNormalBias * c.texelSize, 0, 0));
             auto planes = frustumPlanes(c.viewProjection);
-            for (RendererComponent* r : frameRenderersOf(*frame.scene)) {
+            batching = true;
+            for (RendererComponent* r : shadowCasters(*frame.scene)) {
                 if (r->shadowCasting == ShadowCasting::Off) continue;
                 // What the camera does not see casts no shadow into its picture either.
                 if ((camera.cullingMask & (1u << r->object().layer())) == 0) continue;
@@ -296,6 +374,8 @@ struct Renderer::Impl {
                 drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque,
                              planes);
             }
+            flushBatch();
+            batching = false;
             // Into this cascade's part of the map: u from i / count to (i + 1) / count.
             mat4 tile = glm::translate(mat4(1), vec3(float(i) / float(count), 0, 0)) *
                         glm::scale(mat4(1), vec3(1.0f / float(count), 1, 1));
@@ -314,9 +394,19 @@ struct Renderer::Impl {
         list.endSample(PropertyId("Shadows"));
     }
 
-    std::vector<RendererComponent*>& frameRenderersOf(Scene& scene) {
+    /// The scene's enabled renderers with those of one mesh side by side, so that they batch:
+    /// depth from the light is the same in any order.
+    std::vector<RendererComponent*>& shadowCasters(Scene& scene) {
         frameRenderers = scene.findAll<RendererComponent>();
         std::erase_if(frameRenderers, [](RendererComponent* r) { return !r->isActiveAndEnabled(); });
+        const auto meshOf = [](RendererComponent* r) -> const void* {
+            auto* mr = dynamic_cast<MeshRenderer*>(r);
+            return mr && mr->mesh() ? mr->mesh().get() : nullptr;
+        };
+        std::stable_sort(frameRenderers.begin(), frameRenderers.end(),
+                         [&](RendererComponent* a, RendererComponent* b) {
+                             return std::less<const void*>{}(meshOf(a), meshOf(b));
+                         });
         return frameRenderers;
     }
 
@@ -339,10 +429,12 @@ struct Renderer::Impl {
             const MaterialPtr& m = overrideMaterial ? overrideMaterial : material;
             int pass = overrideMaterial ? overridePass : material->shader()->findPass(passName);
             if (pass < 0) return;
-            if (matrix)
-                list.drawMesh(gpu, submesh, *matrix, m, pass, state);
-            else
-                list.drawMeshInstanced(gpu, submesh, m, pass, instances, state);
+            if (matrix) {
+                drawMeshRange(gpu, submesh, 1, *matrix, m, pass, state);
+                return;
+            }
+            flushBatch();
+            list.drawMeshInstanced(gpu, submesh, m, pass, instances, state);
             owner.drawCalls_++;
         };
         if (auto* ps = dynamic_cast<ParticleSystem*>(&r)) {
@@ -413,8 +505,7 @@ struct Renderer::Impl {
                     submeshes[std::size_t(end)].firstIndex == submeshes[std::size_t(end - 1)].firstIndex +
                                                                   submeshes[std::size_t(end - 1)].indexCount)
                     ++end;
-            list.drawSubmeshRange(gpu, s, end - s, matrix, first, pass, state);
-            owner.drawCalls_++;
+            drawMeshRange(gpu, s, end - s, matrix, first, pass, state);
             s = end;
         }
     }
@@ -450,6 +541,38 @@ struct Renderer::Impl {
         return best;
     }
 
+    /// Moves each opaque draw up behind the nearest one of the same mesh, submesh and material,
+    /// so that they batch; depth testing keeps the picture as it was.
+    std::vector<DrawItem> grouped;
+    std::vector<bool> placed;
+    void groupLikeDraws() {
+        const auto meshOf = [](const DrawItem& d) -> const void* {
+            auto* mr = dynamic_cast<MeshRenderer*>(d.renderer);
+            return mr && mr->mesh() ? mr->mesh().get() : nullptr;
+        };
+        const auto batches = [&](const DrawItem& d) {
+            return meshOf(d) && instanceable(*d.material, d.renderer->transform().localToWorld());
+        };
+        const auto alike = [&](const DrawItem& a, const DrawItem& b) {
+            return a.queue == b.queue && a.material == b.material && a.submesh == b.submesh &&
+                   a.renderer->receiveShadows == b.renderer->receiveShadows && meshOf(a) == meshOf(b) &&
+                   batches(b);
+        };
+        grouped.clear();
+        placed.assign(items.size(), false);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (placed[i]) continue;
+            grouped.push_back(items[i]);
+            if (!batches(items[i])) continue;
+            for (std::size_t j = i + 1; j < items.size(); ++j)
+                if (!placed[j] && alike(items[i], items[j])) {
+                    grouped.push_back(items[j]);
+                    placed[j] = true;
+                }
+        }
+        items.swap(grouped);
+    }
+
     void drawList(RenderContext& ctx, const RendererListDesc& desc) {
         CameraFrame& frame = ctx.frame();
         const ShaderIds& id = ShaderIds::get();
@@ -482,13 +605,19 @@ struct Renderer::Impl {
         float defaultIntensity = frame.environment ? frame.environment->reflectionIntensity : 1.0f;
         if (defaultEnv != boundEnvironment) setEnvironment(defaultEnv, defaultIntensity);
         bool motion = desc.passName == builtin::kPassMotionVectors;
+        if (desc.queue == RenderQueueRange::Opaque && !motion) groupLikeDraws();
         const auto planes = frustumPlanes(frame.nonJitteredViewProjection);
         bool receiving = true;  // renderers that do not receive shadows switch the keyword on
+        batching = !motion;
         for (const DrawItem& item : items) {
             ReflectionProbe* probe = probeFor(*item.renderer);
             TexturePtr env = probe ? probe->texture() : defaultEnv;
-            if (env != boundEnvironment) setEnvironment(env, probe ? probe->intensity : defaultIntensity);
+            if (env != boundEnvironment) {
+                flushBatch();
+                setEnvironment(env, probe ? probe->intensity : defaultIntensity);
+            }
             if (item.renderer->receiveShadows != receiving) {
+                flushBatch();
                 receiving = item.renderer->receiveShadows;
                 list.setKeyword(id.receiveShadowsOff, !receiving);
             }
@@ -501,6 +630,8 @@ struct Renderer::Impl {
             drawRenderer(*item.renderer, desc.passName, desc.overrideMaterial, desc.overridePass,
                          desc.stateOverride, frame, desc.queue, planes, item.submesh);
         }
+        flushBatch();
+        batching = false;
         if (boundEnvironment != defaultEnv) setEnvironment(defaultEnv, defaultIntensity);
         if (!receiving) list.disableKeyword(id.receiveShadowsOff);
     }

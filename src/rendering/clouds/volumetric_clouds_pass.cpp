@@ -36,15 +36,6 @@ RenderTargetSetup colourTarget(const TexturePtr& t, LoadAction load) {
     return RenderTargetSetup::to(t, nullptr, load);
 }
 
-std::uint64_t cameraKey(const engine::CameraFrame& f) {
-    if (!f.camera) return 0;
-    const engine::HandleId id = f.camera->handleId();
-    return (std::uint64_t(id.generation) << 32) | id.index;
-}
-
-/// Frames after which the history of a camera not drawn is let go (cameras removed with their
-/// scene, or left off), about five seconds at 60 frames a second.
-constexpr long kHistoryKeptFrames = 300;
 }  // namespace
 
 VolumetricCloudsOrvel::VolumetricCloudsPass::VolumetricCloudsPass(engine::MaterialPtr material, float scale)
@@ -79,10 +70,7 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::allocateTargets(const engine::
 void VolumetricCloudsOrvel::VolumetricCloudsPass::selectHistory(const engine::CameraFrame& frame,
                                                                 const TextureDesc& desc) {
     const long now = frame.frameIndex;
-    if (histories_.size() > 1)
-        std::erase_if(histories_,
-                      [now](const auto& h) { return now - h.second.lastFrame > kHistoryKeptFrames; });
-    CameraHistory& h = histories_[cameraKey(frame)];
+    CameraHistory& h = histories_.of(frame);
     if (h.lastFrame != now) {
         // Stale when the camera was not drawn last frame: its view and the clouds have moved since.
         h.valid = h.texture && h.texture->desc() == desc && h.lastFrame == now - 1 && frame.hasPreviousFrame;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/render/camera_histories.h"
 #include "engine/render/feature_pass.h"
 #include "rendering/clouds/volumetric_clouds.h"
 #include "rendering/clouds/volumetric_clouds_orvel.h"
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 
 namespace engine {
 class Light;
@@ -44,7 +44,7 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
     /// a frame it was not drawn, or after a resize): the blend then takes this frame alone.
     bool historyValid = false;
     bool fastCopy = true;
-    /// Cameras whose history is kept (one a camera drawn within the last few seconds).
+    /// Cameras whose history is kept (one a live camera that has been drawn).
     std::size_t historyCount() const { return histories_.size(); }
 
     // Material state.
@@ -102,7 +102,7 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
     void fillData(PassData& d, const engine::CameraFrame& frame, bool graphPath) const;
     long frameCounter_ = 0;
     bool lutUploaded_ = false;
-    std::unordered_map<std::uint64_t, CameraHistory> histories_;  // by camera handle
+    engine::CameraHistories<CameraHistory> histories_;
 };
 
 }  // namespace Korvath

@@ -1,4 +1,5 @@
 #include "engine/gpu/device.h"
+#include "engine/gpu/gpu_resources.h"
 #include "gl_test_context.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,34 @@ TEST_F(DeviceTest, ClearsAndReadsBackARenderTarget) {
     device().execute(list, globals);
     auto px = device().readPixelsRGBA8(*target);
     EXPECT_EQ(pixelAt(px, 4, 3, 3), glm::ivec4(255, 128, 0, 255));
+}
+
+// Render targets made and dropped, as scene changes do: every GL object and byte they took goes
+// with them (a framebuffer left behind would keep its attachments' storage alive).
+TEST_F(DeviceTest, DroppedRenderTargetsFreeTheirFramebuffersAndStorage) {
+    const auto toScreen = [&] {
+        CommandList list;
+        list.setRenderTarget(RenderTargetSetup::toScreen());
+        device().execute(list, globals);
+    };
+    toScreen();
+    const GpuResourceCounts before = liveGpuResources();
+    for (int round = 0; round < 3; ++round) {
+        auto colour =
+            Texture::create({.name = "c", .format = TextureFormat::RGBA16F, .width = 32, .height = 16});
+        auto depth =
+            Texture::create({.name = "d", .format = TextureFormat::Depth24, .width = 32, .height = 16});
+        CommandList list;
+        list.setRenderTarget(colour, depth, LoadAction::Clear);
+        list.setRenderTarget(colour, nullptr, LoadAction::Clear);
+        device().execute(list, globals);
+        EXPECT_EQ(liveGpuResources().textures, before.textures + 2);
+        EXPECT_EQ(liveGpuResources().textureBytes, before.textureBytes + 32 * 16 * (8 + 4));
+        EXPECT_EQ(liveGpuResources().framebuffers, before.framebuffers + 2);
+        toScreen();
+    }
+    toScreen();
+    EXPECT_EQ(liveGpuResources(), before);
 }
 
 TEST_F(DeviceTest, FullScreenDrawTakesMaterialValueOverGlobalAndWritesFloats) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -233,6 +235,43 @@ TEST_F(RendererCommands, ShadowCastersDrawNeighbouringSubmeshesOfOneShaderAndSta
     const std::vector<std::pair<int, int>> perCascade{{0, 2}, {2, 1}, {3, 1}};
     EXPECT_EQ(std::vector(casterRanges.begin(), casterRanges.begin() + 3), perCascade);
     EXPECT_EQ(forwardDraws, 4);
+}
+
+// Four wheels of one mesh and material draw as one instanced draw in the view and in each shadow
+// cascade, whatever lies between them in distance; a stretched one, whose normals an instance
+// matrix would bend, and one of another material draw alone.
+TEST_F(RendererCommands, RenderersOfOneMeshAndMaterialDrawInstanced) {
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.addComponent<Light>().shadows = LightShadows::Hard;
+    auto rubber = Material::create(Shader::find(builtin::kLit), "rubber");
+    auto paint = Material::create(Shader::find(builtin::kLit), "paint");
+    MeshPtr wheel = Mesh::cube(0.5f);
+    auto add = [&](MeshPtr mesh, const MaterialPtr& material, vec3 p, vec3 scale = vec3(1)) {
+        Object& o = scene.createObject("part");
+        o.transform().setPosition(p);
+        o.transform().setLocalScale(scale);
+        o.addComponent<MeshFilter>().mesh = std::move(mesh);
+        o.addComponent<MeshRenderer>().setMaterial(material);
+    };
+    for (float z : {6.0f, 9.0f})
+        for (float x : {-1.0f, 1.0f})
+            add(wheel, rubber, {x, 0, z});
+    add(Mesh::cube(), paint, {0, 0, 7.5f});  // the body, between the wheels in distance
+    add(wheel, rubber, {0, 2, 8}, {1, 3, 1});
+    renderer.renderCameras(world);
+
+    const Shader& lit = *rubber->shader();
+    std::vector<std::uint32_t> forward, caster;  // instances of each draw, 0 when not instanced
+    for (const auto* d : rec.all.all<cmd::DrawMesh>()) {
+        if (d->pass == lit.findPass(builtin::kPassForward)) forward.push_back(d->instanceCount);
+        if (d->pass == lit.findPass(builtin::kPassShadowCaster)) caster.push_back(d->instanceCount);
+    }
+    std::sort(forward.begin(), forward.end());
+    EXPECT_EQ(forward, (std::vector<std::uint32_t>{0, 0, 4}));
+    ASSERT_EQ(caster.size() % 3, 0u);  // per cascade: the wheels, the stretched wheel, the body
+    EXPECT_EQ(std::count(caster.begin(), caster.end(), 4u), std::ptrdiff_t(caster.size() / 3));
+    EXPECT_EQ(renderer.drawCalls(), int(forward.size() + caster.size()));
 }
 
 TEST_F(RendererCommands, JitterShiftsTheProjectionAndPreviousMatricesCarryOver) {

@@ -218,5 +218,72 @@ TEST(BlobShadow, DarkensTheGroundUnderItsObjectOnly) {
     EXPECT_GT(under, 5.0f);  // a translucent shade, not a hole
 }
 
+// The soft shadow's nine weighted comparisons against the 5 x 5 bilinear comparisons one texel
+// apart that they stand for, at points all over a map of random depths and at several depths.
+const char* kSoftFilterProbe = R"(#version 300 es
+#define _SHADOWS_SOFT 1
+#include "common/core.glsl"
+#include "common/lighting.glsl"
+#include "common/fullscreen.glsl"
+#ifdef FRAGMENT
+uniform vec4 _ProbeDepth;
+layout(location = 0) out vec4 outColour;
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(_MainLightShadowmapTexture, 0));
+    vec3 c = vec3(0.25 + 0.5 * uv, _ProbeDepth.x);
+    float reference = 0.0;
+    for (int y = -2; y <= 2; ++y)
+        for (int x = -2; x <= 2; ++x)
+            reference += texture(_MainLightShadowmapTexture, vec3(c.xy + vec2(x, y) * texel, c.z));
+    outColour = vec4(shadowCompare(c, texel), reference / 25.0, 0.0, 1.0);
+}
+#endif
+)";
+
+TEST(ShadowFilter, NineTapsGiveTheTwentyFiveBilinearComparisons) {
+    Device* device = GlTestContext::get().device.get();
+    ASSERT_NE(device, nullptr);
+    device->sources().add("test/soft_filter_probe.glsl", kSoftFilterProbe);
+    RenderState state;
+    state.depthWrite = false;
+    state.depthTest = CompareFunc::Always;
+    state.cull = CullMode::Off;
+    auto material = Material::create(
+        Shader::define({"Test/Soft Filter", {{"Probe", "test/soft_filter_probe.glsl", state}}}));
+    constexpr int kMap = 16;
+    TextureDesc mapDesc;
+    mapDesc.name = "random depths";
+    mapDesc.format = TextureFormat::Depth32F;
+    mapDesc.width = mapDesc.height = kMap;
+    mapDesc.filter = FilterMode::Bilinear;
+    mapDesc.depthCompare = true;
+    auto map = Texture::create(mapDesc);
+    std::vector<float> depths(kMap * kMap);
+    std::uint32_t seed = 12345;
+    for (float& d : depths) {
+        seed = seed * 1664525u + 1013904223u;
+        d = float(seed >> 8) / float(1u << 24);
+    }
+    map->setPixels(std::span<const float>(depths));
+    auto target =
+        Texture::create({.name = "probe", .format = TextureFormat::RGBA32F, .width = 37, .height = 29});
+    material->setTexture(PropertyId("_MainLightShadowmapTexture"), map);
+    ShaderGlobals globals;
+    double worst = 0.0, spread = 0.0;
+    for (float depth : {0.2f, 0.5f, 0.8f}) {
+        material->setVector(PropertyId("_ProbeDepth"), vec4(depth));
+        CommandList list;
+        list.setRenderTarget(target, nullptr, LoadAction::DontCare);
+        list.drawFullScreen(material, 0);
+        device->execute(list, globals);
+        for (const vec4& px : device->readPixelsFloat(*target)) {
+            worst = std::max(worst, double(std::abs(px.r - px.g)));
+            spread = std::max(spread, double(std::min(px.g, 1.0f - px.g)));
+        }
+    }
+    EXPECT_GT(spread, 0.2);  // the probes land on partly shadowed points
+    EXPECT_LT(worst, 1e-4);
+}
+
 }  // namespace
 }  // namespace engine
