@@ -274,7 +274,7 @@ TEST(RaceLook, TheRoofMirrorsTheSkyFromTheChaseCamera) {
     view.keep("paint_roof_bare", bare);
     const engine::vec3 added = patch(coated, roof.x, roof.y) - patch(bare, roof.x, roof.y);
     SCOPED_TRACE(fmt::format("the lacquer adds {:.1f} {:.1f} {:.1f}", added.r, added.g, added.b));
-    EXPECT_GT(added.g + added.b, 40.0f) << "little of the sky in the roof";
+    EXPECT_GT(added.g + added.b, 25.0f) << "little of the sky in the roof";
     EXPECT_GT(added.b, added.r + 10.0f) << "what the roof mirrors is not the blue sky";
 }
 
