@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/light.h"
+#include "engine/render/motion_blur_body.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -288,6 +289,17 @@ void addSound(Built& car, const CarModel& model, const sounds::SoundBank* bank, 
     nitroSound.clip = clips.nitro;
 }
 
+/// The box the camera's motion blur moves with the car: the body with its mirrors and the wheels
+/// down to the road, so that a followed car stays sharp.
+void addMotionBlurBox(Object& root, const CarModel& model) {
+    const CarBox box = carCollisionBox(model.shape);
+    constexpr float kMargin = 0.12f;    // metres: mirrors, tyres' bulge
+    constexpr float kBelowSill = 0.6f;  // metres: the wheels below the box
+    auto& body = root.addComponent<engine::MotionBlurBody>();
+    body.localBounds.min = box.centre - box.size * 0.5f - vec3(kMargin, kBelowSill, kMargin);
+    body.localBounds.max = box.centre + box.size * 0.5f + vec3(kMargin);
+}
+
 void setUpController(Korvath::TrubekController& c, const CarHandling& h) {
     c.driveWheels = h.drive;
     c.enginePower = h.enginePower;
@@ -336,6 +348,7 @@ Object& spawnCar(engine::Scene& scene, const CarModel& model, const CarSpawn& sp
             car.root->addComponent<Korvath::Racer_Nitro>().nitroBoost = model.handling.nitroBoost;
         }
         addBody(car, model);
+        addMotionBlurBox(*car.root, model);
         Object& bodyObject = child(*car.root, "Body", vec3(0.0f));
         car.controller->body = &bodyObject;
         addWheels(car, model, bodyObject);

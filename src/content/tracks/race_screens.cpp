@@ -48,6 +48,7 @@ constexpr Colour kSilver{0.78f, 0.8f, 0.86f, 1.0f};
 constexpr Colour kBronze{0.8f, 0.5f, 0.25f, 1.0f};
 constexpr Colour kDanger{0.85f, 0.18f, 0.15f, 1.0f};
 constexpr Colour kHealthy{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr Colour kTouchRim{0.95f, 0.96f, 0.98f, 0.45f};
 
 struct Screens {
     Object* root = nullptr;
@@ -85,8 +86,12 @@ Button& action(Transform& parent, const std::string& name, const std::string& ca
 /// A pointer-down / pointer-up pair on a touch button.
 Object& holdButton(Transform& parent, const std::string& name, const std::string& caption, vec2 anchor,
                    vec2 position, vec2 size, std::function<void()> down, std::function<void()> up) {
+    // A light rim round the dark disc, so the control reads on dark tarmac as well as on sky.
+    constexpr float kRim = 3.0f;
     Object& o = ui::fixed(parent, name, anchor, position, size);
-    ui::panel(o, UiTheme::panelRaised, size.x * 0.5f);
+    ui::panel(o, kTouchRim, size.x * 0.5f);
+    Object& disc = ui::fixed(o.transform(), name + " Disc", {0.5f, 0.5f}, {0, 0}, size - vec2(2.0f * kRim));
+    ui::panel(disc, UiTheme::panelRaised, size.x * 0.5f - kRim).raycastTarget = false;
     Object& label = ui::stretch(o.transform(), name + " Label");
     ui::label(label, caption, size.y * 0.36f, UiTheme::text, TextAlign::Centre, true);
     auto& trigger = o.addComponent<EventTrigger>();

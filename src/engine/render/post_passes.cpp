@@ -12,6 +12,10 @@ struct PostIds {
     PropertyId motionInverseViewProjection{"_MotionInverseViewProjection"};
     PropertyId motionPreviousViewProjection{"_MotionPreviousViewProjection"};
     PropertyId motionParams{"_MotionParams"};
+    PropertyId motionBodyToLocal{"_MotionBodyToLocal"};
+    PropertyId motionBodyPrevious{"_MotionBodyPrevious"};
+    PropertyId motionBodyMin{"_MotionBodyMin"};
+    PropertyId motionBodyMax{"_MotionBodyMax"};
     PropertyId dofParams{"_DofParams"};
     PropertyId dofParams2{"_DofParams2"};
     PropertyId dofDirection{"_DofDirection"};
@@ -49,7 +53,14 @@ void MotionBlurPass::executePass(const MotionBlurData& d, CommandList& cmd) {
     cmd.setGlobalTexture(p.cameraDepth, d.depth);
     cmd.setGlobalMatrix(p.motionInverseViewProjection, d.inverseViewProjection);
     cmd.setGlobalMatrix(p.motionPreviousViewProjection, d.previousViewProjection);
-    cmd.setGlobalVector(p.motionParams, vec4(d.intensity, d.maxLength, float(d.samples), 0));
+    cmd.setGlobalVector(p.motionParams, vec4(d.intensity, d.maxLength, float(d.samples), float(d.bodyCount)));
+    if (d.bodyCount > 0) {
+        const auto n = static_cast<std::size_t>(d.bodyCount);
+        cmd.setGlobalMatrixArray(p.motionBodyToLocal, std::span(d.bodyToLocal).first(n));
+        cmd.setGlobalMatrixArray(p.motionBodyPrevious, std::span(d.bodyPrevious).first(n));
+        cmd.setGlobalVectorArray(p.motionBodyMin, std::span(d.bodyMin).first(n));
+        cmd.setGlobalVectorArray(p.motionBodyMax, std::span(d.bodyMax).first(n));
+    }
     cmd.blit(d.source, overwrite(d.output), d.material, 0);
 }
 

@@ -78,6 +78,14 @@ struct MotionBlurData {
     float intensity = 0.5f;
     float maxLength = 0.05f;  ///< uv
     int samples = 8;
+    /// Bodies that move on their own (the shader's limit): world to body now, body to world last
+    /// frame, and each body's box in its own space.
+    static constexpr int kMaxBodies = 8;
+    int bodyCount = 0;
+    std::array<mat4, kMaxBodies> bodyToLocal{};
+    std::array<mat4, kMaxBodies> bodyPrevious{};
+    std::array<vec4, kMaxBodies> bodyMin{};
+    std::array<vec4, kMaxBodies> bodyMax{};
     auto textures() {
         return std::array{PostTextureUse{&source, AccessFlags::Read},
                           PostTextureUse{&depth, AccessFlags::Read},

@@ -2,6 +2,7 @@
 
 #include "engine/render/command_buffer.h"
 #include "engine/render/feature_renderer.h"
+#include "engine/render/motion_blur_body.h"
 #include "engine/render/post_settings.h"
 #include "engine/render/post_shaders.h"
 #include "engine/scene/world.h"
@@ -28,8 +29,7 @@ TextureDesc targetLike(const CameraFrame& f, TextureFormat format, const char* n
 }
 
 /// Share of a frame's motion that the blur may show: all of it up to 60 frames a second, and only
-/// a 1/60 s exposure's worth on a slower frame, so that a slow device does not smear the car the
-/// camera follows (which moves with the camera but reprojects as if it stood still).
+/// a 1/60 s exposure's worth on a slower frame, so that a slow device does not smear the picture.
 float motionExposureShare(const CameraFrame& f) {
     constexpr float kExposure = 1.0f / 60.0f;  // seconds
     const float dt = f.camera ? f.camera->world().time().unscaledDeltaTime : 0.0f;
@@ -171,6 +171,19 @@ void PostProcessFeature::runMotionBlur(RenderContext& context, TexturePtr& colou
     d.intensity = s.intensity.value * motionExposureShare(f);
     d.maxLength = s.clamp.value;
     d.samples = s.samples.value;
+    d.bodyCount = 0;
+    if (f.camera)
+        if (auto* bodies = f.camera->object().scene().findExtension<MotionBlurBodies>())
+            for (const Ref<MotionBlurBody>& ref : bodies->bodies) {
+                MotionBlurBody* body = ref.get();
+                if (!body || d.bodyCount == MotionBlurData::kMaxBodies) continue;
+                const auto i = static_cast<std::size_t>(d.bodyCount++);
+                const MotionBlurBody::Motion m = body->motion(f.frameIndex);
+                d.bodyToLocal[i] = m.worldToLocal;
+                d.bodyPrevious[i] = m.previousLocalToWorld;
+                d.bodyMin[i] = vec4(body->localBounds.min, 0.0f);
+                d.bodyMax[i] = vec4(body->localBounds.max, 0.0f);
+            }
     renderer_->runPass(motionBlur, context);
     colour = d.output;
     d.source.reset();

@@ -173,6 +173,47 @@ TEST_F(PostEffects, MotionBlurSmearsAlongTheCameraMotionOnly) {
     EXPECT_NEAR(at(out, 20, 1), 0.0f, 1e-3f);
 }
 
+TEST_F(PostEffects, MotionBlurLeavesABodyThatMovesWithTheCameraSharp) {
+    MotionBlurData d;
+    d.material = post_shaders::createMaterial(post_shaders::kMotionBlur);
+    d.source =
+        image(TextureFormat::RGBA16F, [](int x, int) { return (x / 4) % 2 ? vec4(1) : vec4(0, 0, 0, 1); });
+    d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
+    d.output = target(TextureFormat::RGBA16F);
+    d.intensity = 1.0f;
+    d.maxLength = 0.2f;
+    d.samples = 16;
+    // The camera moved 0.2 clip units; with an identity inverse view-projection a pixel's world
+    // point is its clip position, so the left half of the screen is x in [-1, 0].
+    d.previousViewProjection = glm::translate(mat4(1.0f), vec3(0.2f, 0, 0));
+    d.bodyCount = 1;
+    d.bodyToLocal[0] = mat4(1.0f);
+    d.bodyMin[0] = vec4(-1.5f, -1.5f, -1, 0);
+    d.bodyMax[0] = vec4(0.0f, 1.5f, 1, 0);
+    struct Case {
+        const char* what;
+        mat4 previous;  // the body's space to last frame's world
+        bool sharp;
+    };
+    const Case cases[] = {
+        {"moved with the camera", glm::translate(mat4(1.0f), vec3(-0.2f, 0, 0)), true},
+        {"stood still like the world", mat4(1.0f), false},
+    };
+    for (const Case& c : cases) {
+        d.bodyPrevious[0] = c.previous;
+        CommandList cmd;
+        MotionBlurPass::executePass(d, cmd);
+        std::vector<float> out = run(cmd, d.output);
+        // The stripes' own contrast is 0.25 a column step; the world beside the body always smears.
+        const float inBody = contrastOf(out, 2, 22), world = contrastOf(out, 42, 62);
+        EXPECT_LT(world, 0.1f) << c.what;
+        if (c.sharp)
+            EXPECT_GT(inBody, 0.24f) << c.what;
+        else
+            EXPECT_LT(inBody, 0.1f) << c.what;
+    }
+}
+
 TEST_F(PostEffects, DepthOfFieldBlursWhatIsOutOfFocusAndKeepsTheFocusSharp) {
     const float n = 0.1f, f = 100.0f;
     struct Case {
