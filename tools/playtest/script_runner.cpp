@@ -84,6 +84,8 @@ class ScriptSession {
             throw StepFailure("until takes scene or visible");
         }
         if (verb == "autopilot") {
+            // A fresh watcher for the race loaded now: a script may drive several races in turn.
+            observer_ = app::RaceObserver(world());
             autopilot_ = true;
             return frames(1);
         }
