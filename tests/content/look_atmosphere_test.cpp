@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/feature_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/post_settings.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/renderer.h"
 #include "engine/render/volume.h"
@@ -143,6 +144,27 @@ TEST(LookAtmosphere, TheVolumeFollowsTheTrackTheme) {
           Weather{"mist", 0.3f, CloudPresets::Overcast}, Weather{"rain", 0.8f, CloudPresets::Overcast},
           Weather{"storm", 0.2f, CloudPresets::Stormy}, Weather{"snow", 0.9f, CloudPresets::Overcast}})
         EXPECT_EQ(cloudPresetFor(c.weather, c.cover), c.preset) << c.weather << " " << c.cover;
+}
+
+TEST(LookAtmosphere, ALowSunOpensTheExposureUpToTwoStops) {
+    float last = -1.0f;
+    for (float elevation : {70.0f, 40.0f, 20.0f, 10.0f, 5.0f, 1.0f, -3.0f}) {
+        const float stops = lowSunStops(elevation);
+        EXPECT_GE(stops, last) << elevation << " degrees";
+        EXPECT_LE(stops, 2.0f) << elevation << " degrees";
+        last = stops;
+    }
+    EXPECT_LT(lowSunStops(70.0f), 0.3f) << "a high sun needs next to nothing";
+    EXPECT_GT(lowSunStops(5.0f), lowSunStops(20.0f) + 0.5f);
+
+    // The physically based levels take it; the painted sky's do not.
+    AtmosphereWorld w;
+    for (int level : {1, 2, 4}) {
+        w.at(level);
+        const float want =
+            qualityLevels()[static_cast<std::size_t>(level)].physicallyBasedSky ? lowSunStops(24.0f) : 0.0f;
+        EXPECT_FLOAT_EQ(w.profile().get<engine::ColourAdjustments>()->postExposure.value, want) << level;
+    }
 }
 
 TEST(LookAtmosphere, AScreenWithoutAnAtmosphereKeepsItsOwnSkyAtEveryLevel) {

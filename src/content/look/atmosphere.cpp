@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/render/feature_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/post_settings.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/volume.h"
 #include "engine/render/volume_manager.h"
@@ -21,6 +22,7 @@
 #include "rendering/sky/visual_environment.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace content {
 
@@ -80,6 +82,9 @@ void fillProfile(engine::VolumeProfile& profile, const AtmosphereSettings& setti
     // Under a cloud the open sky still lights the ground: the shadow takes most of the sun, not
     // all of it, so shaded grass and tarmac keep their colour instead of going black.
     clouds.shadowOpacity.overrideWith(0.6f);
+
+    // Its value follows the quality level: see switchVolume.
+    profile.add<engine::ColourAdjustments>(true).postExposure.overrideWith(0.0f);
 
     if (settings.reflections) profile.add<ScreenSpaceReflection>(true);
 }
@@ -147,6 +152,16 @@ AtmosphereSettings garageAtmosphere() {
     return s;
 }
 
+float lowSunStops(float sunElevation) {
+    constexpr float kMostStops = 2.0f;
+    const Korvath::PhysicallyBasedSky air;
+    const float e = glm::radians(std::max(sunElevation, 0.5f));
+    const engine::vec3 above{0.0f, Korvath::PhysicallyBasedSky::GetPlanetaryRadius() + 2.0f, 0.0f};
+    const engine::vec3 sun = air.EvaluateSunColorAttenuation(above, {0.0f, std::sin(e), std::cos(e)}, false);
+    const float luminance = glm::dot(sun, engine::vec3(0.2126f, 0.7152f, 0.0722f));
+    return std::clamp(-std::log2(std::max(luminance, 1e-3f)), 0.0f, kMostStops);
+}
+
 void addAtmosphere(engine::Scene& scene, const AtmosphereSettings& settings) {
     SceneAtmosphere& a = scene.extension<SceneAtmosphere>();
     if (a.added) {
@@ -212,6 +227,8 @@ void switchVolume(const QualityLook& look, SceneAtmosphere& a) {
                                            ? Korvath::VisualEnvironment::SkyAmbientMode::Dynamic
                                            : Korvath::VisualEnvironment::SkyAmbientMode::Static);
     p.get<Korvath::Fog>()->enabled.overrideWith(look.physicallyBasedSky && look.heightFog);
+    p.get<engine::ColourAdjustments>()->postExposure.overrideWith(
+        look.physicallyBasedSky ? lowSunStops(a.settings.environment.sunElevation) : 0.0f);
     auto& clouds = *p.get<VolumetricClouds>();
     clouds.state.overrideWith(look.physicallyBasedSky && look.cloudDownsample > 0);
     clouds.shadows.overrideWith(look.cloudShadows && a.settings.cloudShadows);

@@ -57,6 +57,12 @@ AtmosphereSettings garageAtmosphere();
 /// The cloud preset for a theme's weather and cloud cover (0..1).
 Korvath::VolumetricClouds::CloudPresets cloudPresetFor(const std::string& weather, float cloudCover);
 
+/// Stops of exposure that make up for the air a low sun shines through. The physically based sky
+/// dims and reddens the sun, and the sky and ambient light it gives, as the real one does at that
+/// elevation (degrees), and a camera would open up for it. At most two, so a sunset still reads as
+/// one; the painted sky's levels are lit as the theme says and take none.
+float lowSunStops(float sunElevation);
+
 /// Gives a scene its atmosphere: a global volume of sky, fog, clouds and reflection settings taken
 /// from `settings`, which the quality level switches with the features. Call it once when
 /// building the scene, after its sun light is in the render environment. Main thread.
