@@ -359,7 +359,7 @@ TEST_P(EveryTrack, WaterIsHeldInBasinsWhoseRimsHideItsEdge) {
         ASSERT_GT(s.position.y, t.theme.water.level + 1.0f);
 }
 
-TEST_P(EveryTrack, FlyByShotsLookAtTheirSubjectFromAboveTheGround) {
+TEST_P(EveryTrack, FlyByShotsLookAtTheirSubjectFromAboveTheGroundPastNoFillerTree) {
     const TrackData& t = *track_;
     ASSERT_GE(t.flyBys.size(), 2u);
     ASSERT_LE(t.flyBys.size(), 5u);
@@ -368,6 +368,20 @@ TEST_P(EveryTrack, FlyByShotsLookAtTheirSubjectFromAboveTheGround) {
         EXPECT_GT(shot.position.y, t.heightfield.height(shot.position.x, shot.position.z) + 0.5f);
         EXPECT_TRUE(clearSight(shot.position, shot.target + vec3(0, 1, 0)))
             << "from " << shot.position.x << " " << shot.position.y << " " << shot.position.z;
+        // Filler keeps out of the shot's foreground: seen from above, 5 m from the first
+        // 30 m of the line of sight (a tree there fills the picture).
+        const vec2 from(shot.position.x, shot.position.z), to(shot.target.x, shot.target.z);
+        const vec2 along = glm::normalize(to - from);
+        const float reach = std::min(glm::length(to - from), 30.0f);
+        for (const InstanceList& list : t.scenery) {
+            if (list.placement != SceneryRule::Filler) continue;
+            for (const Instance& tree : list.instances) {
+                const vec2 q(tree.position.x, tree.position.z);
+                const float reached = std::clamp(glm::dot(q - from, along), 0.0f, reach);
+                ASSERT_GT(glm::length(q - (from + along * reached)), 5.0f)
+                    << list.templateName << " at " << q.x << " " << q.y;
+            }
+        }
     }
 }
 

@@ -70,9 +70,10 @@ struct Instance {
 /// Placements of one scenery mesh, drawn instanced. A template of several parts gives one list
 /// a part, the instances of each in the same order.
 struct InstanceList {
-    std::string templateName;  // the template the track file placed
-    std::string mesh;          // the library mesh drawn, see buildSceneryMesh
-    bool hideable = false;     // dense tree filler left out when trees are switched off
+    std::string templateName;                 // the template the track file placed
+    std::string mesh;                         // the library mesh drawn, see buildSceneryMesh
+    bool hideable = false;                    // dense tree filler left out when trees are switched off
+    SceneryRule placement = SceneryRule::At;  // how the track file placed them
     SceneryBehaviour behaviour = SceneryBehaviour::Static;
     vec3 axis{0, 1, 0};  // local axis of a Spin part
     float rate = 0;      // revolutions a minute for Spin, cycles a second for Wave and Bob

@@ -42,6 +42,23 @@ struct Placer {
         const float clearance = glm::length(vec2(p.x - near.position.x, p.z - near.position.z));
         return clearance > barrierOffset(shape, near) + shape.barrierThickness + margin;
     }
+    /// Whether an item at p would stand in the foreground of a fly-by shot: within a few metres,
+    /// seen from above, of the first stretch of the camera's line of sight.
+    bool inAFlyByView(const vec3& p) const {
+        constexpr float kNear = 35.0f;   // metres of the sight line kept clear
+        constexpr float kRadius = 6.0f;  // metres either side: a tree's crown and some
+        const vec2 q(p.x, p.z);
+        for (const FlyByShot& shot : track.flyBys) {
+            const vec2 from(shot.position.x, shot.position.z);
+            const vec2 to(shot.target.x, shot.target.z);
+            const float length = glm::length(to - from);
+            if (length < 1e-3f) continue;
+            const vec2 along = (to - from) / length;
+            const float t = std::clamp(glm::dot(q - from, along), 0.0f, std::min(length, kNear));
+            if (glm::length(q - (from + along * t)) < kRadius) return true;
+        }
+        return false;
+    }
     std::vector<float> sides(const SceneryPlacement& rule) const {
         if (rule.side == 0) return {-1.0f, 1.0f};
         return {static_cast<float>(rule.side)};
@@ -156,6 +173,7 @@ void placeRule(Placer& placer, const SceneryPlacement& rule, const std::vector<f
                                                         placer.shape.barrierThickness + 2.0f))
                     continue;
                 if (p.x < field.origin.x || p.z < field.origin.y || p.x > far.x || p.z > far.y) continue;
+                if (placer.inAFlyByView(p)) continue;
                 p.y = field.height(p.x, p.z);
                 if (placer.underWater(p)) continue;
                 const quat yaw = glm::angleAxis(placer.random.range(0.0f, 2.0f * engine::kPi), vec3(0, 1, 0));
@@ -187,6 +205,7 @@ InstanceList partList(const SceneryTemplate& kind, std::size_t index, const Scen
     list.templateName = kind.name;
     list.mesh = part.mesh;
     list.hideable = rule.hideable;
+    list.placement = rule.rule;
     list.behaviour = index == 0 && rule.hasBehaviour ? rule.behaviour : part.behaviour;
     list.axis = part.axis;
     list.rate = part.rate;
