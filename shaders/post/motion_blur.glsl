@@ -5,27 +5,11 @@
 #include "post/fullscreen.glsl"
 
 #ifdef FRAGMENT
-#define MAX_MOTION_BODIES 8
+#include "post/moving_bodies.glsl"
 uniform sampler2D _CameraDepthTexture;
 uniform mat4 _MotionInverseViewProjection;
 uniform mat4 _MotionPreviousViewProjection;
-uniform vec4 _MotionParams;  // x intensity (fraction of the frame's motion), y longest blur in uv, z samples, w bodies
-uniform mat4 _MotionBodyToLocal[MAX_MOTION_BODIES];   // world to the body's space now
-uniform mat4 _MotionBodyPrevious[MAX_MOTION_BODIES];  // the body's space to the world last frame
-uniform vec4 _MotionBodyMin[MAX_MOTION_BODIES];       // the body's box, in its space
-uniform vec4 _MotionBodyMax[MAX_MOTION_BODIES];
-
-// Where this world point was last frame.
-vec3 previousWorld(vec3 world) {
-    int bodies = int(_MotionParams.w);
-    for (int i = 0; i < MAX_MOTION_BODIES; ++i) {
-        if (i >= bodies) break;
-        vec3 local = (_MotionBodyToLocal[i] * vec4(world, 1.0)).xyz;
-        if (all(greaterThanEqual(local, _MotionBodyMin[i].xyz)) && all(lessThanEqual(local, _MotionBodyMax[i].xyz)))
-            return (_MotionBodyPrevious[i] * vec4(local, 1.0)).xyz;
-    }
-    return world;
-}
+uniform vec4 _MotionParams;  // x intensity (fraction of the frame's motion), y longest blur in uv, z samples
 
 void main() {
     float d = texture(_CameraDepthTexture, vUv).r;

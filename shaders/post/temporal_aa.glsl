@@ -1,9 +1,11 @@
 #version 310 es
 // Temporal anti-aliasing: the jittered current frame blended into a reprojected history, with the
-// history clamped to the current neighbourhood so that disocclusions do not ghost.
+// history clamped to the current neighbourhood so that disocclusions do not ghost. Pixels of a
+// moving body (a car) reproject with the body's motion, so a followed car does not smear.
 #include "post/fullscreen.glsl"
 
 #ifdef FRAGMENT
+#include "post/moving_bodies.glsl"
 uniform sampler2D _CameraDepthTexture;
 uniform sampler2D _TaaHistoryTexture;
 uniform mat4 _TaaInverseViewProjection;  // current, without jitter
@@ -35,7 +37,7 @@ void main() {
         }
     }
     vec3 world = worldFromDepth(vUv, nearest, _TaaInverseViewProjection);
-    vec2 previousUv = screenFromWorld(world, _TaaPreviousViewProjection);
+    vec2 previousUv = screenFromWorld(previousWorld(world), _TaaPreviousViewProjection);
     bool inside = all(greaterThanEqual(previousUv, vec2(0.0))) && all(lessThanEqual(previousUv, vec2(1.0)));
     vec3 history = clamp(compress(texture(_TaaHistoryTexture, previousUv).rgb), lo, hi);
     float weight = (inside && _TaaParams.y > 0.5) ? _TaaParams.x : 0.0;

@@ -12,10 +12,11 @@ struct PostIds {
     PropertyId motionInverseViewProjection{"_MotionInverseViewProjection"};
     PropertyId motionPreviousViewProjection{"_MotionPreviousViewProjection"};
     PropertyId motionParams{"_MotionParams"};
-    PropertyId motionBodyToLocal{"_MotionBodyToLocal"};
-    PropertyId motionBodyPrevious{"_MotionBodyPrevious"};
-    PropertyId motionBodyMin{"_MotionBodyMin"};
-    PropertyId motionBodyMax{"_MotionBodyMax"};
+    PropertyId bodyCount{"_MovingBodyCount"};
+    PropertyId bodyToLocal{"_MovingBodyToLocal"};
+    PropertyId bodyPrevious{"_MovingBodyPrevious"};
+    PropertyId bodyMin{"_MovingBodyMin"};
+    PropertyId bodyMax{"_MovingBodyMax"};
     PropertyId dofParams{"_DofParams"};
     PropertyId dofParams2{"_DofParams2"};
     PropertyId dofDirection{"_DofDirection"};
@@ -38,6 +39,17 @@ RenderTargetSetup overwrite(const TexturePtr& target) {
 enum DofPass { kCoc = 0, kGaussian = 1, kBokeh = 2, kComposite = 3 };
 }  // namespace
 
+void MovingBodies::bind(CommandList& cmd) const {
+    const PostIds& p = ids();
+    cmd.setGlobalInt(p.bodyCount, count);
+    if (count == 0) return;
+    const auto n = static_cast<std::size_t>(count);
+    cmd.setGlobalMatrixArray(p.bodyToLocal, std::span(worldToLocal).first(n));
+    cmd.setGlobalMatrixArray(p.bodyPrevious, std::span(previousLocalToWorld).first(n));
+    cmd.setGlobalVectorArray(p.bodyMin, std::span(boxMin).first(n));
+    cmd.setGlobalVectorArray(p.bodyMax, std::span(boxMax).first(n));
+}
+
 void TemporalAaPass::executePass(const TemporalAaData& d, CommandList& cmd) {
     const PostIds& p = ids();
     cmd.setGlobalTexture(p.cameraDepth, d.depth);
@@ -45,6 +57,7 @@ void TemporalAaPass::executePass(const TemporalAaData& d, CommandList& cmd) {
     cmd.setGlobalMatrix(p.taaInverseViewProjection, d.inverseViewProjection);
     cmd.setGlobalMatrix(p.taaPreviousViewProjection, d.previousViewProjection);
     cmd.setGlobalVector(p.taaParams, vec4(d.feedback, d.historyValid ? 1.0f : 0.0f, 0, 0));
+    d.bodies.bind(cmd);
     cmd.blit(d.source, overwrite(d.output), d.material, 0);
 }
 
@@ -53,14 +66,8 @@ void MotionBlurPass::executePass(const MotionBlurData& d, CommandList& cmd) {
     cmd.setGlobalTexture(p.cameraDepth, d.depth);
     cmd.setGlobalMatrix(p.motionInverseViewProjection, d.inverseViewProjection);
     cmd.setGlobalMatrix(p.motionPreviousViewProjection, d.previousViewProjection);
-    cmd.setGlobalVector(p.motionParams, vec4(d.intensity, d.maxLength, float(d.samples), float(d.bodyCount)));
-    if (d.bodyCount > 0) {
-        const auto n = static_cast<std::size_t>(d.bodyCount);
-        cmd.setGlobalMatrixArray(p.motionBodyToLocal, std::span(d.bodyToLocal).first(n));
-        cmd.setGlobalMatrixArray(p.motionBodyPrevious, std::span(d.bodyPrevious).first(n));
-        cmd.setGlobalVectorArray(p.motionBodyMin, std::span(d.bodyMin).first(n));
-        cmd.setGlobalVectorArray(p.motionBodyMax, std::span(d.bodyMax).first(n));
-    }
+    cmd.setGlobalVector(p.motionParams, vec4(d.intensity, d.maxLength, float(d.samples), 0));
+    d.bodies.bind(cmd);
     cmd.blit(d.source, overwrite(d.output), d.material, 0);
 }
 

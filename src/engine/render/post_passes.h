@@ -51,6 +51,18 @@ class PostPass : public FeaturePass {
     };
 };
 
+/// Boxes that move on their own (cars), for the passes that reproject pixels into the last
+/// frame: a pixel inside one moved with its box, not with the still world.
+struct MovingBodies {
+    static constexpr int kMax = 8;  ///< the shaders' limit
+    int count = 0;
+    std::array<mat4, kMax> worldToLocal{};          ///< now
+    std::array<mat4, kMax> previousLocalToWorld{};  ///< at the frame drawn before
+    std::array<vec4, kMax> boxMin{}, boxMax{};      ///< each box, in its body's space
+    /// Sets the shaders' globals (post/moving_bodies.glsl).
+    void bind(CommandList& cmd) const;
+};
+
 struct TemporalAaData {
     MaterialPtr material;
     TexturePtr source, depth, history, output;
@@ -58,6 +70,7 @@ struct TemporalAaData {
     mat4 previousViewProjection{1.0f};
     float feedback = 0.9f;  ///< weight of the history, 0..1
     bool historyValid = false;
+    MovingBodies bodies;
     auto textures() {
         return std::array{
             PostTextureUse{&source, AccessFlags::Read}, PostTextureUse{&depth, AccessFlags::Read},
@@ -78,14 +91,7 @@ struct MotionBlurData {
     float intensity = 0.5f;
     float maxLength = 0.05f;  ///< uv
     int samples = 8;
-    /// Bodies that move on their own (the shader's limit): world to body now, body to world last
-    /// frame, and each body's box in its own space.
-    static constexpr int kMaxBodies = 8;
-    int bodyCount = 0;
-    std::array<mat4, kMaxBodies> bodyToLocal{};
-    std::array<mat4, kMaxBodies> bodyPrevious{};
-    std::array<vec4, kMaxBodies> bodyMin{};
-    std::array<vec4, kMaxBodies> bodyMax{};
+    MovingBodies bodies;
     auto textures() {
         return std::array{PostTextureUse{&source, AccessFlags::Read},
                           PostTextureUse{&depth, AccessFlags::Read},

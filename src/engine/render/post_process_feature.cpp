@@ -98,6 +98,23 @@ void PostProcessFeature::renderFinalPost(RenderContext& context) {
     d.output.reset();
 }
 
+void PostProcessFeature::gatherBodies(const CameraFrame& f, MovingBodies& out) {
+    out.count = 0;
+    if (!f.camera) return;
+    auto* bodies = f.camera->object().scene().findExtension<MotionBlurBodies>();
+    if (!bodies) return;
+    for (const Ref<MotionBlurBody>& ref : bodies->bodies) {
+        MotionBlurBody* body = ref.get();
+        if (!body || out.count == MovingBodies::kMax) continue;
+        const auto i = static_cast<std::size_t>(out.count++);
+        const MotionBlurBody::Motion m = body->motion(f.frameIndex);
+        out.worldToLocal[i] = m.worldToLocal;
+        out.previousLocalToWorld[i] = m.previousLocalToWorld;
+        out.boxMin[i] = vec4(body->localBounds.min, 0.0f);
+        out.boxMax[i] = vec4(body->localBounds.max, 0.0f);
+    }
+}
+
 void PostProcessFeature::runTemporalAa(RenderContext& context, TexturePtr& colour) {
     const CameraFrame& f = context.frame();
     History& h = histories_.of(f);
@@ -119,6 +136,7 @@ void PostProcessFeature::runTemporalAa(RenderContext& context, TexturePtr& colou
     d.previousViewProjection = f.previousViewProjection;
     d.feedback = taaFeedback;
     d.historyValid = h.valid;
+    gatherBodies(f, d.bodies);
     renderer_->runPass(temporalAa, context);
     colour = d.output;
     h.current = 1 - h.current;
@@ -171,19 +189,7 @@ void PostProcessFeature::runMotionBlur(RenderContext& context, TexturePtr& colou
     d.intensity = s.intensity.value * motionExposureShare(f);
     d.maxLength = s.clamp.value;
     d.samples = s.samples.value;
-    d.bodyCount = 0;
-    if (f.camera)
-        if (auto* bodies = f.camera->object().scene().findExtension<MotionBlurBodies>())
-            for (const Ref<MotionBlurBody>& ref : bodies->bodies) {
-                MotionBlurBody* body = ref.get();
-                if (!body || d.bodyCount == MotionBlurData::kMaxBodies) continue;
-                const auto i = static_cast<std::size_t>(d.bodyCount++);
-                const MotionBlurBody::Motion m = body->motion(f.frameIndex);
-                d.bodyToLocal[i] = m.worldToLocal;
-                d.bodyPrevious[i] = m.previousLocalToWorld;
-                d.bodyMin[i] = vec4(body->localBounds.min, 0.0f);
-                d.bodyMax[i] = vec4(body->localBounds.max, 0.0f);
-            }
+    gatherBodies(f, d.bodies);
     renderer_->runPass(motionBlur, context);
     colour = d.output;
     d.source.reset();

@@ -44,6 +44,8 @@ class PostProcessFeature final : public RenderFeature, public PostProcessor {
         bool valid = false;
         long lastFrame = -2;
     };
+    /// The scene's moving bodies as this camera's frame sees them.
+    static void gatherBodies(const CameraFrame& f, MovingBodies& out);
     void runTemporalAa(RenderContext& context, TexturePtr& colour);
     void runDepthOfField(RenderContext& context, TexturePtr& colour);
     void runMotionBlur(RenderContext& context, TexturePtr& colour);

@@ -134,6 +134,47 @@ TEST_F(PostEffects, TemporalAntiAliasingConvergesAJitteredEdgeToItsCoverage) {
     EXPECT_NEAR(at(out, 40, 32), 0.0f, 1e-3f);
 }
 
+TEST_F(PostEffects, TemporalAntiAliasingFollowsABodyThatMovesWithTheCamera) {
+    // Stripes that stay put on screen over the left half, as a car the camera follows does, while
+    // the camera moved 0.2 clip units (6.4 pixels). Last frame's picture is this one.
+    TemporalAaData d;
+    d.material = post_shaders::createMaterial(post_shaders::kTemporalAa);
+    d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
+    auto stripes = [](int x, int) { return (x / 4) % 2 ? vec4(1) : vec4(0, 0, 0, 1); };
+    d.source = image(TextureFormat::RGBA16F, stripes);
+    d.history = image(TextureFormat::RGBA16F, stripes);
+    d.output = target(TextureFormat::RGBA16F);
+    d.historyValid = true;
+    d.feedback = 0.9f;
+    d.previousViewProjection = glm::translate(mat4(1.0f), vec3(0.2f, 0, 0));
+    d.bodies.count = 1;
+    d.bodies.worldToLocal[0] = mat4(1.0f);
+    d.bodies.boxMin[0] = vec4(-1.5f, -1.5f, -1, 0);
+    d.bodies.boxMax[0] = vec4(0.0f, 1.5f, 1, 0);
+    struct Case {
+        const char* what;
+        mat4 previous;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"moved with the camera", glm::translate(mat4(1.0f), vec3(-0.2f, 0, 0)), true},
+        {"stood still like the world", mat4(1.0f), false},
+    };
+    for (const Case& c : cases) {
+        d.bodies.previousLocalToWorld[0] = c.previous;
+        CommandList cmd;
+        TemporalAaPass::executePass(d, cmd);
+        std::vector<float> out = run(cmd, d.output);
+        float worst = 0.0f;
+        for (int x = 2; x < 22; ++x)
+            worst = std::max(worst, std::abs(at(out, x, 32) - stripes(x, 32).r));
+        if (c.kept)
+            EXPECT_LT(worst, 1e-3f) << c.what;
+        else
+            EXPECT_GT(worst, 0.3f) << c.what << ": the history comes from 6 pixels away";
+    }
+}
+
 TEST_F(PostEffects, MotionBlurSmearsAlongTheCameraMotionOnly) {
     MotionBlurData d;
     d.material = post_shaders::createMaterial(post_shaders::kMotionBlur);
@@ -186,10 +227,10 @@ TEST_F(PostEffects, MotionBlurLeavesABodyThatMovesWithTheCameraSharp) {
     // The camera moved 0.2 clip units; with an identity inverse view-projection a pixel's world
     // point is its clip position, so the left half of the screen is x in [-1, 0].
     d.previousViewProjection = glm::translate(mat4(1.0f), vec3(0.2f, 0, 0));
-    d.bodyCount = 1;
-    d.bodyToLocal[0] = mat4(1.0f);
-    d.bodyMin[0] = vec4(-1.5f, -1.5f, -1, 0);
-    d.bodyMax[0] = vec4(0.0f, 1.5f, 1, 0);
+    d.bodies.count = 1;
+    d.bodies.worldToLocal[0] = mat4(1.0f);
+    d.bodies.boxMin[0] = vec4(-1.5f, -1.5f, -1, 0);
+    d.bodies.boxMax[0] = vec4(0.0f, 1.5f, 1, 0);
     struct Case {
         const char* what;
         mat4 previous;  // the body's space to last frame's world
@@ -200,7 +241,7 @@ TEST_F(PostEffects, MotionBlurLeavesABodyThatMovesWithTheCameraSharp) {
         {"stood still like the world", mat4(1.0f), false},
     };
     for (const Case& c : cases) {
-        d.bodyPrevious[0] = c.previous;
+        d.bodies.previousLocalToWorld[0] = c.previous;
         CommandList cmd;
         MotionBlurPass::executePass(d, cmd);
         std::vector<float> out = run(cmd, d.output);
