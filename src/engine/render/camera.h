@@ -57,7 +57,7 @@ class Camera : public Component {
 
     // Previous-frame matrices for temporal effects; the renderer writes them after each render.
     mat4 previousViewProjection{1.0f};
-    bool hasPreviousFrame = false;
+    long previousFrameIndex = -1;  ///< the renderer's frame they are from; -1 for none yet
 };
 
 /// OpenGL's -1..1 clip depth convention for a texture target. Our device renders textures

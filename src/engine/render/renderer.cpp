@@ -783,7 +783,11 @@ void Renderer::removePassSource(CameraPassSource& source) {
 void Renderer::attach(World& world) {
     world.provide<QualitySettings>(&quality);
     world.addStageHook(FrameStage::Render, [this, &world] {
-        if (!drawing) return;
+        if (!drawing) {
+            // The frame still counts: what the next drawn frame keeps from its last one is older.
+            impl_->frameIndex++;
+            return;
+        }
         renderSize = {world.screen().renderWidth, world.screen().renderHeight};
         windowSize = {world.screen().width, world.screen().height};
         renderCameras(world);
@@ -879,7 +883,7 @@ void Renderer::renderCamera(Camera& camera) {
     frame.view = camera.worldToCamera();
     frame.projection = camera.projection(float(frame.size.x) / float(frame.size.y));
     frame.previousViewProjection = camera.previousViewProjection;
-    frame.hasPreviousFrame = camera.hasPreviousFrame;
+    frame.hasPreviousFrame = camera.previousFrameIndex >= 0 && camera.previousFrameIndex == im.frameIndex - 1;
     frame.frameIndex = im.frameIndex;
 
     // Sources queue their passes and may set the jitter and exposure.
@@ -1030,7 +1034,7 @@ void Renderer::renderCamera(Camera& camera) {
     ctx.submit();
 
     camera.previousViewProjection = frame.nonJitteredViewProjection;
-    camera.hasPreviousFrame = true;
+    camera.previousFrameIndex = im.frameIndex;
     im.releaseAll();
     for (const auto& c : camera.object().components())
         if (c->isActiveAndEnabled()) c->onPostRender();

@@ -293,6 +293,32 @@ TEST_F(RendererCommands, JitterShiftsTheProjectionAndPreviousMatricesCarryOver) 
     EXPECT_NEAR((b.y / b.w - a.y / a.w) * 16.0f, -0.25f, 1e-4f);
 }
 
+TEST_F(RendererCommands, AFrameRunWithoutDrawingLeavesTheNextWithNoPreviousFrame) {
+    // A run that draws only now and then (a scripted screenshot) must not blend or blur against a
+    // picture from long ago: the frames in between count, drawn or not.
+    renderer.attach(world);
+    auto previousOf = [&](bool draw) {
+        renderer.drawing = draw;
+        rec = {};
+        camera->transform().setPosition(camera->transform().position() + vec3(1, 0, 0));
+        world.frame(1.0f / 60.0f);
+        for (const auto* g : rec.all.all<cmd::SetGlobal>())
+            if (g->id == ShaderIds::get().previousViewProjectionMatrix) return g->value.matrix;
+        return mat4(0.0f);
+    };
+    auto currentOf = [&] {
+        for (const auto* g : rec.all.all<cmd::SetGlobal>())
+            if (g->id == ShaderIds::get().nonJitteredViewProjectionMatrix) return g->value.matrix;
+        return mat4(0.0f);
+    };
+    previousOf(true);
+    const mat4 drawn = currentOf();
+    EXPECT_EQ(previousOf(true), drawn) << "the frame just before";
+    previousOf(false);
+    const mat4 previous = previousOf(true);
+    EXPECT_EQ(previous, currentOf()) << "after an undrawn frame: no previous frame";
+}
+
 TEST_F(RendererCommands, FinalBlitUpscalesToTheWindowViewport) {
     renderer.renderSize = {16, 9};
     renderer.windowSize = {64, 36};
