@@ -57,15 +57,15 @@ engine::ParticleSystem& particles(Object& parent, const std::string& name, const
 void tyreSmoke(engine::ParticleSystem& ps) {
     // Thin at the tyre, billowing and fading as it drifts up: many faint puffs read as smoke
     // where a few dense ones read as cotton wool.
-    ps.rateOverTime = 45.0f;
-    ps.lifetime = 1.5f;
+    ps.rateOverTime = 30.0f;
+    ps.lifetime = 1.2f;
     ps.lifetimeRandom = 0.5f;
     ps.startSpeed = 1.0f;
     ps.speedRandom = 0.6f;
     ps.spreadAngle = 55.0f;
     ps.emitBox = vec3(0.08f, 0.02f, 0.1f);
-    ps.size = {0.35f, 2.4f};
-    ps.colour = {engine::Colour(0.78f, 0.78f, 0.8f, 0.26f), engine::Colour(0.85f, 0.85f, 0.87f, 0.0f)};
+    ps.size = {0.3f, 1.8f};
+    ps.colour = {engine::Colour(0.78f, 0.78f, 0.8f, 0.2f), engine::Colour(0.85f, 0.85f, 0.87f, 0.0f)};
     ps.gravity = vec3(0.0f, 0.5f, 0.0f);
     ps.drag = 1.8f;
     ps.softDistance = 0.4f;
@@ -163,7 +163,8 @@ void addWheels(Built& car, const CarModel& model, Object& bodyObject) {
         Object& w = child(*car.root, kWheelNames[i], vec3(x, top, z));
         auto& wheel = w.addComponent<engine::WheelCollider>();
         setUpWheel(wheel, shape, h, rear);
-        w.addComponent<Korvath::WheelSkidmarks>();
+        // Marks and smoke once the tyre has let go, not while it works hard in a fast corner.
+        w.addComponent<Korvath::WheelSkidmarks>().startSlipValue = h.sidewaysFriction.asymptoteSlip;
         car.controller->Wheel_Colliders.push_back(&wheel);
         Object& mesh =
             child(bodyObject, std::string(kWheelNames[i]) + " Mesh", vec3(x, shape.wheels.radius, z));
