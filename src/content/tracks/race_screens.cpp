@@ -211,9 +211,12 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     auto* nitro = race.object().getComponentInChildren<Korvath::Nitro>(true);
     UiImage& nitroBar =
         bar(hud.transform(), "Nitro Bar", {1, 0}, {-130, 362}, {220, 18}, {0.3f, 0.7f, 1.0f, 1.0f});
-    // The caption sits left of the bar: above it is the minimap.
-    text(hud.transform(), "Nitro Label", {1, 0}, {-358, 359}, {150, 24},
-         options.touch ? "NITRO" : "NITRO  [Shift]", 16.0f, UiTheme::textDim, TextAlign::Right);
+    // The caption sits left of the bar, above it is the minimap; on a card, so that it reads on
+    // a bright sky as well as on dark tarmac.
+    const float captionWidth = options.touch ? 80.0f : 140.0f;
+    Object& caption = card(hud.transform(), "Nitro Card", {1, 0}, {-358, 357}, {captionWidth, 28});
+    text(caption.transform(), "Nitro Label", {0.5f, 0.5f}, {0, 0}, {captionWidth, 24},
+         options.touch ? "NITRO" : "NITRO  [Shift]", 16.0f);
     if (nitro) {
         nitro->nitroSliderPC = nitroBar;
         nitro->nitroSliderMobile = nitroBar;
