@@ -2,17 +2,41 @@
 
 #include "content/geometry/primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 namespace content {
 
+namespace {
+
+/// Whether ring point j of ring `ring` lies round a wheel, inside its arch: the skin there is
+/// drawn into the well, where a dark liner makes the arch read.
+bool insideArch(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+    const int m = j <= CarHull::kHalf ? j : CarHull::kRingPoints - j;
+    if (m > CarHull::kLowerSegments) return false;
+    const CarWheels& w = shape.wheels;
+    const vec2 p = hull.rings[ring][j % CarHull::kRingPoints];
+    const float arch = w.radius + shape.archGap + 0.002f;
+    for (float wheelZ : {w.frontZ, w.rearZ})
+        if (glm::length(vec2(hull.z[ring] - wheelZ, p.y - w.radius)) < arch) return true;
+    return false;
+}
+
+/// Whether skin quad j between rings `ring` and `ring` + 1 lies wholly inside an arch.
+bool inWheelWell(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+    return insideArch(shape, hull, ring, j) && insideArch(shape, hull, ring, j + 1) &&
+           insideArch(shape, hull, ring + 1, j) && insideArch(shape, hull, ring + 1, j + 1);
+}
+
+}  // namespace
+
 const char* skinMaterial(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
     // Mirror the left side onto the right: quad (j, j+1) on the left is (m, m+1) on the right.
     const int m = j < CarHull::kHalf ? j : CarHull::kRingPoints - 1 - j;
     constexpr int kSideEnd = CarHull::kLowerSegments + CarHull::kUpperSegments / 2;
-    if (m < CarHull::kLowerSegments + 1) return "paint";
     const float z = 0.5f * (hull.z[ring] + hull.z[ring + 1]);
+    if (m < CarHull::kLowerSegments + 1) return inWheelWell(shape, hull, ring, j) ? "trim" : "paint";
     const CarSection& s = hull.sections[ring];
     const CarCabin& c = shape.cabin;
     // Bonnet, boot or deck: the windscreen and rear window run down almost to it, so the driver
@@ -36,6 +60,31 @@ bool glassAt(const CarShape& shape, const CarHull& hull, std::size_t ring, int j
     if (ring >= hull.rings.size() - 1) return false;  // past the ends: the caps are paint
     return std::string_view(
                skinMaterial(shape, hull, ring, (j + CarHull::kRingPoints) % CarHull::kRingPoints)) == "glass";
+}
+
+/// A skin quad of paint, or of liner where it lies inside an arch. Across the arch's edge the
+/// quad is split along the diagonal that follows the edge, so that the liner's outline runs
+/// smoothly round the wheel rather than in steps of whole quads.
+template <typename Index>
+void addPaintQuad(const CarShape& shape, const CarHull& hull, MeshBuilder& b, std::size_t r, int j,
+                  const Index& at) {
+    const std::array<std::uint32_t, 4> v{at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j)};
+    const std::array<bool, 4> in{insideArch(shape, hull, r, j), insideArch(shape, hull, r, j + 1),
+                                 insideArch(shape, hull, r + 1, j + 1), insideArch(shape, hull, r + 1, j)};
+    const int inside = in[0] + in[1] + in[2] + in[3];
+    if (inside != 3) {
+        b.material(inside == 4 ? "trim" : "paint");
+        b.quad(v[0], v[1], v[2], v[3]);
+        return;
+    }
+    // One corner out: cut it off with the diagonal between its neighbours.
+    const int out = static_cast<int>(std::find(in.begin(), in.end(), false) - in.begin());
+    const std::uint32_t o = v[out], next = v[(out + 1) % 4], opposite = v[(out + 2) % 4],
+                        prev = v[(out + 3) % 4];
+    b.material("paint");
+    b.triangle(o, next, prev);
+    b.material("trim");
+    b.triangle(next, opposite, prev);
 }
 
 }  // namespace
@@ -74,8 +123,7 @@ MeshData buildCarSkin(const CarShape& shape, const CarHull& hull) {
     for (std::size_t r = 0; r + 1 < rings; ++r) {
         for (int j = 0; j < CarHull::kRingPoints; ++j) {
             if (!glassAt(shape, hull, r, j)) {
-                b.material("paint");
-                b.quad(at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j));
+                addPaintQuad(shape, hull, b, r, j, at);
                 continue;
             }
             b.material("glass");

@@ -9,7 +9,7 @@ namespace content {
 /// The lofted outer skin of a car as rings of profile points, before it becomes a mesh. Other
 /// parts ask it where the surface is so they sit on the body.
 struct CarHull {
-    static constexpr int kLowerSegments = 14;  // bottom centre to belt, per side
+    static constexpr int kLowerSegments = 22;  // bottom centre to belt, per side
     static constexpr int kUpperSegments = 12;  // belt to roof centre, per side
     static constexpr int kHalf = kLowerSegments + kUpperSegments;
     static constexpr int kRingPoints = 2 * kHalf;

@@ -120,10 +120,23 @@ void addHeadLamp(MeshBuilder& b, const CarHull& hull, float x, float y, float ha
     }
 }
 
-/// Tail cluster: bezel, the outer tail lens, the inner brake lens and a small clear reverse lens.
-void addTailCluster(MeshBuilder& b, const CarHull& hull, float x, float y, float halfWidth, float side) {
+/// A strip across the nose or tail in pieces, each on the skin where it lies, so that it wraps
+/// the curve: half extents across, up and through the panel, and lift as for addOnSurface.
+void addWrapped(MeshBuilder& b, const CarHull& hull, bool front, const std::string& material, vec2 centre,
+                const vec3& half, float lift, int pieces) {
+    const float piece = half.x / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float t = (2.0f * static_cast<float>(i) + 1.0f) / static_cast<float>(pieces) - 1.0f;
+        addOnSurface(b, material, frameOn(hull, front, centre.x + half.x * t, centre.y), {0, 0},
+                     {piece + 0.002f, half.y, half.z}, lift);
+    }
+}
+
+/// Tail cluster: bezel, the outer tail lens, the inner brake lens and a small clear reverse lens;
+/// `h` is the lenses' half height, metres.
+void addTailCluster(MeshBuilder& b, const CarHull& hull, float x, float y, float halfWidth, float side,
+                    float h = 0.05f) {
     const SurfaceFrame f = frameOn(hull, false, x, y);
-    const float h = 0.05f;
     // Across the tail frame +x points to the car's left; `side` says which way is outboard.
     const float out = -side;
     addOnSurface(b, "trim", f, {0, 0}, {halfWidth + 0.012f, h + 0.01f, 0.03f}, 0.006f);
@@ -132,6 +145,26 @@ void addTailCluster(MeshBuilder& b, const CarHull& hull, float x, float y, float
                  {0.42f * halfWidth, 0.75f * h, 0.02f}, 0.011f);
     addOnSurface(b, "chrome", f, {-out * 0.38f * halfWidth, -0.78f * h},
                  {0.42f * halfWidth, 0.18f * h, 0.02f}, 0.012f);
+}
+
+/// The tail below the lamps: a dark bumper line across it, a number plate in a recess, and on
+/// some cars a diffuser with fins between the exhausts.
+void addTailDetails(const CarShape& shape, MeshBuilder& b, const CarHull& hull, const CarSection& tail,
+                    float lampY) {
+    const float hw = tail.halfWidth;
+    const float bumperY = tail.sill + 0.38f * (tail.belt - tail.sill);
+    addWrapped(b, hull, false, "trim", {0.0f, bumperY}, {0.8f * hw, 0.013f, 0.03f}, 0.005f, 12);
+    const float plateY = std::min(bumperY + 0.085f, lampY - 0.13f);
+    const SurfaceFrame plate = frameOn(hull, false, 0.0f, plateY);
+    addOnSurface(b, "trim", plate, {0, 0}, {0.215f, 0.058f, 0.03f}, 0.004f);
+    addOnSurface(b, "rim", plate, {0, 0}, {0.2f, 0.045f, 0.02f}, 0.007f);
+    if (!shape.diffuser) return;
+    const float top = bumperY - 0.03f, bottom = tail.sill + 0.015f;
+    const float mid = 0.5f * (top + bottom), half = 0.5f * (top - bottom);
+    addWrapped(b, hull, false, "grille", {0.0f, mid}, {0.72f * hw, half, 0.04f}, 0.004f, 10);
+    for (float t : {-0.3f, -0.15f, 0.0f, 0.15f, 0.3f})
+        addOnSurface(b, "trim", frameOn(hull, false, t * hw, mid), {0, -0.2f * half},
+                     {0.007f, 0.8f * half, 0.06f}, 0.035f);
 }
 
 /// Grille: a dark recess framed in chrome, crossed by slats and bars into a mesh.
@@ -190,14 +223,25 @@ void addBodyFittings(const CarShape& shape, const CarHull& hull, MeshBuilder& b)
     const CarSection tail = hull.sectionAt(rearZ + shape.tailRounding + 0.05f);
     for (float side : {-1.0f, 1.0f}) {
         addHeadLamp(b, hull, side * 0.6f * nose.halfWidth, nose.belt - 0.08f, 0.25f * nose.halfWidth);
-        addTailCluster(b, hull, side * 0.6f * tail.halfWidth, tail.belt - 0.08f, 0.25f * tail.halfWidth,
-                       side);
+        if (shape.tailLamps == TailLamps::Tall)
+            addTailCluster(b, hull, side * 0.78f * tail.halfWidth, tail.belt - 0.04f, 0.11f * tail.halfWidth,
+                           side, 0.1f);
+        else
+            addTailCluster(b, hull, side * 0.6f * tail.halfWidth, tail.belt - 0.08f, 0.25f * tail.halfWidth,
+                           side);
         // On the door just above the belt; where the greenhouse is still low there, half way up
         // it, so that the mirror stays on the flank and off the bonnet.
         const float mz = shape.cabin.windscreenBase - 0.1f;
         const CarSection at = hull.sectionAt(mz);
         addMirror(b, hull, mz, at.belt + std::min(0.1f, 0.5f * (at.top - at.belt)), side);
     }
+    if (shape.tailLamps == TailLamps::Bar) {
+        // The light bar joins the clusters' inner ends, in a dark channel of its own.
+        const vec2 centre(0.0f, tail.belt - 0.08f + 0.015f);
+        addWrapped(b, hull, false, "trim", centre, {0.36f * tail.halfWidth, 0.022f, 0.03f}, 0.006f, 8);
+        addWrapped(b, hull, false, "lamp_tail", centre, {0.36f * tail.halfWidth, 0.011f, 0.02f}, 0.01f, 8);
+    }
+    addTailDetails(shape, b, hull, tail, tail.belt - 0.08f);
     const float gy = nose.sill + 0.4f * (nose.belt - nose.sill);
     addGrille(b, hull, gy, 0.3f * nose.halfWidth, 0.2f * (nose.belt - nose.sill));
 
