@@ -10,17 +10,23 @@ namespace content {
 
 namespace {
 
-/// Whether ring point j of ring `ring` lies round a wheel, inside its arch: the skin there is
-/// drawn into the well, where a dark liner makes the arch read.
-bool insideArch(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+/// How far ring point j of ring `ring` lies outside the nearest wheel arch's edge, metres;
+/// below zero it lies round the wheel, inside the arch, where the skin is drawn into the well
+/// and a dark liner makes the arch read.
+float archDistance(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
     const int m = j <= CarHull::kHalf ? j : CarHull::kRingPoints - j;
-    if (m > CarHull::kLowerSegments) return false;
+    if (m > CarHull::kLowerSegments) return 1.0f;
     const CarWheels& w = shape.wheels;
     const vec2 p = hull.rings[ring][j % CarHull::kRingPoints];
     const float arch = w.radius + shape.archGap + 0.002f;
+    float out = 1.0f;
     for (float wheelZ : {w.frontZ, w.rearZ})
-        if (glm::length(vec2(hull.z[ring] - wheelZ, p.y - w.radius)) < arch) return true;
-    return false;
+        out = std::min(out, glm::length(vec2(hull.z[ring] - wheelZ, p.y - w.radius)) - arch);
+    return out;
+}
+
+bool insideArch(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+    return archDistance(shape, hull, ring, j) < 0.0f;
 }
 
 /// Whether skin quad j between rings `ring` and `ring` + 1 lies wholly inside an arch.
@@ -63,28 +69,31 @@ bool glassAt(const CarShape& shape, const CarHull& hull, std::size_t ring, int j
 }
 
 /// A skin quad of paint, or of liner where it lies inside an arch. Across the arch's edge the
-/// quad is split along the diagonal that follows the edge, so that the liner's outline runs
-/// smoothly round the wheel rather than in steps of whole quads.
+/// quad is split along the diagonal that best parts the corners inside from those outside, and
+/// each half takes the side its corners lean to, so that the liner's outline runs smoothly round
+/// the wheel rather than in steps of whole quads.
 template <typename Index>
 void addPaintQuad(const CarShape& shape, const CarHull& hull, MeshBuilder& b, std::size_t r, int j,
                   const Index& at) {
     const std::array<std::uint32_t, 4> v{at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j)};
-    const std::array<bool, 4> in{insideArch(shape, hull, r, j), insideArch(shape, hull, r, j + 1),
-                                 insideArch(shape, hull, r + 1, j + 1), insideArch(shape, hull, r + 1, j)};
-    const int inside = in[0] + in[1] + in[2] + in[3];
-    if (inside != 3) {
+    const std::array<float, 4> d{archDistance(shape, hull, r, j), archDistance(shape, hull, r, j + 1),
+                                 archDistance(shape, hull, r + 1, j + 1),
+                                 archDistance(shape, hull, r + 1, j)};
+    const int inside = (d[0] < 0.0f) + (d[1] < 0.0f) + (d[2] < 0.0f) + (d[3] < 0.0f);
+    if (inside == 0 || inside == 4) {
         b.material(inside == 4 ? "trim" : "paint");
         b.quad(v[0], v[1], v[2], v[3]);
         return;
     }
-    // One corner out: cut it off with the diagonal between its neighbours.
-    const int out = static_cast<int>(std::find(in.begin(), in.end(), false) - in.begin());
-    const std::uint32_t o = v[out], next = v[(out + 1) % 4], opposite = v[(out + 2) % 4],
-                        prev = v[(out + 3) % 4];
-    b.material("paint");
-    b.triangle(o, next, prev);
-    b.material("trim");
-    b.triangle(next, opposite, prev);
+    // Halves across diagonal 0-2 are (0, 1, 2) and (0, 2, 3); across 1-3, (1, 2, 3) and (1, 3, 0).
+    auto lean = [&](int a, int c, int e) { return d[a] + d[c] + d[e]; };
+    const bool first = std::abs(lean(0, 1, 2) - lean(0, 2, 3)) >= std::abs(lean(1, 2, 3) - lean(1, 3, 0));
+    const int k = first ? 0 : 1;
+    for (const std::array<int, 3>& t :
+         {std::array<int, 3>{k, k + 1, k + 2}, std::array<int, 3>{k, k + 2, (k + 3) % 4}}) {
+        b.material(lean(t[0], t[1], t[2]) < 0.0f ? "trim" : "paint");
+        b.triangle(v[t[0]], v[t[1]], v[t[2]]);
+    }
 }
 
 }  // namespace
