@@ -303,6 +303,16 @@ float CarHull::topY(float at) const {
     return rings[nearestRing(at)][kHalf].y;
 }
 
+float CarHull::upperY(float at, float x) const {
+    const std::vector<vec2>& ring = rings[nearestRing(at)];
+    x = std::abs(x);
+    for (int j = kHalf; j > kLowerSegments; --j) {
+        const vec2 a = ring[j], b = ring[j - 1];
+        if (x <= b.x) return glm::mix(a.y, b.y, b.x > a.x ? (x - a.x) / (b.x - a.x) : 0.0f);
+    }
+    return ring[kLowerSegments].y;
+}
+
 vec2 CarHull::outward(std::size_t ring, int j) const {
     const std::vector<vec2>& r = rings[ring];
     const vec2 along = r[(j + 1) % kRingPoints] - r[(j + kRingPoints - 1) % kRingPoints];

@@ -30,6 +30,9 @@ struct CarHull {
     float sideX(float z, float y) const;
     /// Height of the centre line of the upper surface (roof, bonnet, deck) at z.
     float topY(float z) const;
+    /// Height of the upper surface at z, x metres out from the centre line, in the ring nearest
+    /// z; the belt's height where x is past the greenhouse.
+    float upperY(float z, float x) const;
     std::size_t nearestRing(float z) const;
     /// Unit normal of ring `ring` at point j in the ring's plane, pointing out of the body.
     vec2 outward(std::size_t ring, int j) const;

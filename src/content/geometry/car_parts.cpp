@@ -24,10 +24,40 @@ constexpr RimDesign kRimDesigns[kRimStyles] = {
     {3, 0.28f, 0.015f, false},  // tri spoke
 };
 
-/// Height the rear deck reaches, and where the spoilers sit.
-vec2 deckPoint(const CarShape& shape, const CarHull& hull) {
-    const float z = hull.z.front() + shape.tailRounding + 0.12f;
-    return {z, hull.topY(z)};
+/// Where the spoilers stand: on the boot lid or engine deck just ahead of the tail, or, on a
+/// hatch whose rear window runs down to the tail, on the roof's trailing edge. `halfWidth` is
+/// how far across the top they may reach.
+struct SpoilerMount {
+    float z, y, halfWidth;
+    bool roof;
+};
+
+SpoilerMount spoilerMount(const CarShape& shape, const CarHull& hull) {
+    const float tail = hull.z.front() + shape.tailRounding;
+    const bool roof = shape.cabin.rearBase < tail + 0.1f;
+    const float z = roof ? shape.cabin.roofRear + 0.03f : tail + 0.12f;
+    // As far across as the top stays within a few centimetres of its crown.
+    const float y = hull.topY(z), limit = hull.sectionAt(z).halfWidth - 0.06f;
+    float x = 0.1f;
+    while (x < limit && hull.upperY(z, x + 0.01f) > y - 0.08f)
+        x += 0.01f;
+    return {z, y, x, roof};
+}
+
+/// A strip across the top of the body at z in pieces, each sitting on the surface where it lies
+/// and rolled with it, so that it follows the crown: half extents across, up and along, pitched
+/// by `pitch` degrees and sunk `sink` metres into the skin.
+void addAcrossTop(MeshBuilder& b, const CarHull& hull, const std::string& material, float z, const vec3& half,
+                  float pitch, float sink, int pieces) {
+    const float piece = half.x / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float x = half.x * ((2.0f * static_cast<float>(i) + 1.0f) / static_cast<float>(pieces) - 1.0f);
+        const float y = hull.upperY(z, x);
+        const float slope = (hull.upperY(z, x + piece) - hull.upperY(z, x - piece)) / (2.0f * piece);
+        const quat roll = glm::angleAxis(std::atan(slope), vec3(0, 0, 1));
+        addBox(b, material, {x, y + half.y - sink, z}, {piece + 0.003f, half.y, half.z},
+               roll * aboutX(pitch));
+    }
 }
 
 }  // namespace
@@ -291,20 +321,27 @@ MeshData buildRoof(const CarShape& shape, const CarHull& hull, RoofStyle style) 
 MeshData buildSpoiler(const CarShape& shape, const CarHull& hull, SpoilerStyle style) {
     MeshData mesh;
     MeshBuilder b(mesh);
-    const vec2 deck = deckPoint(shape, hull);
-    const float hw = hull.sectionAt(deck.x).halfWidth;
+    const SpoilerMount m = spoilerMount(shape, hull);
+    const float hw = m.halfWidth;
     if (style == SpoilerStyle::Lip) {
-        addBox(b, "paint", {0, deck.y + 0.02f, deck.x - 0.03f}, {0.85f * hw, 0.018f, 0.07f}, aboutX(-10.0f));
+        // A ducktail on the deck; on a hatch a roof spoiler that runs on over the rear window.
+        const float chord = m.roof ? 0.11f : 0.07f;
+        addAcrossTop(b, hull, "paint", m.z - (m.roof ? 0.06f : 0.03f), {0.96f * hw, 0.018f, chord},
+                     m.roof ? -4.0f : -10.0f, 0.012f, 12);
     } else if (style == SpoilerStyle::Wing || style == SpoilerStyle::BigWing) {
         const bool big = style == SpoilerStyle::BigWing;
-        const float height = big ? 0.38f : 0.22f, chord = big ? 0.17f : 0.13f, span = big ? 1.0f : 0.88f;
-        for (float side : {-1.0f, 1.0f})
-            addBox(b, "trim", {side * 0.45f * hw, deck.y + 0.5f * height, deck.x},
-                   {0.015f, 0.5f * height, 0.05f});
-        addBox(b, "paint", {0, deck.y + height, deck.x - 0.02f}, {span * hw, 0.014f, chord}, aboutX(-8.0f));
+        const float height = big ? 0.38f : 0.22f, chord = big ? 0.17f : 0.13f;
+        const float span = (big ? 1.0f : 0.88f) * (m.roof ? 1.0f : 1.15f);
+        const float top = m.y + height;
+        for (float side : {-1.0f, 1.0f}) {
+            // Each upright stands on the skin below it, however far the top falls away there.
+            const float x = side * 0.45f * hw, foot = hull.upperY(m.z, x) - 0.02f;
+            addBox(b, "trim", {x, 0.5f * (foot + top), m.z}, {0.015f, 0.5f * (top - foot), 0.05f});
+        }
+        addBox(b, "paint", {0, top, m.z - 0.02f}, {span * hw, 0.014f, chord}, aboutX(-8.0f));
         if (big)
             for (float side : {-1.0f, 1.0f})
-                addBox(b, "paint", {side * (hw + 0.01f), deck.y + height, deck.x - 0.02f},
+                addBox(b, "paint", {side * (span * hw + 0.01f), top, m.z - 0.02f},
                        {0.008f, 0.08f, chord + 0.02f});
     }
     return mesh;
