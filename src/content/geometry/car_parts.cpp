@@ -184,13 +184,20 @@ void addTailDetails(const CarShape& shape, MeshBuilder& b, const CarHull& hull, 
     const float hw = tail.halfWidth;
     const float bumperY = tail.sill + 0.38f * (tail.belt - tail.sill);
     addWrapped(b, hull, false, "trim", {0.0f, bumperY}, {0.8f * hw, 0.013f, 0.03f}, 0.005f, 12);
-    const float plateY = std::min(bumperY + 0.085f, lampY - 0.13f);
+    // Between tall lamps the plate sits up on the tailgate; otherwise just over the bumper line.
+    const float plateY =
+        shape.tailLamps == TailLamps::Tall ? lampY - 0.1f : std::min(bumperY + 0.085f, lampY - 0.13f);
     const SurfaceFrame plate = frameOn(hull, false, 0.0f, plateY);
     addOnSurface(b, "trim", plate, {0, 0}, {0.215f, 0.058f, 0.03f}, 0.004f);
     addOnSurface(b, "rim", plate, {0, 0}, {0.2f, 0.045f, 0.02f}, 0.007f);
-    if (!shape.diffuser) return;
     const float top = bumperY - 0.03f, bottom = tail.sill + 0.015f;
     const float mid = 0.5f * (top + bottom), half = 0.5f * (top - bottom);
+    if (!shape.diffuser) {
+        // A flat tail ends below the bumper line in a dark valance, so it stands square on the road.
+        if (shape.tailPanel)
+            addWrapped(b, hull, false, "trim", {0.0f, mid}, {0.86f * hw, half, 0.03f}, 0.004f, 12);
+        return;
+    }
     addWrapped(b, hull, false, "grille", {0.0f, mid}, {0.72f * hw, half, 0.04f}, 0.004f, 10);
     for (float t : {-0.3f, -0.15f, 0.0f, 0.15f, 0.3f})
         addOnSurface(b, "trim", frameOn(hull, false, t * hw, mid), {0, -0.2f * half},
@@ -251,14 +258,15 @@ void addBodyFittings(const CarShape& shape, const CarHull& hull, MeshBuilder& b)
     const float frontZ = hull.z.back(), rearZ = hull.z.front();
     const CarSection nose = hull.sectionAt(frontZ - shape.noseRounding - 0.05f);
     const CarSection tail = hull.sectionAt(rearZ + shape.tailRounding + 0.05f);
+    const bool tall = shape.tailLamps == TailLamps::Tall;
+    const float lampY = tall ? tail.belt : tail.belt - 0.08f;
     for (float side : {-1.0f, 1.0f}) {
         addHeadLamp(b, hull, side * 0.6f * nose.halfWidth, nose.belt - 0.08f, 0.25f * nose.halfWidth);
-        if (shape.tailLamps == TailLamps::Tall)
-            addTailCluster(b, hull, side * 0.78f * tail.halfWidth, tail.belt - 0.04f, 0.11f * tail.halfWidth,
-                           side, 0.1f);
+        if (tall)
+            addTailCluster(b, hull, side * 0.78f * tail.halfWidth, lampY, 0.11f * tail.halfWidth, side,
+                           0.13f);
         else
-            addTailCluster(b, hull, side * 0.6f * tail.halfWidth, tail.belt - 0.08f, 0.25f * tail.halfWidth,
-                           side);
+            addTailCluster(b, hull, side * 0.6f * tail.halfWidth, lampY, 0.25f * tail.halfWidth, side);
         // On the door just above the belt; where the greenhouse is still low there, half way up
         // it, so that the mirror stays on the flank and off the bonnet.
         const float mz = shape.cabin.windscreenBase - 0.1f;
@@ -267,11 +275,11 @@ void addBodyFittings(const CarShape& shape, const CarHull& hull, MeshBuilder& b)
     }
     if (shape.tailLamps == TailLamps::Bar) {
         // The light bar joins the clusters' inner ends, in a dark channel of its own.
-        const vec2 centre(0.0f, tail.belt - 0.08f + 0.015f);
+        const vec2 centre(0.0f, lampY + 0.015f);
         addWrapped(b, hull, false, "trim", centre, {0.36f * tail.halfWidth, 0.022f, 0.03f}, 0.006f, 8);
         addWrapped(b, hull, false, "lamp_tail", centre, {0.36f * tail.halfWidth, 0.011f, 0.02f}, 0.01f, 8);
     }
-    addTailDetails(shape, b, hull, tail, tail.belt - 0.08f);
+    addTailDetails(shape, b, hull, tail, lampY);
     const float gy = nose.sill + 0.4f * (nose.belt - nose.sill);
     addGrille(b, hull, gy, 0.3f * nose.halfWidth, 0.2f * (nose.belt - nose.sill));
 
