@@ -201,7 +201,7 @@ void addTailDetails(const CarShape& shape, MeshBuilder& b, const CarHull& hull, 
     addWrapped(b, hull, false, "grille", {0.0f, mid}, {0.72f * hw, half, 0.04f}, 0.004f, 10);
     for (float t : {-0.3f, -0.15f, 0.0f, 0.15f, 0.3f})
         addOnSurface(b, "trim", frameOn(hull, false, t * hw, mid), {0, -0.2f * half},
-                     {0.007f, 0.8f * half, 0.06f}, 0.035f);
+                     {0.007f, 0.8f * half, 0.035f}, 0.02f);
 }
 
 /// Grille: a dark recess framed in chrome, crossed by slats and bars into a mesh.
