@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/mesh_checks.h"
 
 namespace content {
@@ -163,6 +165,36 @@ TEST_P(EveryCar, TheDriverSeesACabinAllRoundAndTheBonnetAhead) {
         if (beyond.part == "body" && z > shape.cabin.windscreenBase) ++bonnetSeen;
     }
     EXPECT_GE(bonnetSeen, 3) << "the bonnet hides under the scuttle";
+}
+
+// Spoilers stand on the skin, however far the top falls away across it: a lip touches the top all
+// along its span, and the wings' uprights reach down to it on both sides.
+TEST_P(EveryCar, SpoilersStandOnTheSkin) {
+    const CarShape shape = loadCar(GetParam());
+    const CarHull hull = buildCarHull(shape);
+    const CarMeshes car = buildCarBody(shape);
+    for (SpoilerStyle style : {SpoilerStyle::Lip, SpoilerStyle::Wing, SpoilerStyle::BigWing}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        const MeshData& spoiler = car.spoilers[static_cast<int>(style)];
+        // The least height above the skin of the spoiler's corners within 2.5 cm of x: the corners
+        // of a piece's top lean a little off those of its bottom where it is rolled with the crown.
+        auto lowest = [&](float x) {
+            float least = 1.0f;
+            for (const vec3& p : spoiler.positions)
+                if (std::abs(p.x - x) < 0.025f) least = std::min(least, p.y - hull.upperY(p.z, p.x));
+            return least;
+        };
+        int standing[2] = {0, 0};
+        for (const vec3& corner : spoiler.positions) {
+            const float above = lowest(corner.x);
+            if (above < 0.005f) ++standing[corner.x < 0.0f ? 0 : 1];
+            if (style == SpoilerStyle::Lip) {
+                EXPECT_LT(above, 0.005f) << "the lip floats at x " << corner.x;
+            }
+        }
+        EXPECT_GT(standing[0], 0) << "nothing stands on the left";
+        EXPECT_GT(standing[1], 0) << "nothing stands on the right";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, EveryCar, ::testing::ValuesIn(kCars));

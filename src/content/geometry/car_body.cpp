@@ -2,17 +2,47 @@
 
 #include "content/geometry/primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 namespace content {
 
+namespace {
+
+/// How far ring point j of ring `ring` lies outside the nearest wheel arch's edge, metres;
+/// below zero it lies round the wheel, inside the arch, where the skin is drawn into the well
+/// and a dark liner makes the arch read.
+float archDistance(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+    const int m = j <= CarHull::kHalf ? j : CarHull::kRingPoints - j;
+    if (m > CarHull::kLowerSegments) return 1.0f;
+    const CarWheels& w = shape.wheels;
+    const vec2 p = hull.rings[ring][j % CarHull::kRingPoints];
+    const float arch = w.radius + shape.archGap + 0.002f;
+    float out = 1.0f;
+    for (float wheelZ : {w.frontZ, w.rearZ})
+        out = std::min(out, glm::length(vec2(hull.z[ring] - wheelZ, p.y - w.radius)) - arch);
+    return out;
+}
+
+bool insideArch(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+    return archDistance(shape, hull, ring, j) < 0.0f;
+}
+
+/// Whether skin quad j between rings `ring` and `ring` + 1 lies wholly inside an arch.
+bool inWheelWell(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
+    return insideArch(shape, hull, ring, j) && insideArch(shape, hull, ring, j + 1) &&
+           insideArch(shape, hull, ring + 1, j) && insideArch(shape, hull, ring + 1, j + 1);
+}
+
+}  // namespace
+
 const char* skinMaterial(const CarShape& shape, const CarHull& hull, std::size_t ring, int j) {
     // Mirror the left side onto the right: quad (j, j+1) on the left is (m, m+1) on the right.
     const int m = j < CarHull::kHalf ? j : CarHull::kRingPoints - 1 - j;
     constexpr int kSideEnd = CarHull::kLowerSegments + CarHull::kUpperSegments / 2;
-    if (m < CarHull::kLowerSegments + 1) return "paint";
     const float z = 0.5f * (hull.z[ring] + hull.z[ring + 1]);
+    if (m < CarHull::kLowerSegments + 1) return inWheelWell(shape, hull, ring, j) ? "trim" : "paint";
     const CarSection& s = hull.sections[ring];
     const CarCabin& c = shape.cabin;
     // Bonnet, boot or deck: the windscreen and rear window run down almost to it, so the driver
@@ -36,6 +66,34 @@ bool glassAt(const CarShape& shape, const CarHull& hull, std::size_t ring, int j
     if (ring >= hull.rings.size() - 1) return false;  // past the ends: the caps are paint
     return std::string_view(
                skinMaterial(shape, hull, ring, (j + CarHull::kRingPoints) % CarHull::kRingPoints)) == "glass";
+}
+
+/// A skin quad of paint, or of liner where it lies inside an arch. Across the arch's edge the
+/// quad is split along the diagonal that best parts the corners inside from those outside, and
+/// each half takes the side its corners lean to, so that the liner's outline runs smoothly round
+/// the wheel rather than in steps of whole quads.
+template <typename Index>
+void addPaintQuad(const CarShape& shape, const CarHull& hull, MeshBuilder& b, std::size_t r, int j,
+                  const Index& at) {
+    const std::array<std::uint32_t, 4> v{at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j)};
+    const std::array<float, 4> d{archDistance(shape, hull, r, j), archDistance(shape, hull, r, j + 1),
+                                 archDistance(shape, hull, r + 1, j + 1),
+                                 archDistance(shape, hull, r + 1, j)};
+    const int inside = (d[0] < 0.0f) + (d[1] < 0.0f) + (d[2] < 0.0f) + (d[3] < 0.0f);
+    if (inside == 0 || inside == 4) {
+        b.material(inside == 4 ? "trim" : "paint");
+        b.quad(v[0], v[1], v[2], v[3]);
+        return;
+    }
+    // Halves across diagonal 0-2 are (0, 1, 2) and (0, 2, 3); across 1-3, (1, 2, 3) and (1, 3, 0).
+    auto lean = [&](int a, int c, int e) { return d[a] + d[c] + d[e]; };
+    const bool first = std::abs(lean(0, 1, 2) - lean(0, 2, 3)) >= std::abs(lean(1, 2, 3) - lean(1, 3, 0));
+    const int k = first ? 0 : 1;
+    for (const std::array<int, 3>& t :
+         {std::array<int, 3>{k, k + 1, k + 2}, std::array<int, 3>{k, k + 2, (k + 3) % 4}}) {
+        b.material(lean(t[0], t[1], t[2]) < 0.0f ? "trim" : "paint");
+        b.triangle(v[t[0]], v[t[1]], v[t[2]]);
+    }
 }
 
 }  // namespace
@@ -74,8 +132,7 @@ MeshData buildCarSkin(const CarShape& shape, const CarHull& hull) {
     for (std::size_t r = 0; r + 1 < rings; ++r) {
         for (int j = 0; j < CarHull::kRingPoints; ++j) {
             if (!glassAt(shape, hull, r, j)) {
-                b.material("paint");
-                b.quad(at(r, j), at(r, j + 1), at(r + 1, j + 1), at(r + 1, j));
+                addPaintQuad(shape, hull, b, r, j, at);
                 continue;
             }
             b.material("glass");

@@ -106,29 +106,81 @@ std::vector<vec2> halfProfile(const CarShape& shape, const CarSection& s) {
     return out;
 }
 
+/// One ring's place along z and how far it is rolled round the nose or tail: `roll` is 1 along
+/// the body and falls to 0 at the very end.
+struct RingStation {
+    float z;
+    float roll;
+    bool tail;
+};
+
 /// Ring positions along z: evenly spaced in the middle, and spaced by angle over the rounded
 /// nose and tail so the shrinking rings stay evenly curved.
-std::vector<std::pair<float, float>> ringStations(const CarShape& shape) {
+std::vector<RingStation> ringStations(const CarShape& shape) {
     constexpr int kEnd = 6;
     constexpr float kStep = 0.045f;  // metres between rings: dense enough to dent
     const float rear = shape.sections.front().z, front = shape.sections.back().z;
     const float rt = std::min(shape.tailRounding, shape.length() * 0.2f);
     const float rn = std::min(shape.noseRounding, shape.length() * 0.2f);
-    auto endScale = [](float angle) { return glm::mix(0.3f, 1.0f, std::sin(angle)); };
-    std::vector<std::pair<float, float>> out;  // z, scale
+    std::vector<RingStation> out;
     for (int k = 0; k < kEnd; ++k) {
         const float a = 0.5f * engine::kPi * static_cast<float>(k) / kEnd;
-        out.push_back({rear + rt * (1.0f - std::cos(a)), endScale(a)});
+        out.push_back({rear + rt * (1.0f - std::cos(a)), std::sin(a), true});
     }
     const float middle = (front - rn) - (rear + rt);
     const int steps = std::max(2, static_cast<int>(std::ceil(middle / kStep)));
     for (int i = 0; i <= steps; ++i)
-        out.push_back({rear + rt + middle * static_cast<float>(i) / steps, 1.0f});
+        out.push_back({rear + rt + middle * static_cast<float>(i) / steps, 1.0f, false});
     for (int k = kEnd - 1; k >= 0; --k) {
         const float a = 0.5f * engine::kPi * static_cast<float>(k) / kEnd;
-        out.push_back({front - rn * (1.0f - std::cos(a)), endScale(a)});
+        out.push_back({front - rn * (1.0f - std::cos(a)), std::sin(a), false});
     }
     return out;
+}
+
+/// Rolls an end ring round: a soft end shrinks towards the middle of the lower body, keeping
+/// the nose low; a tail panel is the ring drawn in by the same distance all round, a flat
+/// face with an edge of `tailRounding` metres radius.
+void rollEnd(const CarShape& shape, const CarSection& s, const RingStation& station,
+             std::vector<vec2>& half) {
+    if (station.roll >= 1.0f) return;
+    if (station.tail && shape.tailPanel) {
+        float top = half.front().y, bottom = half.front().y, width = 0.0f;
+        for (const vec2& p : half) {
+            top = std::max(top, p.y);
+            bottom = std::min(bottom, p.y);
+            width = std::max(width, p.x);
+        }
+        const float inset = shape.tailRounding * (1.0f - station.roll);
+        const float cy = 0.5f * (top + bottom), hh = 0.5f * (top - bottom);
+        const float sx = std::max(1.0f - inset / width, 0.1f), sy = std::max(1.0f - inset / hh, 0.1f);
+        for (vec2& p : half)
+            p = {p.x * sx, cy + (p.y - cy) * sy};
+        return;
+    }
+    const float scale = glm::mix(0.3f, 1.0f, station.roll);
+    const float cy = 0.5f * (s.sill + s.belt);
+    const float sy = glm::mix(1.0f, scale, 0.6f);
+    for (vec2& p : half)
+        p = {p.x * scale, cy + (p.y - cy) * sy};
+}
+
+/// Moves the flank point nearest the arch's edge onto it, up or down by at most half the gap to
+/// its neighbours, so that the edge where the skin turns into the well follows the circle
+/// instead of stepping from ring point to ring point.
+void snapToArch(float inner, float edgeY, std::vector<vec2>& ring) {
+    for (bool right : {true, false}) {
+        auto at = [&](int j) -> vec2& { return ring[right ? j : CarHull::kRingPoints - j]; };
+        int best = -1;
+        for (int j = 1; j < CarHull::kLowerSegments; ++j)
+            if (std::abs(at(j).x) > inner &&
+                (best < 0 || std::abs(at(j).y - edgeY) < std::abs(at(best).y - edgeY)))
+                best = j;
+        if (best < 0) continue;
+        const float below = at(best).y - at(best - 1).y, above = at(best + 1).y - at(best).y;
+        const float dy = edgeY - at(best).y;
+        if (dy > 0.0f ? dy < 0.5f * above : -dy < 0.5f * below) at(best).y = edgeY;
+    }
 }
 
 /// Pulls the flanks in around each wheel so the tyre sits in a well, with a small lip outside.
@@ -136,6 +188,9 @@ void shapeArches(const CarShape& shape, float z, std::vector<vec2>& ring) {
     const CarWheels& w = shape.wheels;
     const float inner = w.halfTrack - 0.5f * w.width - 0.05f;  // the well's inner wall
     const float clear = w.radius + 0.01f, arch = w.radius + shape.archGap;
+    for (float wheelZ : {w.frontZ, w.rearZ})
+        if (const float dz = z - wheelZ; std::abs(dz) < arch)
+            snapToArch(inner, w.radius + std::sqrt(arch * arch - dz * dz), ring);
     for (float wheelZ : {w.frontZ, w.rearZ}) {
         for (int j = 0; j < CarHull::kRingPoints; ++j) {
             // Only the lower body is shaped: the greenhouse stays clear of the wheels.
@@ -186,14 +241,11 @@ float surfaceBetween(const std::vector<vec2>& in, const std::vector<vec2>& out, 
 
 CarHull buildCarHull(const CarShape& shape) {
     CarHull hull;
-    for (auto [z, scale] : ringStations(shape)) {
+    for (const RingStation& station : ringStations(shape)) {
+        const float z = station.z;
         const CarSection s = interpolate(shape.sections, z);
         std::vector<vec2> half = halfProfile(shape, s);
-        // Rounded ends shrink towards the middle of the lower body, keeping the nose low.
-        const float cy = 0.5f * (s.sill + s.belt);
-        const float sy = glm::mix(1.0f, scale, 0.6f);
-        for (vec2& p : half)
-            p = {p.x * scale, cy + (p.y - cy) * sy};
+        rollEnd(shape, s, station, half);
         std::vector<vec2> ring(half.begin(), half.end());
         for (int j = CarHull::kHalf + 1; j < CarHull::kRingPoints; ++j) {
             const vec2 m = half[CarHull::kRingPoints - j];
@@ -249,6 +301,16 @@ float CarHull::sideX(float at, float y) const {
 
 float CarHull::topY(float at) const {
     return rings[nearestRing(at)][kHalf].y;
+}
+
+float CarHull::upperY(float at, float x) const {
+    const std::vector<vec2>& ring = rings[nearestRing(at)];
+    x = std::abs(x);
+    for (int j = kHalf; j > kLowerSegments; --j) {
+        const vec2 a = ring[j], b = ring[j - 1];
+        if (x <= b.x) return glm::mix(a.y, b.y, b.x > a.x ? (x - a.x) / (b.x - a.x) : 0.0f);
+    }
+    return ring[kLowerSegments].y;
 }
 
 vec2 CarHull::outward(std::size_t ring, int j) const {

@@ -9,7 +9,7 @@ namespace content {
 /// The lofted outer skin of a car as rings of profile points, before it becomes a mesh. Other
 /// parts ask it where the surface is so they sit on the body.
 struct CarHull {
-    static constexpr int kLowerSegments = 14;  // bottom centre to belt, per side
+    static constexpr int kLowerSegments = 22;  // bottom centre to belt, per side
     static constexpr int kUpperSegments = 12;  // belt to roof centre, per side
     static constexpr int kHalf = kLowerSegments + kUpperSegments;
     static constexpr int kRingPoints = 2 * kHalf;
@@ -30,6 +30,9 @@ struct CarHull {
     float sideX(float z, float y) const;
     /// Height of the centre line of the upper surface (roof, bonnet, deck) at z.
     float topY(float z) const;
+    /// Height of the upper surface at z, x metres out from the centre line, in the ring nearest
+    /// z; the belt's height where x is past the greenhouse.
+    float upperY(float z, float x) const;
     std::size_t nearestRing(float z) const;
     /// Unit normal of ring `ring` at point j in the ring's plane, pointing out of the body.
     vec2 outward(std::size_t ring, int j) const;

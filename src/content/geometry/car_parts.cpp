@@ -24,10 +24,40 @@ constexpr RimDesign kRimDesigns[kRimStyles] = {
     {3, 0.28f, 0.015f, false},  // tri spoke
 };
 
-/// Height the rear deck reaches, and where the spoilers sit.
-vec2 deckPoint(const CarShape& shape, const CarHull& hull) {
-    const float z = hull.z.front() + shape.tailRounding + 0.12f;
-    return {z, hull.topY(z)};
+/// Where the spoilers stand: on the boot lid or engine deck just ahead of the tail, or, on a
+/// hatch whose rear window runs down to the tail, on the roof's trailing edge. `halfWidth` is
+/// how far across the top they may reach.
+struct SpoilerMount {
+    float z, y, halfWidth;
+    bool roof;
+};
+
+SpoilerMount spoilerMount(const CarShape& shape, const CarHull& hull) {
+    const float tail = hull.z.front() + shape.tailRounding;
+    const bool roof = shape.cabin.rearBase < tail + 0.1f;
+    const float z = roof ? shape.cabin.roofRear + 0.03f : tail + 0.12f;
+    // As far across as the top stays within a few centimetres of its crown.
+    const float y = hull.topY(z), limit = hull.sectionAt(z).halfWidth - 0.06f;
+    float x = 0.1f;
+    while (x < limit && hull.upperY(z, x + 0.01f) > y - 0.08f)
+        x += 0.01f;
+    return {z, y, x, roof};
+}
+
+/// A strip across the top of the body at z in pieces, each sitting on the surface where it lies
+/// and rolled with it, so that it follows the crown: half extents across, up and along, pitched
+/// by `pitch` degrees and sunk `sink` metres into the skin.
+void addAcrossTop(MeshBuilder& b, const CarHull& hull, const std::string& material, float z, const vec3& half,
+                  float pitch, float sink, int pieces) {
+    const float piece = half.x / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float x = half.x * ((2.0f * static_cast<float>(i) + 1.0f) / static_cast<float>(pieces) - 1.0f);
+        const float y = hull.upperY(z, x);
+        const float slope = (hull.upperY(z, x + piece) - hull.upperY(z, x - piece)) / (2.0f * piece);
+        const quat roll = glm::angleAxis(std::atan(slope), vec3(0, 0, 1));
+        addBox(b, material, {x, y + half.y - sink, z}, {piece + 0.003f, half.y, half.z},
+               roll * aboutX(pitch));
+    }
 }
 
 }  // namespace
@@ -120,10 +150,23 @@ void addHeadLamp(MeshBuilder& b, const CarHull& hull, float x, float y, float ha
     }
 }
 
-/// Tail cluster: bezel, the outer tail lens, the inner brake lens and a small clear reverse lens.
-void addTailCluster(MeshBuilder& b, const CarHull& hull, float x, float y, float halfWidth, float side) {
+/// A strip across the nose or tail in pieces, each on the skin where it lies, so that it wraps
+/// the curve: half extents across, up and through the panel, and lift as for addOnSurface.
+void addWrapped(MeshBuilder& b, const CarHull& hull, bool front, const std::string& material, vec2 centre,
+                const vec3& half, float lift, int pieces) {
+    const float piece = half.x / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float t = (2.0f * static_cast<float>(i) + 1.0f) / static_cast<float>(pieces) - 1.0f;
+        addOnSurface(b, material, frameOn(hull, front, centre.x + half.x * t, centre.y), {0, 0},
+                     {piece + 0.002f, half.y, half.z}, lift);
+    }
+}
+
+/// Tail cluster: bezel, the outer tail lens, the inner brake lens and a small clear reverse lens;
+/// `h` is the lenses' half height, metres.
+void addTailCluster(MeshBuilder& b, const CarHull& hull, float x, float y, float halfWidth, float side,
+                    float h = 0.05f) {
     const SurfaceFrame f = frameOn(hull, false, x, y);
-    const float h = 0.05f;
     // Across the tail frame +x points to the car's left; `side` says which way is outboard.
     const float out = -side;
     addOnSurface(b, "trim", f, {0, 0}, {halfWidth + 0.012f, h + 0.01f, 0.03f}, 0.006f);
@@ -132,6 +175,33 @@ void addTailCluster(MeshBuilder& b, const CarHull& hull, float x, float y, float
                  {0.42f * halfWidth, 0.75f * h, 0.02f}, 0.011f);
     addOnSurface(b, "chrome", f, {-out * 0.38f * halfWidth, -0.78f * h},
                  {0.42f * halfWidth, 0.18f * h, 0.02f}, 0.012f);
+}
+
+/// The tail below the lamps: a dark bumper line across it, a number plate in a recess, and on
+/// some cars a diffuser with fins between the exhausts.
+void addTailDetails(const CarShape& shape, MeshBuilder& b, const CarHull& hull, const CarSection& tail,
+                    float lampY) {
+    const float hw = tail.halfWidth;
+    const float bumperY = tail.sill + 0.38f * (tail.belt - tail.sill);
+    addWrapped(b, hull, false, "trim", {0.0f, bumperY}, {0.8f * hw, 0.013f, 0.03f}, 0.005f, 12);
+    // Between tall lamps the plate sits up on the tailgate; otherwise just over the bumper line.
+    const float plateY =
+        shape.tailLamps == TailLamps::Tall ? lampY - 0.1f : std::min(bumperY + 0.085f, lampY - 0.13f);
+    const SurfaceFrame plate = frameOn(hull, false, 0.0f, plateY);
+    addOnSurface(b, "trim", plate, {0, 0}, {0.215f, 0.058f, 0.03f}, 0.004f);
+    addOnSurface(b, "rim", plate, {0, 0}, {0.2f, 0.045f, 0.02f}, 0.007f);
+    const float top = bumperY - 0.03f, bottom = tail.sill + 0.015f;
+    const float mid = 0.5f * (top + bottom), half = 0.5f * (top - bottom);
+    if (!shape.diffuser) {
+        // A flat tail ends below the bumper line in a dark valance, so it stands square on the road.
+        if (shape.tailPanel)
+            addWrapped(b, hull, false, "trim", {0.0f, mid}, {0.86f * hw, half, 0.03f}, 0.004f, 12);
+        return;
+    }
+    addWrapped(b, hull, false, "grille", {0.0f, mid}, {0.72f * hw, half, 0.04f}, 0.004f, 10);
+    for (float t : {-0.3f, -0.15f, 0.0f, 0.15f, 0.3f})
+        addOnSurface(b, "trim", frameOn(hull, false, t * hw, mid), {0, -0.2f * half},
+                     {0.007f, 0.8f * half, 0.035f}, 0.02f);
 }
 
 /// Grille: a dark recess framed in chrome, crossed by slats and bars into a mesh.
@@ -188,16 +258,28 @@ void addBodyFittings(const CarShape& shape, const CarHull& hull, MeshBuilder& b)
     const float frontZ = hull.z.back(), rearZ = hull.z.front();
     const CarSection nose = hull.sectionAt(frontZ - shape.noseRounding - 0.05f);
     const CarSection tail = hull.sectionAt(rearZ + shape.tailRounding + 0.05f);
+    const bool tall = shape.tailLamps == TailLamps::Tall;
+    const float lampY = tall ? tail.belt : tail.belt - 0.08f;
     for (float side : {-1.0f, 1.0f}) {
         addHeadLamp(b, hull, side * 0.6f * nose.halfWidth, nose.belt - 0.08f, 0.25f * nose.halfWidth);
-        addTailCluster(b, hull, side * 0.6f * tail.halfWidth, tail.belt - 0.08f, 0.25f * tail.halfWidth,
-                       side);
+        if (tall)
+            addTailCluster(b, hull, side * 0.78f * tail.halfWidth, lampY, 0.11f * tail.halfWidth, side,
+                           0.13f);
+        else
+            addTailCluster(b, hull, side * 0.6f * tail.halfWidth, lampY, 0.25f * tail.halfWidth, side);
         // On the door just above the belt; where the greenhouse is still low there, half way up
         // it, so that the mirror stays on the flank and off the bonnet.
         const float mz = shape.cabin.windscreenBase - 0.1f;
         const CarSection at = hull.sectionAt(mz);
         addMirror(b, hull, mz, at.belt + std::min(0.1f, 0.5f * (at.top - at.belt)), side);
     }
+    if (shape.tailLamps == TailLamps::Bar) {
+        // The light bar joins the clusters' inner ends, in a dark channel of its own.
+        const vec2 centre(0.0f, lampY + 0.015f);
+        addWrapped(b, hull, false, "trim", centre, {0.36f * tail.halfWidth, 0.022f, 0.03f}, 0.006f, 8);
+        addWrapped(b, hull, false, "lamp_tail", centre, {0.36f * tail.halfWidth, 0.011f, 0.02f}, 0.01f, 8);
+    }
+    addTailDetails(shape, b, hull, tail, lampY);
     const float gy = nose.sill + 0.4f * (nose.belt - nose.sill);
     addGrille(b, hull, gy, 0.3f * nose.halfWidth, 0.2f * (nose.belt - nose.sill));
 
@@ -247,20 +329,27 @@ MeshData buildRoof(const CarShape& shape, const CarHull& hull, RoofStyle style) 
 MeshData buildSpoiler(const CarShape& shape, const CarHull& hull, SpoilerStyle style) {
     MeshData mesh;
     MeshBuilder b(mesh);
-    const vec2 deck = deckPoint(shape, hull);
-    const float hw = hull.sectionAt(deck.x).halfWidth;
+    const SpoilerMount m = spoilerMount(shape, hull);
+    const float hw = m.halfWidth;
     if (style == SpoilerStyle::Lip) {
-        addBox(b, "paint", {0, deck.y + 0.02f, deck.x - 0.03f}, {0.85f * hw, 0.018f, 0.07f}, aboutX(-10.0f));
+        // A ducktail on the deck; on a hatch a roof spoiler that runs on over the rear window.
+        const float chord = m.roof ? 0.11f : 0.07f;
+        addAcrossTop(b, hull, "paint", m.z - (m.roof ? 0.06f : 0.03f), {0.96f * hw, 0.018f, chord},
+                     m.roof ? -4.0f : -10.0f, 0.012f, 12);
     } else if (style == SpoilerStyle::Wing || style == SpoilerStyle::BigWing) {
         const bool big = style == SpoilerStyle::BigWing;
-        const float height = big ? 0.38f : 0.22f, chord = big ? 0.17f : 0.13f, span = big ? 1.0f : 0.88f;
-        for (float side : {-1.0f, 1.0f})
-            addBox(b, "trim", {side * 0.45f * hw, deck.y + 0.5f * height, deck.x},
-                   {0.015f, 0.5f * height, 0.05f});
-        addBox(b, "paint", {0, deck.y + height, deck.x - 0.02f}, {span * hw, 0.014f, chord}, aboutX(-8.0f));
+        const float height = big ? 0.38f : 0.22f, chord = big ? 0.17f : 0.13f;
+        const float span = (big ? 1.0f : 0.88f) * (m.roof ? 1.0f : 1.15f);
+        const float top = m.y + height;
+        for (float side : {-1.0f, 1.0f}) {
+            // Each upright stands on the skin below it, however far the top falls away there.
+            const float x = side * 0.45f * hw, foot = hull.upperY(m.z, x) - 0.02f;
+            addBox(b, "trim", {x, 0.5f * (foot + top), m.z}, {0.015f, 0.5f * (top - foot), 0.05f});
+        }
+        addBox(b, "paint", {0, top, m.z - 0.02f}, {span * hw, 0.014f, chord}, aboutX(-8.0f));
         if (big)
             for (float side : {-1.0f, 1.0f})
-                addBox(b, "paint", {side * (hw + 0.01f), deck.y + height, deck.x - 0.02f},
+                addBox(b, "paint", {side * (span * hw + 0.01f), top, m.z - 0.02f},
                        {0.008f, 0.08f, chord + 0.02f});
     }
     return mesh;

@@ -39,6 +39,10 @@ CarShape loadCarShape(const std::string& file) {
     shape.flare = body.number("flare", shape.flare, 0.0f, 0.1f);
     shape.noseRounding = body.number("noseRounding", shape.noseRounding, 0.02f, 0.5f);
     shape.tailRounding = body.number("tailRounding", shape.tailRounding, 0.02f, 0.5f);
+    shape.tailPanel = body.boolean("tailPanel", shape.tailPanel);
+    const std::string lamps = body.choice("tailLamps", "pair", {"pair", "bar", "tall"});
+    shape.tailLamps = lamps == "bar" ? TailLamps::Bar : lamps == "tall" ? TailLamps::Tall : TailLamps::Pair;
+    shape.diffuser = body.boolean("diffuser", shape.diffuser);
     shape.archGap = body.number("archGap", shape.archGap, 0.02f, 0.2f);
     shape.archFlare = body.number("archFlare", shape.archFlare, 0.0f, 0.1f);
 

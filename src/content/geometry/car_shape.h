@@ -37,6 +37,10 @@ struct CarWheels {
     float width = 0.22f;
 };
 
+/// How the tail lamps are laid out: a cluster each side; the clusters joined by a thin light bar
+/// across the tail; or tall narrow clusters up the corners, beside a hatch.
+enum class TailLamps { Pair, Bar, Tall };
+
 /// The geometry of one car, loaded from its data file.
 struct CarShape {
     std::string name;
@@ -46,6 +50,11 @@ struct CarShape {
     float flare = 0.02f;               // outward bulge of the flanks at mid height, metres
     float noseRounding = 0.15f;        // length over which the nose rounds off, metres
     float tailRounding = 0.1f;
+    /// The tail ends in a flat panel whose edge rolls over `tailRounding` metres, rather than
+    /// rounding off over much of its width.
+    bool tailPanel = false;
+    TailLamps tailLamps = TailLamps::Pair;
+    bool diffuser = false;     // a finned diffuser under the rear bumper, in place of a plain valance
     float archGap = 0.05f;     // clearance between tyre and arch, metres
     float archFlare = 0.025f;  // lip of the arch, metres outward
     CarCabin cabin;
