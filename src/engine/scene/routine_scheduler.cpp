@@ -102,6 +102,13 @@ bool World::RoutineScheduler::due(Routine::promise_type& p, RoutineStage stage) 
     }
 }
 
+bool World::RoutineScheduler::sleeping(const Entry& e) const {
+    // As due() would find it: a timed wait that has not come round. Timed waits need no count.
+    if (e.wait == WaitKind::GameSeconds) return time_.time + kTimeSlack < e.wakeAt;
+    if (e.wait == WaitKind::RealSeconds) return time_.unscaledTime + kTimeSlack < e.wakeAt;
+    return false;
+}
+
 void World::RoutineScheduler::step(std::size_t index) {
     // Entries may grow while the routine runs (it can start others), so reach it by index.
     const Routine::Handle root = entries_[index].root;
@@ -129,6 +136,8 @@ void World::RoutineScheduler::step(std::size_t index) {
         const Routine::Handle leaf = leafOf(root);
         stamp(leaf);
         noteWait(leaf.promise().wait);
+        e.wait = leaf.promise().wait;
+        e.wakeAt = leaf.promise().wakeAt;
     }
     compact();
 }
@@ -160,6 +169,7 @@ void World::RoutineScheduler::resume(RoutineStage stage) {
             kill(e);
             continue;
         }
+        if (stage == RoutineStage::Frame && sleeping(e)) continue;
         auto& p = leafOf(e.root).promise();
         if (owner->destroyQueued_ || owner->object().destroyQueued_ || p.waitStamp > limit ||
             !due(p, stage)) {
