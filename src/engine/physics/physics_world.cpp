@@ -150,7 +150,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
     if (std::find(bodies_.begin(), bodies_.end(), &body) != bodies_.end()) return;
     bodies_.push_back(&body);
     body.needsRebuild_ = true;
-    structureDirty_ = true;
+    structureDirty_ = bodiesChanged_ = true;
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
@@ -167,7 +167,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     body.wheels_.clear();
     body.registered_ = false;
     bodies_.erase(it);
-    structureDirty_ = true;  // its colliders become static
+    structureDirty_ = bodiesChanged_ = true;  // its colliders become static
 }
 
 void PhysicsWorld::addCollider(Collider& collider) {
@@ -207,7 +207,11 @@ RigidBody* PhysicsWorld::desiredBody(const Collider& collider) const {
 void PhysicsWorld::attach(Collider& c) {
     RigidBody* body = desiredBody(c);
     vec3 scale = c.transform().lossyScale();
-    c.shape_ = c.makeShape(scale);
+    if (c.spareShape_ && c.shapeStillFits(scale))
+        c.shape_ = std::move(c.spareShape_);
+    else
+        c.shape_ = c.makeShape(scale);
+    c.spareShape_.reset();
     c.shape_->setUserPointer(&c);
     c.volume_ = c.volume(scale);
     c.serial_ = nextSerial_++;
@@ -263,7 +267,7 @@ void PhysicsWorld::detach(Collider& c) {
         structureDirty_ = true;
     }
     bySerial_.erase(c.serial_);
-    c.shape_.reset();
+    c.spareShape_ = std::move(c.shape_);
     c.body_ = nullptr;
     c.attached_ = false;
 }
@@ -272,8 +276,12 @@ void PhysicsWorld::refreshStructure() {
     if (!structureDirty_) return;
     structureDirty_ = false;
     posesChanged();
+    // Which body a collider belongs to changes only with the bodies; colliders switched on and
+    // off (culled scenery) need no walk up every collider's parents.
+    const bool bodiesChanged = std::exchange(bodiesChanged_, false);
     for (Collider* c : colliders_)
-        if (!c->attached_ || c->body_ != desiredBody(*c) || c->attachedAsTrigger_ != c->trigger_) {
+        if (!c->attached_ || c->attachedAsTrigger_ != c->trigger_ ||
+            (bodiesChanged && c->body_ != desiredBody(*c))) {
             detach(*c);
             attach(*c);
         }
