@@ -131,6 +131,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     markDirty();
 
+    object_->refreshActiveInHierarchy();
     const bool nowActive = object_->activeInHierarchy();
     if (wasActive != nowActive) object_->propagateActivation(nowActive);
 }
