@@ -164,12 +164,14 @@ void World::RoutineScheduler::resume(RoutineStage stage) {
             ++endWaiters_;
             continue;
         }
+        // A sleeper is passed over before its owner is looked up: removing a component stops
+        // its routines, so one whose owner is gone is met when it would wake.
+        if (stage == RoutineStage::Frame && sleeping(e)) continue;
         const Component* owner = e.owner.get();
         if (!owner) {
             kill(e);
             continue;
         }
-        if (stage == RoutineStage::Frame && sleeping(e)) continue;
         auto& p = leafOf(e.root).promise();
         if (owner->destroyQueued_ || owner->object().destroyQueued_ || p.waitStamp > limit ||
             !due(p, stage)) {
