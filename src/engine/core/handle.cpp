@@ -9,20 +9,29 @@ struct Slot {
 };
 
 struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default id finds nothing
+    std::vector<Slot> slots;  // slot 0, made by the first add, stays empty so a default id finds nothing
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
 };
 
+/// Set up before any code runs and never torn down, so a lookup checks no first-use guard and
+/// objects that outlive other statics at exit still leave the table.
+union Lasting {
+    constexpr Lasting() : table() {}
+    ~Lasting() {}
+    Table table;
+};
+constinit Lasting lasting;
+
 Table& table() {
-    static Table t;
-    return t;
+    return lasting.table;
 }
 
 }  // namespace
 
 HandleId HandleTable::add(Trackable* target) {
     Table& t = table();
+    if (t.slots.empty()) t.slots.emplace_back();
     std::uint32_t index;
     if (!t.free.empty()) {
         index = t.free.back();

@@ -77,7 +77,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const vec3& scale) {
         scaled_.insert(scaled_.end(), {p.x, p.y, p.z});
     }
     grid_.reset();
-    if (convex || indices.size() < 3) {
+    builtConvex_ = convex || indices.size() < 3;
+    if (builtConvex_) {
         auto hull = std::make_unique<btConvexHullShape>(scaled_.data(), static_cast<int>(vertices.size()),
                                                         static_cast<int>(3 * sizeof(float)));
         hull->setMargin(0.01f);
@@ -91,6 +92,20 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const vec3& scale) {
     grid_ = std::make_unique<TriangleGrid>();
     grid_->build(scaled_, triangles_);
     return std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true);
+}
+
+bool MeshCollider::shapeStillFits(const vec3& scale) const {
+    if (builtConvex_ != (convex || indices.size() < 3) || scaled_.size() != vertices.size() * 3) return false;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const vec3 p = vertices[i] * scale;
+        if (p.x != scaled_[i * 3] || p.y != scaled_[i * 3 + 1] || p.z != scaled_[i * 3 + 2]) return false;
+    }
+    if (builtConvex_) return true;
+    const std::size_t count = indices.size() - indices.size() % 3;
+    if (triangles_.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (static_cast<int>(indices[i]) != triangles_[i]) return false;
+    return true;
 }
 
 float MeshCollider::volume(const vec3& scale) const {

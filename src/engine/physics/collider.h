@@ -51,6 +51,9 @@ class Collider : public Component {
     virtual std::unique_ptr<btCollisionShape> makeShape(const vec3& scale) = 0;
     /// Volume of the shape in cubic metres, for the body's centre of mass and inertia.
     virtual float volume(const vec3& scale) const = 0;
+    /// Whether the shape last made still matches the settings at this scale, so that a collider
+    /// switched off and on again (a culled fence) keeps it instead of building it anew.
+    virtual bool shapeStillFits(const vec3&) const { return false; }
 
   private:
     friend class PhysicsWorld;
@@ -58,6 +61,7 @@ class Collider : public Component {
     friend struct WheelSolver;
     Ref<PhysicsWorld> world_;
     std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btCollisionShape> spareShape_;   // kept while detached, see shapeStillFits
     std::unique_ptr<btCollisionObject> standalone_;  // static colliders and triggers
     RigidBody* body_ = nullptr;
     bool trigger_ = false;
@@ -103,8 +107,10 @@ class MeshCollider : public Collider {
   protected:
     std::unique_ptr<btCollisionShape> makeShape(const vec3& scale) override;
     float volume(const vec3& scale) const override;
+    bool shapeStillFits(const vec3& scale) const override;
 
   private:
+    bool builtConvex_ = false;
     std::vector<float> scaled_;  // the triangle mesh reads these in place
     std::vector<int> triangles_;
     std::unique_ptr<btTriangleIndexVertexArray> mesh_;

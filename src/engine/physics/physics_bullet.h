@@ -41,6 +41,16 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics;
     StaticColliderGrid statics;  // for rays; bodies and their triggers are few and checked one by one
+
+    /// A moving collision object (a body, or a trigger it carries) with its bounds where it stands.
+    struct MovingBounds {
+        const btCollisionObject* object;
+        btVector3 lo, hi;
+    };
+    /// Taken once after poses change rather than by every ray: a step's wheel rays and the
+    /// drivers' sensors between steps all see the same poses.
+    std::vector<MovingBounds> moving;
+    bool movingStale = true;
 };
 
 class Collider;

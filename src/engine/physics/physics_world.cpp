@@ -150,12 +150,13 @@ void PhysicsWorld::addBody(RigidBody& body) {
     if (std::find(bodies_.begin(), bodies_.end(), &body) != bodies_.end()) return;
     bodies_.push_back(&body);
     body.needsRebuild_ = true;
-    structureDirty_ = true;
+    structureDirty_ = bodiesChanged_ = true;
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
     auto it = std::find(bodies_.begin(), bodies_.end(), &body);
     if (it == bodies_.end()) return;
+    posesChanged();
     for (Collider* c : std::vector<Collider*>(body.solids_))
         detach(*c);
     for (Collider* c : std::vector<Collider*>(body.triggers_))
@@ -166,7 +167,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     body.wheels_.clear();
     body.registered_ = false;
     bodies_.erase(it);
-    structureDirty_ = true;  // its colliders become static
+    structureDirty_ = bodiesChanged_ = true;  // its colliders become static
 }
 
 void PhysicsWorld::addCollider(Collider& collider) {
@@ -206,7 +207,11 @@ RigidBody* PhysicsWorld::desiredBody(const Collider& collider) const {
 void PhysicsWorld::attach(Collider& c) {
     RigidBody* body = desiredBody(c);
     vec3 scale = c.transform().lossyScale();
-    c.shape_ = c.makeShape(scale);
+    if (c.spareShape_ && c.shapeStillFits(scale))
+        c.shape_ = std::move(c.spareShape_);
+    else
+        c.shape_ = c.makeShape(scale);
+    c.spareShape_.reset();
     c.shape_->setUserPointer(&c);
     c.volume_ = c.volume(scale);
     c.serial_ = nextSerial_++;
@@ -248,6 +253,7 @@ void PhysicsWorld::attach(Collider& c) {
 
 void PhysicsWorld::detach(Collider& c) {
     if (!c.attached_) return;
+    posesChanged();
     if (c.standalone_) {
         bullet_->statics.remove(c.staticSlot_);
         c.staticSlot_ = -1;
@@ -261,7 +267,7 @@ void PhysicsWorld::detach(Collider& c) {
         structureDirty_ = true;
     }
     bySerial_.erase(c.serial_);
-    c.shape_.reset();
+    c.spareShape_ = std::move(c.shape_);
     c.body_ = nullptr;
     c.attached_ = false;
 }
@@ -269,8 +275,13 @@ void PhysicsWorld::detach(Collider& c) {
 void PhysicsWorld::refreshStructure() {
     if (!structureDirty_) return;
     structureDirty_ = false;
+    posesChanged();
+    // Which body a collider belongs to changes only with the bodies; colliders switched on and
+    // off (culled scenery) need no walk up every collider's parents.
+    const bool bodiesChanged = std::exchange(bodiesChanged_, false);
     for (Collider* c : colliders_)
-        if (!c->attached_ || c->body_ != desiredBody(*c) || c->attachedAsTrigger_ != c->trigger_) {
+        if (!c->attached_ || c->attachedAsTrigger_ != c->trigger_ ||
+            (bodiesChanged && c->body_ != desiredBody(*c))) {
             detach(*c);
             attach(*c);
         }
@@ -293,6 +304,7 @@ void PhysicsWorld::refreshStructure() {
 
 void PhysicsWorld::rebuildBody(RigidBody& b) {
     b.needsRebuild_ = false;
+    posesChanged();
     RigidBody::Pose pose = b.registered_
                                ? b.simulatedPose()
                                : RigidBody::Pose{b.transform().position(), b.transform().rotation()};
@@ -393,6 +405,7 @@ void PhysicsWorld::simulate(float dt) {
     if (dt <= 0.0f) return;
     refreshStructure();
     syncFromTransforms(dt);
+    posesChanged();
     for (RigidBody* b : bodies_)
         if (!b->wheels_.empty()) stepWheels(*b, dt);
     // Triggers carried by bodies start the step where their body is.
@@ -411,7 +424,28 @@ void PhysicsWorld::simulate(float dt) {
     rebalanceStillTree();
     sweepContinuous();
     writeBack();
+    posesChanged();
     stepped_ = true;
+}
+
+void PhysicsWorld::posesChanged() {
+    bullet_->movingStale = true;
+}
+
+void PhysicsWorld::gatherMovingBounds() {
+    auto& moving = bullet_->moving;
+    moving.clear();
+    const auto add = [&moving](const btCollisionObject& o) {
+        Bullet::MovingBounds m{&o, {}, {}};
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), m.lo, m.hi);
+        moving.push_back(m);
+    };
+    for (RigidBody* b : bodies_) {
+        if (b->body_->isInWorld()) add(*b->body_);
+        for (Collider* c : b->triggers_)
+            if (c->standalone_) add(*c->standalone_);
+    }
+    bullet_->movingStale = false;
 }
 
 void PhysicsWorld::syncFromTransforms(float dt) {
@@ -636,12 +670,10 @@ struct RayTraversal {
         rayTo.setIdentity();
         rayTo.setOrigin(to);
     }
-    /// A moving object, whose bounds are taken where it is now.
-    void moving(const btCollisionObject& object) {
-        if (!q.wants(object)) return;
-        btVector3 lo, hi;
-        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-        if (segment.mayCross(lo, hi)) process(object);
+    /// A moving object, by its bounds where it stands.
+    void moving(const PhysicsWorld::Bullet::MovingBounds& m) {
+        if (!q.wants(*m.object)) return;
+        if (segment.mayCross(m.lo, m.hi)) process(*m.object);
     }
     void process(const btCollisionObject& object) {
         if (q.m_closestHitFraction == btScalar(0)) return;
@@ -730,11 +762,9 @@ std::optional<RaycastHit> PhysicsWorld::castRay(const vec3& origin, const vec3& 
     RayTraversal traversal(q, from, to);
     // Bodies and the triggers they carry are few: each is checked by its bounds. Static colliders
     // come from their grid, nearest columns first.
-    for (RigidBody* b : bodies_) {
-        if (b->body_->isInWorld()) traversal.moving(*b->body_);
-        for (Collider* c : b->triggers_)
-            if (c->standalone_) traversal.moving(*c->standalone_);
-    }
+    if (bullet_->movingStale) gatherMovingBounds();
+    for (const Bullet::MovingBounds& m : bullet_->moving)
+        traversal.moving(m);
     bullet_->statics.walk(from, to, q.m_closestHitFraction,
                           [&traversal](const btCollisionObject& o) { traversal.process(o); });
     if (!q.collider) return std::nullopt;

@@ -65,6 +65,8 @@ class PhysicsWorld : public Trackable {
     void colliderChanged() { structureDirty_ = true; }
     /// Brings colliders up to date with bodies added, removed or switched since the last step.
     void refreshStructure();
+    /// Bounds of moving objects kept for rays are taken again before the next ray.
+    void posesChanged();
     /// False when every collider pair between the two Bullet objects is ignored.
     bool mayCollide(const btCollisionObject& a, const btCollisionObject& b) const;
 
@@ -89,6 +91,7 @@ class PhysicsWorld : public Trackable {
     std::optional<RaycastHit> castRay(const vec3& origin, const vec3& direction, float maxDistance,
                                       LayerMask layerMask, bool includeTriggers, const RigidBody* skip);
     void syncFromTransforms(float dt);
+    void gatherMovingBounds();
     void writeBack();
     /// Stops fast continuous bodies where a swept sphere first meets something solid.
     void sweepContinuous();
@@ -108,7 +111,8 @@ class PhysicsWorld : public Trackable {
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // collider handle pairs, ordered
     std::uint32_t nextSerial_ = 1;
     bool structureDirty_ = false;
-    bool stepped_ = false;  // a step ran since the last dispatch
+    bool bodiesChanged_ = false;  // bodies added or removed since the structure was refreshed
+    bool stepped_ = false;        // a step ran since the last dispatch
 
     // Reused every step.
     std::vector<PairState> pairs_, previousPairs_;

@@ -142,6 +142,7 @@ void RigidBody::applyPose(const vec3& p, const quat& r, bool keepVelocity) {
     body_->setInterpolationLinearVelocity(body_->getLinearVelocity());
     body_->setInterpolationAngularVelocity(body_->getAngularVelocity());
     previous_ = current_ = {p, r};
+    if (PhysicsWorld* w = world_.get()) w->posesChanged();
 }
 
 void RigidBody::setPosition(const vec3& p) {

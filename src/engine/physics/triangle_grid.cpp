@@ -40,23 +40,42 @@ bool crossTriangle(const btVector3& a, const btVector3& b, const btVector3& c, b
     return true;
 }
 
-/// Whether the triangle's shadow on the grid's plane may touch the rectangle lo..hi (u, v): the
-/// separating-axis test on the rectangle's axes and the triangle's three edges.
-bool touchesRectangle(const btVector3* t, int u, int v, btScalar loU, btScalar loV, btScalar hiU,
-                      btScalar hiV) {
-    for (int e = 0; e < 3; ++e) {
-        const btVector3& p = t[e];
-        const btVector3& q = t[(e + 1) % 3];
-        const btVector3& r = t[(e + 2) % 3];
-        const btScalar nu = -(q[v] - p[v]), nv = q[u] - p[u];  // the edge's normal in the plane
-        const btScalar side = nu * (r[u] - p[u]) + nv * (r[v] - p[v]);
-        if (side == 0) continue;  // a sliver seen edge on: no separation claimed
-        // The rectangle's corner farthest towards the triangle's side of the edge.
-        const btScalar cu = (nu * side > 0) ? hiU : loU, cv = (nv * side > 0) ? hiV : loV;
-        if ((nu * (cu - p[u]) + nv * (cv - p[v])) * side < 0) return false;
+/// A triangle's shadow on the grid's plane, with its edges' normals taken once for all the cells
+/// its bounds cover.
+class Shadow {
+  public:
+    Shadow(const btVector3* t, int u, int v) {
+        for (int e = 0; e < 3; ++e) {
+            const btVector3& p = t[e];
+            const btVector3& q = t[(e + 1) % 3];
+            const btVector3& r = t[(e + 2) % 3];
+            Edge& edge = edges_[e];
+            edge.pu = p[u];
+            edge.pv = p[v];
+            edge.nu = -(q[v] - p[v]);  // the edge's normal in the plane
+            edge.nv = q[u] - p[u];
+            edge.side = edge.nu * (r[u] - p[u]) + edge.nv * (r[v] - p[v]);
+        }
     }
-    return true;
-}
+
+    /// Whether the shadow may touch the rectangle lo..hi (u, v): the separating-axis test on the
+    /// rectangle's axes and the triangle's three edges.
+    bool touches(btScalar loU, btScalar loV, btScalar hiU, btScalar hiV) const {
+        for (const Edge& e : edges_) {
+            if (e.side == 0) continue;  // a sliver seen edge on: no separation claimed
+            // The rectangle's corner farthest towards the triangle's side of the edge.
+            const btScalar cu = (e.nu * e.side > 0) ? hiU : loU, cv = (e.nv * e.side > 0) ? hiV : loV;
+            if ((e.nu * (cu - e.pu) + e.nv * (cv - e.pv)) * e.side < 0) return false;
+        }
+        return true;
+    }
+
+  private:
+    struct Edge {
+        btScalar pu, pv, nu, nv, side;
+    };
+    Edge edges_[3];
+};
 
 }  // namespace
 
@@ -114,6 +133,7 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
         const int u1 = grid_.columnU(std::max({t[0][u], t[1][u], t[2][u]}) + margin);
         const int v0 = grid_.columnV(std::min({t[0][v], t[1][v], t[2][v]}) - margin);
         const int v1 = grid_.columnV(std::max({t[0][v], t[1][v], t[2][v]}) + margin);
+        const Shadow shadow(t, u, v);
         for (int cv = v0; cv <= v1; ++cv)
             for (int cu = u0; cu <= u1; ++cu) {
                 const btScalar loU = grid_.originU + btScalar(cu) * grid_.cellSize - margin;
@@ -121,7 +141,7 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
                 const btScalar size = grid_.cellSize + 2 * margin;
                 if (u0 == u1 && v0 == v1) {
                     f(grid_.cell(cu, cv));
-                } else if (touchesRectangle(t, u, v, loU, loV, loU + size, loV + size)) {
+                } else if (shadow.touches(loU, loV, loU + size, loV + size)) {
                     f(grid_.cell(cu, cv));
                 }
             }

@@ -16,18 +16,21 @@ void Object::setTag(std::string tag) {
     scene_->retag(*this, old);
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->object().activeSelf_) return false;
-    return true;
+void Object::refreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool active = activeSelf_ && (!parent || parent->object().activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // then no descendant's changes either
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_.children())
+        child->object().refreshActiveInHierarchy();
 }
 
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool was = activeInHierarchy();
+    const bool was = activeInHierarchy_;
     activeSelf_ = active;
-    const bool now = activeInHierarchy();
-    if (was != now) propagateActivation(now);
+    refreshActiveInHierarchy();
+    if (was != activeInHierarchy_) propagateActivation(activeInHierarchy_);
 }
 
 void Object::propagateActivation(bool active) {

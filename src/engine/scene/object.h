@@ -32,7 +32,7 @@ class Object : public Trackable {
     Scene& scene() const { return *scene_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Activation reaches the components of this object and its children: onEnable/onDisable,
     /// pending starts, and deactivation ends their routines.
     void setActive(bool active);
@@ -80,6 +80,9 @@ class Object : public Trackable {
     /// Delivers onEnable (and queues starts) or onDisable (and ends routines) to this object and
     /// every descendant that is active by itself, after this object's activeInHierarchy changed.
     void propagateActivation(bool active);
+    /// Brings the kept activeInHierarchy of this object and its descendants up to date after its
+    /// own flag or its parent changed.
+    void refreshActiveInHierarchy();
     void attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t frameCalls);
     void forEachInHierarchy(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
 
@@ -88,6 +91,7 @@ class Object : public Trackable {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept, as every component's frame call asks for it
     bool persistent_ = false;
     bool destroyQueued_ = false;  // this object or an ancestor is removed at the end of the frame
     bool removing_ = false;       // collected for freeing in the current removal

@@ -102,6 +102,13 @@ bool World::RoutineScheduler::due(Routine::promise_type& p, RoutineStage stage) 
     }
 }
 
+bool World::RoutineScheduler::sleeping(const Entry& e) const {
+    // As due() would find it: a timed wait that has not come round. Timed waits need no count.
+    if (e.wait == WaitKind::GameSeconds) return time_.time + kTimeSlack < e.wakeAt;
+    if (e.wait == WaitKind::RealSeconds) return time_.unscaledTime + kTimeSlack < e.wakeAt;
+    return false;
+}
+
 void World::RoutineScheduler::step(std::size_t index) {
     // Entries may grow while the routine runs (it can start others), so reach it by index.
     const Routine::Handle root = entries_[index].root;
@@ -129,6 +136,8 @@ void World::RoutineScheduler::step(std::size_t index) {
         const Routine::Handle leaf = leafOf(root);
         stamp(leaf);
         noteWait(leaf.promise().wait);
+        e.wait = leaf.promise().wait;
+        e.wakeAt = leaf.promise().wakeAt;
     }
     compact();
 }
@@ -155,6 +164,9 @@ void World::RoutineScheduler::resume(RoutineStage stage) {
             ++endWaiters_;
             continue;
         }
+        // A sleeper is passed over before its owner is looked up: removing a component stops
+        // its routines, so one whose owner is gone is met when it would wake.
+        if (stage == RoutineStage::Frame && sleeping(e)) continue;
         const Component* owner = e.owner.get();
         if (!owner) {
             kill(e);

@@ -43,6 +43,10 @@ struct World::RoutineScheduler {
         Routine::Handle root;
         bool running = false;
         bool stopped = false;
+        // The wait its innermost routine began when it last stopped, so that a pass over hundreds
+        // of sleeping routines need not reach into each one's frame.
+        WaitKind wait = WaitKind::None;
+        double wakeAt = 0.0;  // game or real seconds, for a timed wait
     };
     struct DelayedCall {
         Ref<Component> owner;
@@ -56,6 +60,8 @@ struct World::RoutineScheduler {
     static Routine::Handle leafOf(Routine::Handle root);
     static void destroyChain(Routine::Handle root);
     bool due(Routine::promise_type& p, RoutineStage stage) const;
+    /// True when the entry's last wait is timed and not yet over; false when unsure.
+    bool sleeping(const Entry& e) const;
     void step(std::size_t index);
     void stamp(Routine::Handle leaf);
     void kill(Entry& entry);

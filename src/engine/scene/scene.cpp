@@ -140,7 +140,9 @@ void Scene::addRoot(Object& object) {
 }
 
 void Scene::removeRoot(Object& object) {
-    std::erase(roots_, &object);
+    // From the newest: an object made and then given a parent is the last root.
+    const auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 }  // namespace engine

@@ -58,8 +58,10 @@ void Transform::setRotation(const quat& r) {
 }
 
 void Transform::setPositionAndRotation(const vec3& p, const quat& r) {
-    setPosition(p);
-    setRotation(r);
+    // Each is taken against the parent alone, so one pass over the descendants serves both.
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+    markDirty();
 }
 
 const mat4& Transform::localToWorld() const {
@@ -131,6 +133,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     markDirty();
 
+    object_->refreshActiveInHierarchy();
     const bool nowActive = object_->activeInHierarchy();
     if (wasActive != nowActive) object_->propagateActivation(nowActive);
 }

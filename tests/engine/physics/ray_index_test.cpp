@@ -145,6 +145,41 @@ TEST_F(PhysicsTest, ARayMeetsAMeshColliderInItsObjectsFrame) {
     EXPECT_FALSE(physics().raycast(vec3(54, 10, -50), vec3(0, -1, 0), 20.0f)) << "off the ramp's side";
 }
 
+// A mesh switched off and on keeps its shape only while it still fits: the ray meets the new
+// slope after the vertices change, and the new size after the object's scale changes.
+TEST_F(PhysicsTest, AMeshSwitchedOffAndOnIsMetAsItNowIs) {
+    Object& o = object("Ramp", vec3(0, 0, 0));
+    auto& mesh = o.addComponent<MeshCollider>();
+    mesh.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 2, 5}, {-5, 2, 5}};  // rises 2 m over 10 m along z
+    mesh.indices = {0, 2, 1, 0, 3, 2};
+    const auto heightAt = [&](float z) {
+        auto hit = physics().raycast(vec3(0, 20, z), vec3(0, -1, 0), 40.0f);
+        return hit ? hit->point.y : -1.0f;
+    };
+    steps(1);
+    EXPECT_NEAR(heightAt(0), 1.0f, 1e-3f);
+    struct Case {
+        const char* change;
+        void (*apply)(Object&, MeshCollider&);
+        float z, height;
+    };
+    const Case cases[] = {
+        {"nothing", [](Object&, MeshCollider&) {}, 0.0f, 1.0f},
+        {"vertices", [](Object&, MeshCollider& m) { m.vertices[2].y = m.vertices[3].y = 4.0f; }, 0.0f, 2.0f},
+        {"scale", [](Object& ramp, MeshCollider&) { ramp.transform().setLocalScale(vec3(2.0f)); }, 8.0f,
+         7.2f},
+    };
+    for (const Case& c : cases) {
+        o.setActive(false);
+        steps(1);
+        EXPECT_LT(heightAt(c.z), 0.0f) << c.change << ": met while switched off";
+        c.apply(o, mesh);
+        o.setActive(true);
+        steps(1);
+        EXPECT_NEAR(heightAt(c.z), c.height, 1e-3f) << c.change;
+    }
+}
+
 // More colliders than the grid takes in without laying itself again, some switched off and
 // some moved afterwards: each ray finds exactly the colliders that are there.
 TEST_F(PhysicsTest, TheGridOfStaticCollidersFollowsAddsMovesAndRemovals) {

@@ -110,6 +110,30 @@ TEST_F(PhysicsTest, AStaticColliderMovedAfterSettlingIsMetWhereItWent) {
     EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.05f) << "the ball rests on the moved box";
 }
 
+// Rays keep the bounds of bodies between poses: a body put somewhere else between steps, and one
+// that moved in a step, is met where it is and no longer where it was.
+TEST_F(PhysicsTest, ABodyMovedBetweenRaysIsMetWhereItIs) {
+    Object& crate = object("Crate", vec3(0, 0, 0));
+    box(crate, vec3(1));
+    RigidBody& b = body(crate);
+    b.useGravity = false;
+    steps(1);
+    const auto hitsAt = [&](float x) {
+        auto hit = physics().raycast(vec3(x, 5, 0), vec3(0, -1, 0), 10.0f);
+        return hit && &hit->object() == &crate;
+    };
+    ASSERT_TRUE(hitsAt(0));
+    b.setPosition(vec3(20, 0, 0));
+    EXPECT_FALSE(hitsAt(0)) << "put elsewhere, before any step";
+    EXPECT_TRUE(hitsAt(20));
+    b.setVelocity(vec3(0, 0, 50));  // a metre a step
+    steps(10);
+    EXPECT_FALSE(hitsAt(20)) << "after moving in steps";
+    auto hit = physics().raycast(vec3(20, 5, 10), vec3(0, -1, 0), 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->object(), &crate);
+}
+
 // A body of several boxes: the ray names the part it meets first, and its body.
 TEST_F(PhysicsTest, ARayNamesThePartOfABodyItMeetsFirst) {
     Object* root = nullptr;

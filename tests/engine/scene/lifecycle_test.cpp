@@ -95,6 +95,15 @@ TEST(Lifecycle, ActivationReachesDescendantsThatAreActiveThemselves) {
     dark.setActive(false);
     child.transform().setParent(&dark.transform());
     EXPECT_EQ(j.take(), (Lines{"C:onDisable"}));
+    EXPECT_FALSE(child.activeInHierarchy());
+    child.transform().setParent(&root.transform());
+    EXPECT_EQ(j.take(), (Lines{"C:onEnable"}));
+    EXPECT_TRUE(child.activeInHierarchy());
+    sleeper.setActive(true);
+    EXPECT_TRUE(sleeper.activeInHierarchy());
+    root.setActive(false);
+    EXPECT_FALSE(sleeper.activeInHierarchy()) << "two levels below the object switched off";
+    EXPECT_TRUE(sleeper.activeSelf());
 }
 
 TEST(Lifecycle, DisabledComponentsStillHearAwakeButNeitherEnableNorStart) {
