@@ -44,8 +44,7 @@ void checkQuality(const engine::Renderer& renderer, int asked) {
 }  // namespace
 
 app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOptions& render,
-                                platform::LaunchOptions launch, const char* argv0) {
-    (void)argv0;
+                                platform::LaunchOptions launch) {
     if (race.level < 0 || race.level >= content::kLevelCount)
         throw std::invalid_argument(
             fmt::format("unknown level {} (there are {})", race.level, content::kLevelCount));
