@@ -11,10 +11,10 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "frontend/keys/keys.h"
 
 #include <fmt/format.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,9 +52,9 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     const auto wallStart = Clock::now();
     engine::Log::resetCounts();
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvath-playtest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    launch.dataDir = pattern;
+    const engine::ScratchFolder scratch("korvath-playtest");
+    if (!scratch.made()) throw std::runtime_error("cannot make a scratch folder");
+    launch.dataDir = scratch.path();
     launch.width = render.width;
     launch.height = render.height;
     launch.renderGraph = render.renderGraph;
@@ -122,9 +122,6 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     report.warnings = engine::Log::warnings();
     report.errors = engine::Log::errors();
     report.peakRssMb = app::peakRssMb();
-    runtime.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
     return report;
 }
 
