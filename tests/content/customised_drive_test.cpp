@@ -51,7 +51,7 @@ TEST(CustomisedDrive, ThePlayerCarWearsItsGarageChoices) {
     world.provide(&input);
     world.provide(&prefs);
     RaceSceneOptions options;
-    options.dataDir = assetPath("").substr(0, assetPath("").size() - 1);
+    options.dataDir = (support::sourceDir() / "assets").string();
     registerRaceScene(world, 0, options);
     world.loadScene(raceSceneName(0));
     for (int i = 0; i < 10; ++i)

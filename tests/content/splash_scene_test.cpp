@@ -12,11 +12,11 @@
 #include "services/analytics_manager.h"
 #include "services/connectivity_checker.h"
 #include "services/info_popup.h"
+#include "support/source_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -32,13 +32,12 @@ struct Boot {
         world.provide(&http);
         world.provide(&prefs);
         world.addStageHook(engine::FrameStage::Input, [this] { http.poll(); });
-        const char* source = std::getenv("KORVATH_SOURCE_DIR");
         host = std::make_unique<platform::ServicesHost>(
             world, http,
-            platform::ServicesHost::Options{.servicesUrl = std::nullopt,
-                                            .remoteConfigFile = std::filesystem::path(source ? source : ".") /
-                                                                "assets/remote_config.json",
-                                            .dataFolder = data()});
+            platform::ServicesHost::Options{
+                .servicesUrl = std::nullopt,
+                .remoteConfigFile = support::sourceDir() / "assets/remote_config.json",
+                .dataFolder = data()});
         host->adverts().loadSeconds = 0.0;
         host->adverts().rewardSeconds = 0.5;
         world.registerScene("Garage",

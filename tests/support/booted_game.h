@@ -15,6 +15,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/scratch_folder.h"
 #include "engine/ui/ui_system.h"
+#include "support/source_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,6 @@
 #include <vector>
 
 namespace support {
-
-/// The source tree the tests were built from (shaders, assets).
-inline std::filesystem::path sourceDir() {
-    const char* root = std::getenv("KORVATH_SOURCE_DIR");
-    return root ? root : ".";
-}
 
 using Pixels = std::vector<std::uint8_t>;
 
