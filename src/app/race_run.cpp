@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "frontend/keys/keys.h"
 #include "race/car_ai.h"
 #include "race/car_position.h"
@@ -18,7 +19,6 @@
 #include "vehicle/input_system.h"
 #include "vehicle/trubek_controller.h"
 
-#include <stdlib.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -50,23 +50,6 @@ class Fnv1a {
 
   private:
     std::uint64_t hash_ = 14695981039346656037ull;
-};
-
-/// A preferences folder of its own, removed afterwards.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvath-race-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 }  // namespace
@@ -218,7 +201,8 @@ RaceReport runHeadlessRace(const RaceRunOptions& options) {
     const auto wallStart = Clock::now();
     engine::Log::resetCounts();
 
-    ScratchFolder folder;
+    // A preferences folder of its own, removed afterwards.
+    const engine::ScratchFolder folder("korvath-race");
     engine::Preferences prefs(folder.path());
     prefs.setInt(Korvath::Keys::CarId, options.car);
     engine::Input input;

@@ -458,10 +458,6 @@ void HouseAdNetwork::answerConsent(bool accept) {
     if (auto done = std::exchange(s.consentDone, {})) done(std::nullopt);
 }
 
-bool HouseAdNetwork::inspectorVisible() const {
-    return static_cast<bool>(state_->inspector);
-}
-
 void HouseAdNetwork::closeInspector() {
     if (Object* panel = state_->inspector.get()) panel->scene().destroy(*panel);
     state_->inspector.reset();

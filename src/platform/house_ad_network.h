@@ -89,7 +89,6 @@ class HouseAdNetwork final : public AdvertNetwork, private ConsentModule {
     bool consentFormVisible() const;
     /// The consent form's accept or decline button.
     void answerConsent(bool accept);
-    bool inspectorVisible() const;
     void closeInspector();
     /// The root of everything this network draws.
     engine::Object* overlayRoot() const;

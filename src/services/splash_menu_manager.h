@@ -51,7 +51,6 @@ class SplashMenuManager : public engine::Component {
   private:
     engine::Routine CheckConnectionSequence();
     engine::Routine LoadMainMenuAsync(std::string sName);
-    bool probeDone() const;
     bool probe();
     void passGate();
     void showProgress(float t);

@@ -38,6 +38,7 @@ unsigned Joystick::pointerEventMask() const {
            engine::pointerEventBit(PointerEventType::PointerUp);
 }
 
+// A press is handled as a drag to where the finger went down.
 void Joystick::onPointerEvent(PointerEventType type, const engine::PointerEvent& event) {
     if (type == PointerEventType::PointerUp)
         OnPointerUp(event);

@@ -23,7 +23,6 @@ class Joystick : public engine::Component, public engine::PointerHandler {
     /// position.x when its size is above minValue, else 0.
     float GetHorizontal(float minValue) const { return std::abs(position.x) > minValue ? position.x : 0.0f; }
 
-    void OnPointerDown(const engine::PointerEvent& event) { OnDrag(event); }
     void OnDrag(const engine::PointerEvent& event);
     void OnPointerUp(const engine::PointerEvent& event);
 

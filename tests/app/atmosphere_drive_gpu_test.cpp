@@ -1,25 +1,16 @@
 // The level-0 drive through the game's runtime at the quality levels around the atmosphere's
 // threshold, read back as real pixels. Set KORVATH_SHOT_DIR to a folder to keep the pictures.
-#include "app/game_runtime.h"
 #include "content/look/atmosphere.h"
 #include "content/look/quality_levels.h"
 #include "content/tracks/race_scene.h"
-#include "engine/gpu/device.h"
-#include "engine/host/clock.h"
-#include "engine/host/engine.h"
-#include "engine/host/png_capture.h"
 #include "engine/render/feature_renderer.h"
-#include "engine/scene/world.h"
-#include "engine/storage/preferences.h"
 #include "frontend/keys/keys.h"
 #include "rendering/clouds/volumetric_clouds_orvel.h"
 #include "rendering/reflections/screen_space_reflection_orvel.h"
 #include "rendering/sky/physically_based_sky_orvel.h"
+#include "support/booted_game.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -51,23 +42,16 @@ Picture measure(std::vector<std::uint8_t> rgba) {
 }
 
 TEST(AtmosphereDrive, TheDriveDrawsAPictureAtEachLevelWithTheFeaturesOfThatLevel) {
-    platform::LaunchOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.dataDir = std::filesystem::temp_directory_path() / "korvath-atmosphere-test";
-    const char* root = std::getenv("KORVATH_SOURCE_DIR");
-    options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
-    engine::ManualClock clock;
-    std::string error;
-    auto runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
-    ASSERT_TRUE(runtime) << error;
-    engine::World& world = runtime->world();
+    // Paced by the frame cap alone, at 30 frames a second.
+    support::BootedGame game({.width = kWidth, .height = kHeight, .frameSeconds = 0.0, .gameContent = false});
+    ASSERT_TRUE(game.ready());
+    engine::World& world = game.world();
     world.time().targetFrameRate = 30;
     content::GameQuality quality(world);
     content::RaceSceneOptions driving;
-    driving.dataDir = std::string(root ? root : ".") + "/assets";
+    driving.dataDir = (support::sourceDir() / "assets").string();
     content::registerRaceScene(world, 0, driving);
-    const content::AtmosphereFeatures set = content::AtmosphereFeatures::find(runtime->features());
+    const content::AtmosphereFeatures set = content::AtmosphereFeatures::find(game.runtime->features());
     ASSERT_TRUE(set.installed());
 
     struct Case {
@@ -79,21 +63,17 @@ TEST(AtmosphereDrive, TheDriveDrawsAPictureAtEachLevelWithTheFeaturesOfThatLevel
          {Case{1, false, false, false}, Case{2, true, true, false}, Case{3, true, true, true}}) {
         SCOPED_TRACE(c.level);
         // The race's settings applier applies the saved level as the scene starts.
-        world.service<engine::Preferences>()->setInt(Korvath::Keys::QualityLevel, c.level);
+        game.prefs().setInt(Korvath::Keys::QualityLevel, c.level);
         world.loadScene(content::raceSceneName(0));
-        for (int i = 0; i < 40; ++i)
-            runtime->engine().runFrame();
+        game.frames(40);
         EXPECT_EQ(set.sky->isActive(), c.sky);
         EXPECT_EQ(set.clouds->isActive(), c.clouds);
         EXPECT_EQ(set.reflections->isActive(), c.reflections);
-        Picture p = measure(runtime->device().readScreenRGBA8());
+        Picture p = measure(game.pixels());
         EXPECT_GT(p.meanLuma, 20.0) << "a black frame";
         EXPECT_LT(p.meanLuma, 250.0) << "a white frame (NaN or infinity in the picture)";
         EXPECT_GT(p.distinctRows, 20) << "a flat frame";
-        if (const char* dir = std::getenv("KORVATH_SHOT_DIR"); dir && *dir)
-            engine::writePng(
-                std::filesystem::path(dir) / ("drive0_quality" + std::to_string(c.level) + ".png"),
-                {kWidth, kHeight}, p.rgba, engine::RowOrder::BottomFirst);
+        game.keep("drive0_quality" + std::to_string(c.level), p.rgba);
         pictures.push_back(std::move(p));
     }
     EXPECT_GT(std::abs(pictures[1].meanLuma - pictures[0].meanLuma), 1.0)

@@ -1,25 +1,17 @@
 // Each car in the level's race, drawn offscreen through the game's runtime: quarter
 // views, and the effects a driver sets off. With KORVATH_SHOT_DIR set the pictures are written
 // there as PNG files for a person to look at.
-#include "app/game_runtime.h"
 #include "content/cars/car_model.h"
 #include "content/tracks/race_scene.h"
-#include "engine/gpu/device.h"
-#include "engine/host/clock.h"
-#include "engine/host/engine.h"
-#include "engine/host/png_capture.h"
-#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/object.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/world.h"
-#include "engine/storage/preferences.h"
 #include "frontend/keys/keys.h"
 #include "race/camera_switch.h"
 #include "race/pause_menu.h"
 #include "race/race_manager.h"
 #include "race/smooth_follow2.h"
 #include "race/start_cutscene.h"
+#include "support/booted_game.h"
 #include "vehicle/input_system.h"
 #include "vehicle/nitro_feature.h"
 #include "vehicle/skidmarks_manager.h"
@@ -30,9 +22,6 @@
 
 #include <algorithm>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
 
 using engine::vec3;
@@ -40,59 +29,39 @@ using engine::vec3;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-std::filesystem::path sourceDir() {
-    const char* root = std::getenv("KORVATH_SOURCE_DIR");
-    return root ? root : ".";
-}
-
 /// The level's race with one car as the player's, released, under a camera the test places.
-class Gallery {
+/// Frames are paced by the frame cap alone, at 30 a second.
+class Gallery : public support::BootedGame {
   public:
-    explicit Gallery(const std::string& car) {
-        platform::LaunchOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.dataDir = std::filesystem::temp_directory_path() / "korvath-gallery-test";
-        options.shadersDir = sourceDir() / "shaders";
-        std::string error;
-        runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
-        if (!runtime) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        engine::World& world = runtime->world();
-        world.time().targetFrameRate = 30;
+    explicit Gallery(const std::string& car)
+        : BootedGame({.width = kWidth, .height = kHeight, .frameSeconds = 0.0, .gameContent = false}) {
+        if (!ready()) return;
+        world().time().targetFrameRate = 30;
         // The race of level 0 with this car as the player's, past the fly-by and the countdown.
         const auto& files = content::playerCarFiles();
         const auto found = std::find(files.begin(), files.end(), car);
-        world.service<engine::Preferences>()->setInt(Korvath::Keys::CarId,
-                                                     static_cast<int>(found - files.begin()));
+        prefs().setInt(Korvath::Keys::CarId, static_cast<int>(found - files.begin()));
         content::RaceSceneOptions race;
-        race.dataDir = (sourceDir() / "assets").string();
-        content::registerRaceScene(world, 0, race);
-        world.loadScene(content::raceSceneName(0));
+        race.dataDir = (support::sourceDir() / "assets").string();
+        content::registerRaceScene(world(), 0, race);
+        world().loadScene(content::raceSceneName(0));
         for (int i = 0; i < 600; ++i) {
             frames(1);
-            auto* manager = world.find<Korvath::Race_Manager>();
+            auto* manager = world().find<Korvath::Race_Manager>();
             if (!manager) continue;
-            if (auto* pause = world.find<Korvath::Pause_Menu>(); pause && pause->raceIsStarted) break;
+            if (auto* pause = world().find<Korvath::Pause_Menu>(); pause && pause->raceIsStarted) break;
             if (manager->canStart && !manager->dontGetKey) manager->StartRace_Button();
-            if (auto* flyBy = world.find<Korvath::Start_Cutscene>(); flyBy && !manager->canStart)
+            if (auto* flyBy = world().find<Korvath::Start_Cutscene>(); flyBy && !manager->canStart)
                 flyBy->Skip_Cutscene();
         }
-        carObject = world.findWithTag("Player");
+        carObject = world().findWithTag("Player");
         controller = carObject->getComponent<Korvath::TrubekController>();
         audio = carObject->getComponent<Korvath::TrubekAudio>();
-        follow = world.find<Korvath::SmoothFollow2>();
-        camera = world.find<engine::Camera>();
+        follow = world().find<Korvath::SmoothFollow2>();
         // The test writes the car's commands itself.
-        world.find<Korvath::InputSystem>()->canControl = false;
+        world().find<Korvath::InputSystem>()->canControl = false;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            runtime->engine().runFrame();
-    }
     /// Frames with these commands written, as the player input writes them.
     void drive(float seconds, float throttle, float steer = 0.0f, bool hand = false) {
         for (float t = 0; t < seconds; t += 1.0f / 30.0f) {
@@ -109,30 +78,17 @@ class Gallery {
         rig.setPosition(t.transformPoint(eye));
         rig.lookAt(t.transformPoint(at));
     }
-    std::vector<std::uint8_t> shot(const std::string& name) {
+    support::Pixels shot(const std::string& name) {
         frames(1);
-        auto pixels = runtime->device().readScreenRGBA8();
-        if (const char* dir = std::getenv("KORVATH_SHOT_DIR")) {
-            std::filesystem::create_directories(dir);
-            engine::writePng(std::filesystem::path(dir) / (name + ".png"), {kWidth, kHeight}, pixels,
-                             engine::RowOrder::BottomFirst);
-        }
-        return pixels;
-    }
-    /// Window pixel (origin bottom left) of a point in the car's frame.
-    engine::ivec2 pixelOf(vec3 local) {
-        const vec3 v = camera->worldToViewportPoint(carObject->transform().transformPoint(local),
-                                                    float(kWidth) / kHeight);
-        return {static_cast<int>(v.x * kWidth), static_cast<int>(v.y * kHeight)};
+        support::Pixels rgba = pixels();
+        keep(name, rgba);
+        return rgba;
     }
 
-    engine::ManualClock clock;
-    std::unique_ptr<app::GameRuntime> runtime;
     engine::Object* carObject = nullptr;
     Korvath::TrubekController* controller = nullptr;
     Korvath::TrubekAudio* audio = nullptr;
     Korvath::SmoothFollow2* follow = nullptr;
-    engine::Camera* camera = nullptr;
 };
 
 float shareDiffering(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -152,7 +108,7 @@ class CarGallery : public ::testing::TestWithParam<std::string> {};
 // the picture (under the HUD's banners), which with the car's body hidden would show the road.
 TEST_P(CarGallery, QuartersAndTheDashboardAtSpeed) {
     Gallery g(GetParam());
-    ASSERT_TRUE(g.runtime && g.carObject);
+    ASSERT_TRUE(g.ready() && g.carObject);
     engine::Object* body = g.controller->body.get();
     ASSERT_NE(body, nullptr);
     g.lookFrom(vec3(2.6f, 1.1f, 3.9f), vec3(0.0f, 0.55f, 0.2f));
@@ -167,7 +123,7 @@ TEST_P(CarGallery, QuartersAndTheDashboardAtSpeed) {
     body->setActive(true);
 
     g.follow->setEnabled(true);
-    auto* views = g.runtime->world().find<Korvath::CameraSwitch>();
+    auto* views = g.world().find<Korvath::CameraSwitch>();
     while (!g.follow->dashboardCameraMode)
         views->NextCamera();
     g.drive(12.0f, 1.0f);  // past the track's name banner
@@ -188,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cars, CarGallery, ::testing::ValuesIn(content::carFileN
 // lights, and the dashboard view.
 TEST(CarEffects, SkidsSparksFlamesBrakeLightsAndTheDashboard) {
     Gallery g("coupe");
-    ASSERT_TRUE(g.runtime && g.carObject);
+    ASSERT_TRUE(g.ready() && g.carObject);
 
     // Brake lights: the lamp's pixels turn red when the brakes go on at speed.
     g.drive(3.0f, 1.0f);
@@ -207,7 +163,7 @@ TEST(CarEffects, SkidsSparksFlamesBrakeLightsAndTheDashboard) {
     g.lookFrom(vec3(4.0f, 2.2f, -5.0f), vec3(0.0f, 0.3f, -3.0f));
     g.shot("coupe_skid_smoke");
     // Once the smoke has gone, look down on the trail the slide left.
-    auto* marks = g.runtime->world().find<Korvath::Skidmarks_Manager>();
+    auto* marks = g.world().find<Korvath::Skidmarks_Manager>();
     ASSERT_GT(marks->numMarks, 10) << "the slide left no marks";
     const vec3 mark = marks->skidmarks[static_cast<std::size_t>(marks->numMarks / 2 % marks->maxMarks)].pos;
     g.drive(2.5f, 0.0f);
@@ -244,7 +200,7 @@ TEST(CarEffects, SkidsSparksFlamesBrakeLightsAndTheDashboard) {
 
     // The dashboard view through the camera switch.
     g.follow->setEnabled(true);
-    auto* views = g.runtime->world().find<Korvath::CameraSwitch>();
+    auto* views = g.world().find<Korvath::CameraSwitch>();
     while (!g.follow->dashboardCameraMode)
         views->NextCamera();
     g.drive(1.0f, 0.6f, 0.4f);

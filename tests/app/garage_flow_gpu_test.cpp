@@ -8,6 +8,7 @@
 #include "engine/gpu/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader_ids.h"
+#include "engine/storage/scratch_folder.h"
 #include "frontend/car_loaders.h"
 #include "frontend/keys/keys.h"
 #include "services/connectivity_checker.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
 #include <filesystem>
 
 namespace {
@@ -48,12 +48,10 @@ class GarageFlow : public ::testing::TestWithParam<bool> {};
 
 TEST_P(GarageFlow, ANewPlayerBuysCustomisesAndRacesAndTheNextRunFindsItAll) {
     const bool touch = GetParam();
-    const auto folder = std::filesystem::temp_directory_path() /
-                        fmt::format("korvath-garage-flow-{}-{}", ::getpid(), touch ? "touch" : "keys");
-    std::filesystem::remove_all(folder);
+    const engine::ScratchFolder folder("korvath-garage-flow");
     Colour painted;
     {
-        support::BootedGame game(boot(folder, touch));
+        support::BootedGame game(boot(folder.path(), touch));
         ASSERT_TRUE(game.ready());
         game.reachGarage();
         EXPECT_NE(game.world().find<ConnectivityChecker>(), nullptr) << "the garage polls the connection";
@@ -115,7 +113,7 @@ TEST_P(GarageFlow, ANewPlayerBuysCustomisesAndRacesAndTheNextRunFindsItAll) {
         EXPECT_NE(game.world().find<ConnectivityChecker>(), nullptr) << "the race polls the connection";
     }
     {
-        support::BootedGame again(boot(folder, touch));
+        support::BootedGame again(boot(folder.path(), touch));
         ASSERT_TRUE(again.ready());
         again.reachGarage();
         EXPECT_EQ(again.prefs().getInt(Keys::TotalScores), 900);
@@ -126,7 +124,6 @@ TEST_P(GarageFlow, ANewPlayerBuysCustomisesAndRacesAndTheNextRunFindsItAll) {
         EXPECT_EQ(shownPaint(again), painted);
         EXPECT_NEAR(shownRideHeight(again), 0.0f, 0.02f);
     }
-    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, GarageFlow, ::testing::Values(false, true),

@@ -31,8 +31,7 @@ struct ScreenSize {
 class Garage : public support::BootedGame {
   public:
     explicit Garage(ScreenSize size)
-        : BootedGame({.dataDir = folderFor(size),
-                      .width = size.width,
+        : BootedGame({.width = size.width,
                       .height = size.height,
                       .frameSeconds = 1.0 / 60.0,
                       .firstScene = content::kGarageScene}),
@@ -71,26 +70,10 @@ class Garage : public support::BootedGame {
         const char* folder = std::getenv("KORVATH_SHOT_DIR");
         if (!folder) return;
         frames(2);
-        auto pixels = runtime->device().readScreenRGBA8();
-        // The screen reads bottom row first; pictures start at the top.
-        const std::size_t row = static_cast<std::size_t>(size_.width) * 4;
-        for (std::size_t y = 0; y < static_cast<std::size_t>(size_.height / 2); ++y)
-            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
-                             pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                             pixels.begin() + static_cast<std::ptrdiff_t>((size_.height - 1 - y) * row));
-        writePng(std::filesystem::path(folder) /
-                     fmt::format("garage-{}-{}x{}.png", screen, size_.width, size_.height),
-                 {size_.width, size_.height}, pixels);
+        keep(fmt::format("garage-{}-{}x{}", screen, size_.width, size_.height), pixels());
     }
 
   private:
-    static std::filesystem::path folderFor(ScreenSize size) {
-        auto folder = std::filesystem::temp_directory_path() /
-                      fmt::format("korvath-garage-shots-{}-{}x{}", ::getpid(), size.width, size.height);
-        std::filesystem::remove_all(folder);
-        return folder;
-    }
-
     ScreenSize size_;
 };
 

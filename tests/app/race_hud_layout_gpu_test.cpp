@@ -4,9 +4,7 @@
 #include "support/booted_game.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 namespace {
@@ -26,19 +24,10 @@ class RaceHud : public ::testing::TestWithParam<HudCase> {
         boot.width = c.width;
         boot.height = c.height;
         boot.touch = c.touch;
-        boot.dataDir = std::filesystem::temp_directory_path() /
-                       fmt::format("korvath-hud-{}-{}x{}-{}", ::getpid(), c.width, c.height, c.touch);
         boot.firstScene = content::kGarageScene;
-        std::filesystem::remove_all(boot.dataDir);
-        dataDir = boot.dataDir;
         game = std::make_unique<support::BootedGame>(boot);
     }
-    void TearDown() override {
-        game.reset();
-        std::filesystem::remove_all(dataDir);
-    }
 
-    std::filesystem::path dataDir;
     std::unique_ptr<support::BootedGame> game;
 };
 

@@ -3,17 +3,10 @@
 // lacquer of the player's roof; and the garage's floor with its reflections on and off. The preset
 // and the sun are set on the scene's atmosphere volume and sun light, as a level's theme would set
 // them. Set KORVATH_SHOT_DIR to a folder to keep the pictures.
-#include "app/game_runtime.h"
 #include "app/race_run.h"
-#include "content/game_scenes.h"
 #include "content/look/atmosphere.h"
 #include "content/look/quality_levels.h"
-#include "content/screens/garage_scene.h"
 #include "content/tracks/race_scene.h"
-#include "engine/gpu/device.h"
-#include "engine/host/clock.h"
-#include "engine/host/engine.h"
-#include "engine/host/png_capture.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,76 +15,45 @@
 #include "engine/render/volume.h"
 #include "engine/render/volume_profile.h"
 #include "engine/scene/object.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/world.h"
-#include "engine/storage/preferences.h"
 #include "engine/ui/canvas.h"
 #include "frontend/keys/keys.h"
 #include "rendering/clouds/volumetric_clouds.h"
 #include "rendering/reflections/screen_space_reflection.h"
+#include "support/booted_game.h"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
 using Presets = Korvath::VolumetricClouds::CloudPresets;
-using Pixels = std::vector<std::uint8_t>;
+using support::Pixels;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
 
 /// One level's race, drawn every frame, with the computer driving the player's car.
-class RaceView {
+class RaceView : public support::BootedGame {
   public:
-    explicit RaceView(int level) {
-        platform::LaunchOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.dataDir = dataDir_ =
-            std::filesystem::temp_directory_path() / fmt::format("korvath-race-look-{}", ::getpid());
-        const char* root = std::getenv("KORVATH_SOURCE_DIR");
-        options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
-        std::string error;
-        runtime_ = app::GameRuntime::open(options, clock_, app::GameRuntime::Surface::Offscreen, error);
-        if (!runtime_) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        engine::World& w = runtime_->world();
-        quality_ = std::make_unique<content::GameQuality>(w);
+    explicit RaceView(int level) : BootedGame({.width = kWidth, .height = kHeight, .gameContent = false}) {
+        if (!ready()) return;
+        quality_ = std::make_unique<content::GameQuality>(world());
         // The race's settings applier applies the saved level as the scene starts.
-        w.service<engine::Preferences>()->setInt(Korvath::Keys::QualityLevel, 3);
-        w.service<engine::Preferences>()->setInt(Korvath::Keys::Ssr, 1);  // as a first run leaves it
-        content::RaceSceneOptions scene;
-        scene.dataDir = std::string(root ? root : ".") + "/assets";
-        content::registerRaceScene(w, level, scene);
-        w.loadScene(content::raceSceneName(level));
-        observer_ = std::make_unique<app::RaceObserver>(w);
-    }
-    ~RaceView() {
-        runtime_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
-    RaceView(const RaceView&) = delete;
-    RaceView& operator=(const RaceView&) = delete;
-
-    bool ready() const { return runtime_ != nullptr; }
-    engine::World& world() { return runtime_->world(); }
-    engine::Scene& scene() { return world().activeScene(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock_.advance(1.0 / 30.0);
-            runtime_->engine().runFrame();
+        prefs().setInt(Korvath::Keys::QualityLevel, 3);
+        prefs().setInt(Korvath::Keys::Ssr, 1);  // as a first run leaves it
+        content::RaceSceneOptions race;
+        race.dataDir = (support::sourceDir() / "assets").string();
+        content::registerRaceScene(world(), level, race);
+        world().loadScene(content::raceSceneName(level));
+        observer_ = std::make_unique<app::RaceObserver>(world());
+        // Uncapped: the clock moves by the fixed frame time alone.
+        afterFrame = [this] {
             world().time().targetFrameRate = -1;
             observer_->frame();
-        }
+        };
     }
+
     /// Runs until the race has gone on for `seconds` (the cars are then well under way).
     void raceFor(double seconds) {
         for (int i = 0; i < 2000 && !(observer_->started() && observer_->raceSeconds() >= seconds); ++i)
@@ -114,23 +76,13 @@ class RaceView {
         const float heading = glm::degrees(std::atan2(f.x, f.z));
         // The light shines along its forward, away from where the sun stands.
         const engine::vec3 euler(elevation, heading + bearing + 180.0f, 0.0f);
-        scene().extension<engine::RenderEnvironment>().sun->transform().setRotation(
+        world().activeScene().extension<engine::RenderEnvironment>().sun->transform().setRotation(
             engine::eulerToQuat(euler));
     }
 
-    Pixels picture() { return runtime_->device().readScreenRGBA8(); }
-    void keep(const std::string& name, const Pixels& px) {
-        if (const char* dir = std::getenv("KORVATH_SHOT_DIR"); dir && *dir)
-            engine::writePng(std::filesystem::path(dir) / (name + ".png"), {kWidth, kHeight}, px,
-                             engine::RowOrder::BottomFirst);
-    }
-
   private:
-    engine::VolumeProfile& profile() { return *content::atmosphereVolume(scene())->profile; }
+    engine::VolumeProfile& profile() { return *content::atmosphereVolume(world().activeScene())->profile; }
 
-    std::filesystem::path dataDir_;
-    engine::ManualClock clock_;
-    std::unique_ptr<app::GameRuntime> runtime_;
     std::unique_ptr<content::GameQuality> quality_;
     std::unique_ptr<app::RaceObserver> observer_;
 };
@@ -190,7 +142,7 @@ TEST(RaceLook, CloudPresetsAtNoonAndSunsetFromTheChaseCamera) {
             else
                 view.sun(62.0f, 150.0f);
             view.frames(8);  // the car drives on while the clouds' history settles
-            const Pixels px = view.picture();
+            const Pixels px = view.pixels();
             view.keep(fmt::format("race_{}_{}", names[p], sunset ? "sunset" : "noon"), px);
             const Region all = measure(px, 0.0, 1.0);
             EXPECT_GT(all.luma, 15.0) << "a black frame";
@@ -265,11 +217,11 @@ TEST(RaceLook, TheRoofMirrorsTheSkyFromTheChaseCamera) {
     const Roof roof = roofOfThePlayersCar(view.world());
     ASSERT_FALSE(roof.paints.empty());
     ASSERT_TRUE(roof.x > 8 && roof.x < kWidth - 8 && roof.y > 8 && roof.y < kHeight - 8);
-    const Pixels coated = view.picture();
+    const Pixels coated = view.pixels();
     for (const auto& m : roof.paints)
         m->setFloat(engine::ShaderIds::get().clearCoat, 0.0f);
     view.frames(2);
-    const Pixels bare = view.picture();
+    const Pixels bare = view.pixels();
     view.keep("paint_roof_coated", coated);
     view.keep("paint_roof_bare", bare);
     const engine::vec3 added = patch(coated, roof.x, roof.y) - patch(bare, roof.x, roof.y);
@@ -286,12 +238,12 @@ TEST(RaceLook, WetRoadMirrorsTheSceneWithReflectionsOn) {
     view.world().time().timeScale = 0.0f;
     view.reflections(false);
     view.frames(6);
-    const Pixels off = view.picture();
+    const Pixels off = view.pixels();
     view.frames(1);
-    const Pixels offAgain = view.picture();
+    const Pixels offAgain = view.pixels();
     view.reflections(true);
     view.frames(6);
-    const Pixels on = view.picture();
+    const Pixels on = view.pixels();
     view.keep("race_wet_road_reflections_off", off);
     view.keep("race_wet_road_reflections_on", on);
     // The wet road beside and ahead of the car.
@@ -300,30 +252,12 @@ TEST(RaceLook, WetRoadMirrorsTheSceneWithReflectionsOn) {
 }
 
 TEST(RaceLook, GarageFloorMirrorsTheCarWithReflectionsOn) {
-    platform::LaunchOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.dataDir =
-        std::filesystem::temp_directory_path() / fmt::format("korvath-garage-look-{}", ::getpid());
-    const char* root = std::getenv("KORVATH_SOURCE_DIR");
-    options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
-    options.assetsDir = std::filesystem::path(root ? root : ".") / "assets";
-    engine::ManualClock clock;
-    std::string error;
-    auto runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
-    ASSERT_TRUE(runtime) << error;
-    engine::World& world = runtime->world();
-    content::GameContent game(world, runtime->http());
-    world.loadScene(content::kGarageScene);
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.advance(1.0 / 30.0);
-            runtime->engine().runFrame();
-        }
-    };
-    frames(4);
+    support::BootedGame game({.width = kWidth, .height = kHeight, .firstScene = content::kGarageScene});
+    ASSERT_TRUE(game.ready());
+    engine::World& world = game.world();
+    game.frames(4);
     world.quality().level = 3;  // over the saved level the garage applied as it opened
-    frames(16);
+    game.frames(16);
     // The menus go, to show the showroom's floor and the car on the turntable.
     for (engine::Canvas* canvas : world.activeScene().findAll<engine::Canvas>())
         canvas->object().setActive(false);
@@ -333,23 +267,17 @@ TEST(RaceLook, GarageFloorMirrorsTheCarWithReflectionsOn) {
     auto& reflections = *post->getComponent<engine::Volume>()->profile->get<Korvath::ScreenSpaceReflection>();
     using State = Korvath::ScreenSpaceReflection::State;
     reflections.state.overrideWith(State::Disabled);
-    frames(4);
-    const Pixels off = runtime->device().readScreenRGBA8();
-    frames(1);
-    const Pixels offAgain = runtime->device().readScreenRGBA8();
+    game.frames(4);
+    const Pixels off = game.pixels();
+    game.frames(1);
+    const Pixels offAgain = game.pixels();
     reflections.state.overrideWith(State::Enabled);
-    frames(6);
-    const Pixels on = runtime->device().readScreenRGBA8();
-    for (auto [name, px] :
-         {std::pair("garage_floor_reflections_off", &off), std::pair("garage_floor_reflections_on", &on)})
-        if (const char* dir = std::getenv("KORVATH_SHOT_DIR"); dir && *dir)
-            engine::writePng(std::filesystem::path(dir) / (std::string(name) + ".png"), {kWidth, kHeight},
-                             *px, engine::RowOrder::BottomFirst);
+    game.frames(6);
+    const Pixels on = game.pixels();
+    game.keep("garage_floor_reflections_off", off);
+    game.keep("garage_floor_reflections_on", on);
     auto floor = [](const Pixels& a, const Pixels& b) { return difference(a, b, 0.55, 0.9, 1.0); };
     EXPECT_GT(floor(on, off), 3.0 * floor(offAgain, off) + 0.5);
-    runtime.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(options.dataDir, ignored);
 }
 
 }  // namespace

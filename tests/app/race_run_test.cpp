@@ -1,17 +1,15 @@
 #include "app/race_run.h"
 
 #include "content/tracks/race_scene.h"
+#include "support/source_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace app {
 namespace {
 
 std::filesystem::path assets() {
-    const char* root = std::getenv("KORVATH_SOURCE_DIR");
-    return std::filesystem::path(root ? root : ".") / "assets";
+    return support::sourceDir() / "assets";
 }
 
 RaceRunOptions options(int level, std::uint64_t seed, double seconds) {

@@ -17,11 +17,9 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -72,13 +70,9 @@ class ErrorLog {
 
 class RandomPlayer {
   public:
-    RandomPlayer(const std::filesystem::path& dataDir, std::uint32_t seed)
+    explicit RandomPlayer(std::uint32_t seed)
         : random_(seed),
-          game_({.dataDir = dataDir,
-                 .width = 320,
-                 .height = 180,
-                 .frameSeconds = kFrameSeconds,
-                 .drawing = false}) {
+          game_({.width = 320, .height = 180, .frameSeconds = kFrameSeconds, .drawing = false}) {
         if (!game_.ready()) return;
         game_.runtime->engine().setEventSource([this] { feed(); });
         game_.beforeFrame = [this] {
@@ -274,11 +268,9 @@ class RandomPlayer {
 };
 
 TEST(RandomPlay, ASeededStreamOfEventsOverEveryScreenLogsOnlyTheErrorsMeantToBeLogged) {
-    const auto folder = std::filesystem::temp_directory_path() / fmt::format("korvath-random-{}", ::getpid());
-    std::filesystem::remove_all(folder);
     ErrorLog log;
     {
-        RandomPlayer player(folder, 20261230);
+        RandomPlayer player(20261230);
         support::BootedGame& game = player.game();
         ASSERT_TRUE(game.ready());
         const auto inGarage = [&] { return game.scene() == content::kGarageScene; };
@@ -314,7 +306,6 @@ TEST(RandomPlay, ASeededStreamOfEventsOverEveryScreenLogsOnlyTheErrorsMeantToBeL
         EXPECT_GE(player.tapped().size(), 20u) << "the stream hardly reached the interface: "
                                                << fmt::format("{}", fmt::join(player.tapped(), ", "));
     }
-    std::filesystem::remove_all(folder);
     for (const std::string& line : log.errors)
         ADD_FAILURE() << "logged: " << line;
 }

@@ -3,12 +3,12 @@
 #include "content/screens/garage_scene.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "frontend/keys/keys.h"
 #include "support/booted_game.h"
 
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,10 +59,8 @@ class SaveFailure : public ::testing::TestWithParam<Fault> {};
 TEST_P(SaveFailure, OneErrorThePlayGoesOnAndTheValuesSaveOnceWritingWorks) {
     if (GetParam() == Fault::ReadOnlyFolder && ::geteuid() == 0)
         GTEST_SKIP() << "permissions do not stop root from writing";
-    const auto folder = std::filesystem::temp_directory_path() /
-                        fmt::format("korvath-save-failure-{}-{}", ::getpid(), static_cast<int>(GetParam()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const engine::ScratchFolder scratch("korvath-save-failure");
+    const std::filesystem::path& folder = scratch.path();
     WriteFault fault(GetParam(), folder);
     std::vector<std::string> errors;
     Log::setSink([&](LogLevel level, std::string_view line) {
@@ -97,7 +95,6 @@ TEST_P(SaveFailure, OneErrorThePlayGoesOnAndTheValuesSaveOnceWritingWorks) {
     EXPECT_EQ(reread.getInt(Keys::TotalScores), 1400);
     EXPECT_EQ(reread.getInt(Keys::FirstRun), 3);
     EXPECT_EQ(errors.size(), 1u);
-    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFailure, ::testing::Values(Fault::FullDisk, Fault::ReadOnlyFolder),

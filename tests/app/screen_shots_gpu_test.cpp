@@ -3,16 +3,9 @@
 // for each screen and each screen shape into it.
 //
 //   KORVATH_SHOT_DIR=/tmp/shots ctest --test-dir build -R ScreenShots --output-on-failure
-#include "app/game_runtime.h"
 #include "content/screens/splash_scene.h"
 #include "engine/core/log.h"
-#include "engine/gpu/device.h"
-#include "engine/host/clock.h"
-#include "engine/host/engine.h"
-#include "engine/host/png_capture.h"
-#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_theme.h"
 #include "platform/house_ad_network.h"
 #include "platform/services_host.h"
@@ -22,11 +15,11 @@
 #include "services/ads/full_screen_ad_controller.h"
 #include "services/data_constants.h"
 #include "services/info_popup.h"
+#include "support/booted_game.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -58,75 +51,53 @@ void buildBackdrop(engine::Scene& scene) {
     Korvath::addConnectivityChecker(scene);
 }
 
-/// The first scene on the game's runtime, drawn offscreen, with the consent form's rules on.
-class ShotBoot {
+/// The first scene on the game's runtime, drawn offscreen, with the consent form's rules on. Frames
+/// are paced by the frame cap alone, at 60 a second.
+class ShotBoot : public support::BootedGame {
   public:
     ShotBoot(Shape shape, std::string servicesUrl, std::filesystem::path dir)
-        : dir_(std::move(dir)), shape_(shape) {
-        platform::LaunchOptions options;
-        options.width = shape.width;
-        options.height = shape.height;
-        options.dataDir = std::filesystem::temp_directory_path() /
-                          ("korvath-shots-" + std::to_string(::getpid()) + "-" + std::to_string(shape.width));
-        std::filesystem::remove_all(options.dataDir);
-        const char* root = std::getenv("KORVATH_SOURCE_DIR");
-        const std::filesystem::path source = root ? root : ".";
-        options.shadersDir = source / "shaders";
-        std::string error;
-        runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
-        if (!runtime) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        engine::World& world = runtime->world();
-        world.time().targetFrameRate = 60;
-        platform::ServicesHost::Options services{.servicesUrl = std::nullopt,
-                                                 .remoteConfigFile = source / "assets/remote_config.json",
-                                                 .dataFolder = options.dataDir};
+        : BootedGame(
+              {.width = shape.width, .height = shape.height, .frameSeconds = 0.0, .gameContent = false}),
+          dir_(std::move(dir)),
+          shape_(shape) {
+        if (!ready()) return;
+        world().time().targetFrameRate = 60;
+        platform::ServicesHost::Options services{
+            .servicesUrl = std::nullopt,
+            .remoteConfigFile = support::sourceDir() / "assets/remote_config.json",
+            .dataFolder = runtime->options().dataDir};
         if (!servicesUrl.empty()) services.servicesUrl = servicesUrl;
-        host = std::make_unique<platform::ServicesHost>(world, runtime->http(), services);
-        world.registerScene(
+        host = std::make_unique<platform::ServicesHost>(world(), runtime->http(), services);
+        world().registerScene(
             "Garage", {.prepare = {},
                        .build = [](engine::Scene& scene, std::shared_ptr<void>) { buildBackdrop(scene); }});
-        Korvath::registerSplashScene(world, {.debugGeography = platform::DebugGeography::Eea});
-        world.loadScene(Korvath::kSplashSceneName);
+        Korvath::registerSplashScene(world(), {.debugGeography = platform::DebugGeography::Eea});
+        world().loadScene(Korvath::kSplashSceneName);
     }
 
-    /// Frames at 60 per second of the runtime's clock, with a little real time for the loopback
-    /// services to answer, until `done` holds or `limit` frames have run.
+    /// Frames with a little real time for the loopback services to answer, until `done` holds or
+    /// `limit` frames have run.
     bool runUntil(const std::function<bool()>& done, int limit = 900) {
-        for (int i = 0; i < limit && !done(); ++i) {
-            runtime->engine().runFrame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            runtime->engine().runFrame();
-    }
-    bool visible(const std::string& widget) {
-        runtime->ui().buildDrawList();
-        return runtime->ui().findWidget(widget).has_value();
+        afterFrame = [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); };
+        const bool held = until(done, limit);
+        afterFrame = {};
+        return held;
     }
 
     /// Draws a frame and writes it as <name>_<width>x<height>.png. The picture is not one flat
     /// colour, or nothing was drawn.
     void shot(const std::string& name) {
         frames(2);
-        const auto pixels = runtime->device().readScreenRGBA8();
+        const support::Pixels rgba = pixels();
         const std::filesystem::path file =
             dir_ / (name + "_" + std::to_string(shape_.width) + "x" + std::to_string(shape_.height) + ".png");
-        EXPECT_TRUE(
-            engine::writePng(file, {shape_.width, shape_.height}, pixels, engine::RowOrder::BottomFirst));
+        EXPECT_TRUE(engine::writePng(file, size(), rgba, engine::RowOrder::BottomFirst));
         bool varied = false;
-        for (std::size_t i = 4; i < pixels.size() && !varied; i += 4)
-            varied = pixels[i] != pixels[0] || pixels[i + 1] != pixels[1] || pixels[i + 2] != pixels[2];
+        for (std::size_t i = 4; i < rgba.size() && !varied; i += 4)
+            varied = rgba[i] != rgba[0] || rgba[i + 1] != rgba[1] || rgba[i + 2] != rgba[2];
         EXPECT_TRUE(varied) << name << " is one flat colour";
     }
 
-    engine::ManualClock clock;
-    std::unique_ptr<app::GameRuntime> runtime;
     std::unique_ptr<platform::ServicesHost> host;
 
   private:
@@ -149,7 +120,7 @@ class ScreenShots : public testing::TestWithParam<Shape> {
 
 TEST_P(ScreenShots, BootAndAdvertScreens) {
     ShotBoot b(GetParam(), {}, dir_);
-    ASSERT_TRUE(b.runtime);
+    ASSERT_TRUE(b.ready());
     platform::HouseAdNetwork& net = b.host->adverts();
     net.loadSeconds = 0.05;
     net.rewardSeconds = 5.0;
@@ -160,7 +131,7 @@ TEST_P(ScreenShots, BootAndAdvertScreens) {
     net.answerConsent(true);
     b.frames(200);
     b.shot("splash");
-    ASSERT_TRUE(b.runUntil([&] { return b.runtime->world().activeScene().name() == "Garage"; }, 1200));
+    ASSERT_TRUE(b.runUntil([&] { return b.scene() == "Garage"; }, 1200));
     ASSERT_TRUE(b.runUntil([&] {
         AdsManager* ads = AdsManager::Instance();
         return ads && ads->IsInterstitialAvaiable() && ads->IsRewardedAvailable();
@@ -223,7 +194,7 @@ TEST_P(ScreenShots, BootAndAdvertScreens) {
 TEST_P(ScreenShots, NoInternetPanel) {
     // Nothing listens on the discard port of the loopback address, so every probe is refused.
     ShotBoot b(GetParam(), "http://127.0.0.1:9", dir_);
-    ASSERT_TRUE(b.runtime);
+    ASSERT_TRUE(b.ready());
     ASSERT_TRUE(b.runUntil([&] { return b.visible("No Internet Card"); }));
     b.frames(30);
     b.shot("no_internet");

@@ -1,21 +1,12 @@
 // The engine's test scene drawn offscreen through the same runtime the game uses, read back as
 // real pixels.
-#include "app/command_line.h"
-#include "app/game_runtime.h"
-#include "engine/gpu/device.h"
-#include "engine/host/clock.h"
-#include "engine/host/engine.h"
-#include "engine/host/png_capture.h"
 #include "engine/render/camera.h"
 #include "engine/render/feature_renderer.h"
 #include "engine/render/light.h"
-#include "engine/scene/world.h"
 #include "showcase/showcase_scene.h"
+#include "support/booted_game.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -24,45 +15,34 @@ using namespace engine;
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
-class Showcase {
+/// The test scene on the runtime, paced by the frame cap alone.
+class Showcase : public support::BootedGame {
   public:
-    explicit Showcase(bool renderGraph) {
-        platform::LaunchOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.renderGraph = renderGraph;
-        options.dataDir = std::filesystem::temp_directory_path() / "korvath-showcase-test";
-        const char* root = std::getenv("KORVATH_SOURCE_DIR");
-        options.shadersDir = std::filesystem::path(root ? root : ".") / "shaders";
-        std::string error;
-        runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
-        if (!runtime) ADD_FAILURE() << error;
-        World& world = runtime->world();
-        world.time().targetFrameRate = 60;
-        world.registerScene("Showcase",
-                            {nullptr, [](Scene& s, std::shared_ptr<void>) { showcase::build(s); }});
-        world.loadScene("Showcase");
+    explicit Showcase(bool renderGraph)
+        : BootedGame({.width = kWidth,
+                      .height = kHeight,
+                      .renderGraph = renderGraph,
+                      .frameSeconds = 0.0,
+                      .gameContent = false}) {
+        if (!ready()) return;
+        world().time().targetFrameRate = 60;
+        world().registerScene("Showcase",
+                              {nullptr, [](Scene& s, std::shared_ptr<void>) { showcase::build(s); }});
+        world().loadScene("Showcase");
         frames(2);
         // Still frames, so the two paths can be compared pixel for pixel.
-        world.find<Camera>()->antiAliasing = AntiAliasing::None;
+        world().find<Camera>()->antiAliasing = AntiAliasing::None;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            runtime->engine().runFrame();
-    }
-    std::vector<std::uint8_t> picture() {
+    support::Pixels picture() {
         frames(2);
-        return runtime->device().readScreenRGBA8();
+        return pixels();
     }
     /// Window pixel (origin bottom left) where a world point lands.
-    ivec2 pixelOf(const vec3& world) {
-        const vec3 v = runtime->world().find<Camera>()->worldToViewportPoint(world, float(kWidth) / kHeight);
+    ivec2 pixelOf(const vec3& point) {
+        const vec3 v = world().find<Camera>()->worldToViewportPoint(point, float(kWidth) / kHeight);
         return {static_cast<int>(v.x * kWidth), static_cast<int>(v.y * kHeight)};
     }
-
-    ManualClock clock;
-    std::unique_ptr<app::GameRuntime> runtime;
 };
 
 int luma(const std::vector<std::uint8_t>& rgba, ivec2 p) {
@@ -72,7 +52,8 @@ int luma(const std::vector<std::uint8_t>& rgba, ivec2 p) {
 
 TEST(Showcase, SunShadowsDarkenTheGroundAndThePanelDrawsOverTheScene) {
     Showcase scene(false);
-    World& world = scene.runtime->world();
+    ASSERT_TRUE(scene.ready());
+    World& world = scene.world();
     Light* sun = world.activeScene().findObject("Sun")->getComponent<Light>();
     // Where the chrome sphere's shadow falls on the plinth top (y = 0.5).
     const vec3 centre(-1.8f, 1.3f, 4.0f);
@@ -92,12 +73,8 @@ TEST(Showcase, SunShadowsDarkenTheGroundAndThePanelDrawsOverTheScene) {
 TEST(Showcase, ImmediatePathAndRenderGraphDrawTheSamePicture) {
     const auto graph = Showcase(true).picture();
     const auto immediate = Showcase(false).picture();
-    if (const char* dir = std::getenv("KORVATH_SHOT_DIR")) {
-        engine::writePng(std::string(dir) + "/immediate.png", {kWidth, kHeight}, immediate,
-                         engine::RowOrder::BottomFirst);
-        engine::writePng(std::string(dir) + "/graph.png", {kWidth, kHeight}, graph,
-                         engine::RowOrder::BottomFirst);
-    }
+    support::keepPicture("immediate", {kWidth, kHeight}, immediate);
+    support::keepPicture("graph", {kWidth, kHeight}, graph);
     ASSERT_EQ(immediate.size(), graph.size());
     double difference = 0;
     for (std::size_t i = 0; i < immediate.size(); ++i)

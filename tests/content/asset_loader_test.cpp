@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "content/geometry/car_shape.h"
 #include "content/geometry/json_reader.h"
 #include "content/geometry/track_shape.h"
 #include "content/mesh_checks.h"
+#include "engine/storage/scratch_folder.h"
 
 namespace content {
 namespace {
@@ -18,14 +17,8 @@ namespace fs = std::filesystem;
 /// Writes a variant of a shipped file into a scratch folder.
 class BrokenFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("korvath_content_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string write(const std::string& name, const std::string& text) {
-        const fs::path path = folder_ / name;
+        const fs::path path = folder_.path() / name;
         std::ofstream(path) << text;
         return path.string();
     }
@@ -43,17 +36,17 @@ class BrokenFiles : public ::testing::Test {
         }
         return "";
     }
-    fs::path folder_;
+    engine::ScratchFolder folder_{"korvath-content"};
 };
 
 TEST_F(BrokenFiles, SyntaxErrorsAndMissingFilesNameTheFile) {
     const std::string bad = write("bad.json", "{ \"name\": \"Hatchback\", ");
     EXPECT_EQ(errorOf(loadCarShape, bad).rfind(bad + ": invalid JSON", 0), 0u);
     EXPECT_EQ(errorOf(loadTrackShape, bad).rfind(bad + ": invalid JSON", 0), 0u);
-    const std::string missing = (folder_ / "none.json").string();
+    const std::string missing = (folder_.path() / "none.json").string();
     EXPECT_EQ(errorOf(loadCarShape, missing), missing + ": cannot open the file");
     EXPECT_EQ(errorOf(loadCarShape, write("list.json", "[1, 2]")),
-              (folder_ / "list.json").string() + ": the top level must be an object");
+              (folder_.path() / "list.json").string() + ": the top level must be an object");
 }
 
 TEST_F(BrokenFiles, CarFieldErrorsGiveTheirPath) {

@@ -10,12 +10,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader_ids.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "frontend/car_loaders.h"
 #include "frontend/keys/keys.h"
-
-#include <fmt/format.h>
-#include <unistd.h>
-#include <filesystem>
 
 namespace content::test {
 namespace {
@@ -32,9 +29,8 @@ void expectOnly(const std::vector<engine::Ref<engine::Object>>& variants, int ch
 }
 
 TEST(CustomisedDrive, ThePlayerCarWearsItsGarageChoices) {
-    const auto folder = std::filesystem::temp_directory_path() / fmt::format("korvath-drive-{}", ::getpid());
-    std::filesystem::remove_all(folder);
-    engine::Preferences prefs(folder);
+    const engine::ScratchFolder folder("korvath-drive");
+    engine::Preferences prefs(folder.path());
     constexpr int kCar = 3;  // the rally car
     prefs.setInt(Keys::CarId, kCar);
     prefs.setInt(Keys::carColor(kCar), 5);
@@ -51,7 +47,7 @@ TEST(CustomisedDrive, ThePlayerCarWearsItsGarageChoices) {
     world.provide(&input);
     world.provide(&prefs);
     RaceSceneOptions options;
-    options.dataDir = assetPath("").substr(0, assetPath("").size() - 1);
+    options.dataDir = (support::sourceDir() / "assets").string();
     registerRaceScene(world, 0, options);
     world.loadScene(raceSceneName(0));
     for (int i = 0; i < 10; ++i)
@@ -90,7 +86,6 @@ TEST(CustomisedDrive, ThePlayerCarWearsItsGarageChoices) {
     auto* ride = car->getComponentInChildren<Korvath::Suspension_Loader>();
     ASSERT_NE(ride, nullptr);
     EXPECT_NEAR(ride->transform().localPosition().y - ride->originalPosition.y, 0.08f, 1e-5f);
-    std::filesystem::remove_all(folder);
 }
 
 // Cars other than the player's carry no loaders and show their stock parts, neon off.

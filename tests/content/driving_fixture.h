@@ -6,19 +6,16 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/object.h"
 #include "engine/scene/world.h"
+#include "support/source_dir.h"
 #include "vehicle/trubek_controller.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace content::test {
 
-inline std::string assetPath(const std::string& relative) {
-    const char* root = std::getenv("KORVATH_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/assets/" + relative;
-}
+using support::assetPath;
 
 /// A large flat road tagged "Road": a triangle mesh, as the tracks' roads are.
 inline void addFlatRoad(engine::World& world) {

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "vehicle/input_system.h"
@@ -11,8 +12,6 @@
 
 #include <cmath>
 #include <limits>
-
-#include <filesystem>
 
 namespace content::test {
 namespace {
@@ -28,13 +27,7 @@ std::string schemeName(const ::testing::TestParamInfo<Scheme>& info) {
 /// settings, and the race scene's InputSystem with its joystick.
 class Controls : public ::testing::TestWithParam<Scheme> {
   protected:
-    Controls()
-        : folder_(std::filesystem::temp_directory_path() / ("korvath-input-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        prefs_ = std::make_unique<engine::Preferences>(folder_);
-    }
-    ~Controls() override { std::filesystem::remove_all(folder_); }
+    Controls() : prefs_(std::make_unique<engine::Preferences>(folder_.path())) {}
 
     void setUp(Scheme scheme) {
         scheme_ = scheme;
@@ -108,7 +101,7 @@ class Controls : public ::testing::TestWithParam<Scheme> {
     engine::Input input_;
 
   private:
-    std::filesystem::path folder_;
+    engine::ScratchFolder folder_{"korvath-input"};  // goes after the saved settings
     std::unique_ptr<engine::Preferences> prefs_;
     Scheme scheme_ = Scheme::Keys;
 };

@@ -24,7 +24,7 @@ TEST(LookPictures, DrivingSceneAtTheNewInstallLevel) {
     engine::Input input;
     view.world->provide(&input);
     RaceSceneOptions options;
-    options.dataDir = assetPath("").substr(0, assetPath("").size() - 1);
+    options.dataDir = (support::sourceDir() / "assets").string();
     registerRaceScene(*view.world, 0, options);
     view.world->loadScene(raceSceneName(0));
     // Past the fly-by and the start panel, to the chase camera behind the car on the grid.

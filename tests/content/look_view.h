@@ -15,6 +15,7 @@
 #include "engine/render/post_process_feature.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
+#include "support/source_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ class LookView {
             return;
         }
         context_->makeCurrent();
-        const char* root = std::getenv("KORVATH_SOURCE_DIR");
-        engine::ShaderSources sources(std::filesystem::path(root ? root : ".") / "shaders");
+        engine::ShaderSources sources(support::sourceDir() / "shaders");
         device = std::make_unique<engine::Device>(std::move(sources));
         device->setScreenSize(size);
         renderer = std::make_unique<engine::Renderer>(device.get());

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "content/geometry/mesh_data.h"
+#include "support/source_dir.h"
 
 namespace content::testing {
 
-inline std::string assetPath(const std::string& relative) {
-    const char* root = std::getenv("KORVATH_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/assets/" + relative;
-}
+using support::assetPath;
 
 /// Directed edges, after welding vertices at the same position, that have no partner running
 /// the other way: zero for a closed, consistently wound surface.

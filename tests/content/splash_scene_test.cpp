@@ -4,6 +4,7 @@
 #include "engine/net/http_client.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "engine/ui/ui_system.h"
 #include "platform/house_ad_network.h"
 #include "platform/services_host.h"
@@ -12,12 +13,11 @@
 #include "services/analytics_manager.h"
 #include "services/connectivity_checker.h"
 #include "services/info_popup.h"
+#include "support/source_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -26,19 +26,18 @@ using platform::AdFormat;
 
 /// The shipped first scene on the embedded services host, with the consent form's rules on.
 struct Boot {
-    Boot() : http(std::make_unique<engine::CurlTransport>()), prefs(data()), ui(world) {
+    Boot() : http(std::make_unique<engine::CurlTransport>()), prefs(folder.path()), ui(world) {
         engine::Log::setQuiet(true);
         world.screen() = {.width = 1280, .height = 720, .renderWidth = 1280, .renderHeight = 720};
         world.provide(&http);
         world.provide(&prefs);
         world.addStageHook(engine::FrameStage::Input, [this] { http.poll(); });
-        const char* source = std::getenv("KORVATH_SOURCE_DIR");
         host = std::make_unique<platform::ServicesHost>(
             world, http,
-            platform::ServicesHost::Options{.servicesUrl = std::nullopt,
-                                            .remoteConfigFile = std::filesystem::path(source ? source : ".") /
-                                                                "assets/remote_config.json",
-                                            .dataFolder = data()});
+            platform::ServicesHost::Options{
+                .servicesUrl = std::nullopt,
+                .remoteConfigFile = support::sourceDir() / "assets/remote_config.json",
+                .dataFolder = folder.path()});
         host->adverts().loadSeconds = 0.0;
         host->adverts().rewardSeconds = 0.5;
         world.registerScene("Garage",
@@ -50,10 +49,6 @@ struct Boot {
         world.frame(0.02f);
     }
     ~Boot() { engine::Log::setQuiet(false); }
-    static std::filesystem::path data() {
-        auto p = std::filesystem::temp_directory_path() / ("korvath-splash-" + std::to_string(::getpid()));
-        return p;
-    }
     bool runUntil(const std::function<bool()>& pred, int frames = 600) {
         for (int i = 0; i < frames && !pred(); ++i) {
             world.frame(0.05f);
@@ -66,6 +61,7 @@ struct Boot {
         return ui.findWidget(name).has_value();
     }
 
+    engine::ScratchFolder folder{"korvath-splash"};
     engine::World world;
     engine::HttpClient http;
     engine::Preferences prefs;
@@ -74,7 +70,6 @@ struct Boot {
 };
 
 TEST(SplashScene, BootsThroughConsentAndEveryPanelCanBeShown) {
-    std::filesystem::remove_all(Boot::data());
     Boot b;
     platform::HouseAdNetwork& net = b.host->adverts();
     ASSERT_TRUE(b.runUntil([&] { return net.consentFormVisible(); }));

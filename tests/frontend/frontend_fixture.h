@@ -4,13 +4,12 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "engine/ui/ui_text.h"
 #include "services/info_popup.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,7 @@ namespace frontend_test {
 /// A world with saved settings in a fresh folder, keyboard input and the message popup.
 class FrontendWorld {
   public:
-    FrontendWorld()
-        : folder(std::filesystem::temp_directory_path() /
-                 ("korvath-frontend-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()))),
-          prefs((std::filesystem::remove_all(folder), folder)) {
+    FrontendWorld() : prefs(folder.path()) {
         world.provide(&prefs);
         world.provide(&input);
         engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
@@ -38,11 +34,7 @@ class FrontendWorld {
             return 0;
         });
     }
-    ~FrontendWorld() {
-        engine::Log::setSink({});
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~FrontendWorld() { engine::Log::setSink({}); }
 
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
@@ -63,12 +55,7 @@ class FrontendWorld {
     }
     std::string popupHeading() const { return popup->headingText->text; }
 
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-
-    std::filesystem::path folder;
+    engine::ScratchFolder folder{"korvath-frontend"};
     engine::World world;
     engine::Preferences prefs;
     engine::Input input;

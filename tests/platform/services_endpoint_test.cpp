@@ -1,5 +1,7 @@
 #include "platform/services_endpoint.h"
 
+#include "engine/storage/scratch_folder.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -9,21 +11,11 @@
 
 namespace {
 
-struct Folder {
-    Folder() {
-        path = std::filesystem::temp_directory_path() / ("korvath-endpoint-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
 TEST(ServicesEndpoint, AnswersTheThreeRoutesAndKeepsTheEventsFileBounded) {
-    Folder folder;
-    std::ofstream(folder.path / "remote_config.json") << R"({"GameData": {"timerValue": 240}})";
-    platform::ServicesEndpoint endpoint({.remoteConfigFile = folder.path / "remote_config.json",
-                                         .eventsFile = folder.path / "events.jsonl",
+    const engine::ScratchFolder folder("korvath-endpoint");
+    std::ofstream(folder.path() / "remote_config.json") << R"({"GameData": {"timerValue": 240}})";
+    platform::ServicesEndpoint endpoint({.remoteConfigFile = folder.path() / "remote_config.json",
+                                         .eventsFile = folder.path() / "events.jsonl",
                                          .maxEventBytes = 2000});
     ASSERT_TRUE(endpoint.started());
     httplib::Client client("127.0.0.1", endpoint.port());
@@ -55,9 +47,9 @@ TEST(ServicesEndpoint, AnswersTheThreeRoutesAndKeepsTheEventsFileBounded) {
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 204);
     }
-    EXPECT_LE(std::filesystem::file_size(folder.path / "events.jsonl"), 2000u);
-    EXPECT_LE(std::filesystem::file_size(folder.path / "events.jsonl.1"), 2000u);
-    std::ifstream in(folder.path / "events.jsonl");
+    EXPECT_LE(std::filesystem::file_size(folder.path() / "events.jsonl"), 2000u);
+    EXPECT_LE(std::filesystem::file_size(folder.path() / "events.jsonl.1"), 2000u);
+    std::ifstream in(folder.path() / "events.jsonl");
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first, R"({"name":"ad_impression"})");

@@ -6,12 +6,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "frontend/keys/keys.h"
 #include "race/car_position.h"
 #include "race/checkpoints.h"
 #include "race/race_manager.h"
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,22 +22,13 @@ namespace Korvath::testing {
 /// A saved-settings store in a fresh temporary folder, removed afterwards.
 class TempPreferences {
   public:
-    TempPreferences() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvath-race-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string{};
-        prefs_ = std::make_unique<engine::Preferences>(folder_);
-    }
-    ~TempPreferences() {
-        prefs_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    TempPreferences() : prefs_(std::make_unique<engine::Preferences>(folder_.path())) {}
     engine::Preferences& operator*() { return *prefs_; }
     engine::Preferences* operator->() { return prefs_.get(); }
     engine::Preferences* get() { return prefs_.get(); }
 
   private:
-    std::filesystem::path folder_;
+    engine::ScratchFolder folder_{"korvath-race"};  // goes after the store
     std::unique_ptr<engine::Preferences> prefs_;
 };
 

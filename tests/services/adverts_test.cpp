@@ -294,10 +294,10 @@ TEST(AdvertConsent, TheOutcomeIsStoredOnceAndDecidesNpa) {
 }
 
 TEST(AdvertEvents, EachFormatsPaidEventReachesTheEndpoint) {
-    TempFolder files;
-    std::ofstream(files.path / "remote_config.json") << R"({"GameData": {"showAppOpenAds": true}})";
-    platform::ServicesEndpoint endpoint(
-        {.remoteConfigFile = files.path / "remote_config.json", .eventsFile = files.path / "events.jsonl"});
+    engine::ScratchFolder files("korvath-services");
+    std::ofstream(files.path() / "remote_config.json") << R"({"GameData": {"showAppOpenAds": true}})";
+    platform::ServicesEndpoint endpoint({.remoteConfigFile = files.path() / "remote_config.json",
+                                         .eventsFile = files.path() / "events.jsonl"});
     Adverts a({}, endpoint.routes().base);
     a.analytics->BootStart();
     ASSERT_TRUE(a.runUntil([&] { return a.analytics->AnalyticsInitialized(); }));
@@ -319,7 +319,7 @@ TEST(AdvertEvents, EachFormatsPaidEventReachesTheEndpoint) {
                            "rewarded_impression", "rewarded_interstitial_impression",
                            "banner_impression",   "mrec_impression"};
     auto fileText = [&] {
-        std::ifstream in(files.path / "events.jsonl");
+        std::ifstream in(files.path() / "events.jsonl");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

@@ -112,7 +112,7 @@ TEST(Screenshots, TwoInOneSecondKeepBothAndTheLogFollowsTheFile) {
     ShotWorld w;
     w.press();
     w.press();
-    const auto folder = w.folder.path / "Screenshots";
+    const auto folder = w.folder.path() / "Screenshots";
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -130,9 +130,9 @@ TEST(Screenshots, TwoInOneSecondKeepBothAndTheLogFollowsTheFile) {
 TEST(Screenshots, TheFolderStaysInsideTheDataFolder) {
     ShotWorld w;
     w.taker->screenshotFolder = "../../outside";
-    EXPECT_EQ(w.taker->folder(), w.folder.path / "outside");
+    EXPECT_EQ(w.taker->folder(), w.folder.path() / "outside");
     w.taker->screenshotFolder = "/tmp/absolute";
-    EXPECT_EQ(w.taker->folder(), w.folder.path / "tmp" / "absolute");
+    EXPECT_EQ(w.taker->folder(), w.folder.path() / "tmp" / "absolute");
 }
 
 TEST(Popup, ShowsTheLatestMessageAndTheButtonClosesIt) {

@@ -77,13 +77,13 @@ TEST(RemoteConfig, AFetchedRecordReplacesTheLocalOneAndMissingKeysTakeDefaults) 
 }
 
 TEST(RemoteConfig, TheEmbeddedEndpointServesTheShippedRecord) {
-    TempFolder files;
+    engine::ScratchFolder files("korvath-services");
     GameDataConfig shipped;
     shipped.timerValue = 240.0f;
-    std::ofstream(files.path / "remote_config.json")
+    std::ofstream(files.path() / "remote_config.json")
         << nlohmann::json{{"GameData", nlohmann::json::parse(shipped.toJson())}}.dump();
-    platform::ServicesEndpoint endpoint(
-        {.remoteConfigFile = files.path / "remote_config.json", .eventsFile = files.path / "events.jsonl"});
+    platform::ServicesEndpoint endpoint({.remoteConfigFile = files.path() / "remote_config.json",
+                                         .eventsFile = files.path() / "events.jsonl"});
     ASSERT_TRUE(endpoint.started());
     ServicesWorld w(endpoint.routes().base);
     GameDataConfig local;

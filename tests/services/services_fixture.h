@@ -5,6 +5,7 @@
 #include "engine/net/http_client.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "engine/ui/ui_text.h"
 #include "platform/house_ad_network.h"
 #include "platform/http_analytics_backend.h"
@@ -63,29 +64,13 @@ class LogCapture {
     std::vector<Line> lines;
 };
 
-/// A fresh folder under the system's temporary folder, removed afterwards.
-struct TempFolder {
-    TempFolder() {
-        static int counter = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("korvath-services-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 /// A world with real HTTP, saved settings, the house advert network and the four service
 /// singletons built as the first scene builds them.
 class ServicesWorld {
   public:
     explicit ServicesWorld(std::string servicesBase = "http://127.0.0.1:9")
         : http(std::make_unique<engine::CurlTransport>()),
-          prefs(folder.path),
+          prefs(folder.path()),
           routes(platform::ServiceRoutes::fromBase(servicesBase)),
           network(world, queue),
           backend(http, queue, routes) {
@@ -151,7 +136,7 @@ class ServicesWorld {
     }
 
     LogCapture log;
-    TempFolder folder;
+    engine::ScratchFolder folder{"korvath-services"};
     engine::World world;
     engine::HttpClient http;
     engine::Preferences prefs;

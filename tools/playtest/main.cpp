@@ -86,9 +86,8 @@ int main(int argc, char** argv) {
             platform::LaunchOptions launch;
             app::resolveFolders(launch, argv[0]);
             raceOptions.assetsDir = launch.assetsDir;
-            app::RaceReport report = render.enabled
-                                         ? playtest::runRenderedRace(raceOptions, render, launch, argv[0])
-                                         : app::runHeadlessRace(raceOptions);
+            app::RaceReport report = render.enabled ? playtest::runRenderedRace(raceOptions, render, launch)
+                                                    : app::runHeadlessRace(raceOptions);
             fmt::print("{}\n", app::toJson(report, render.enabled));
             return 0;
         }

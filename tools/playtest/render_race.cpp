@@ -11,10 +11,10 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "frontend/keys/keys.h"
 
 #include <fmt/format.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,8 +44,7 @@ void checkQuality(const engine::Renderer& renderer, int asked) {
 }  // namespace
 
 app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOptions& render,
-                                platform::LaunchOptions launch, const char* argv0) {
-    (void)argv0;
+                                platform::LaunchOptions launch) {
     if (race.level < 0 || race.level >= content::kLevelCount)
         throw std::invalid_argument(
             fmt::format("unknown level {} (there are {})", race.level, content::kLevelCount));
@@ -53,9 +52,9 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     const auto wallStart = Clock::now();
     engine::Log::resetCounts();
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvath-playtest-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    launch.dataDir = pattern;
+    const engine::ScratchFolder scratch("korvath-playtest");
+    if (!scratch.made()) throw std::runtime_error("cannot make a scratch folder");
+    launch.dataDir = scratch.path();
     launch.width = render.width;
     launch.height = render.height;
     launch.renderGraph = render.renderGraph;
@@ -123,9 +122,6 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     report.warnings = engine::Log::warnings();
     report.errors = engine::Log::errors();
     report.peakRssMb = app::peakRssMb();
-    runtime.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
     return report;
 }
 

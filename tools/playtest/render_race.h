@@ -24,6 +24,6 @@ struct RenderOptions {
 /// The race of runHeadlessRace, drawn every frame offscreen through the game's runtime, with the
 /// frame times measured with the GPU finished and pictures taken at the given race times.
 app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOptions& render,
-                                platform::LaunchOptions launch, const char* argv0);
+                                platform::LaunchOptions launch);
 
 }  // namespace playtest

@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/scratch_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
@@ -21,7 +22,6 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -30,6 +30,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -312,11 +313,11 @@ int runScript(const ScriptOptions& options, const char* argv0) {
     if (!file) throw std::runtime_error(fmt::format("{}: cannot open the script", options.file));
     platform::LaunchOptions launch;
     app::resolveFolders(launch, argv0);
-    std::string scratch;
+    std::optional<engine::ScratchFolder> scratch;
     if (options.dataDir.empty()) {
-        scratch = (std::filesystem::temp_directory_path() / "korvath-script-XXXXXX").string();
-        if (!::mkdtemp(scratch.data())) throw std::runtime_error("cannot make a scratch folder");
-        launch.dataDir = scratch;
+        scratch.emplace("korvath-script");
+        if (!scratch->made()) throw std::runtime_error("cannot make a scratch folder");
+        launch.dataDir = scratch->path();
     } else {
         launch.dataDir = options.dataDir;
     }
@@ -347,10 +348,6 @@ int runScript(const ScriptOptions& options, const char* argv0) {
                 break;
             }
         }
-    }
-    if (!scratch.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
     return result;
 }

@@ -76,11 +76,6 @@ void highPassLoop(std::span<float> loop, float cutoff) {
     filterLoop(loop, Svf(cutoff, 0.707f), Band::High);
 }
 
-void filterOnce(std::span<float> sound, Svf filter, Band band) {
-    for (float& x : sound)
-        x = pick(filter.step(x), band);
-}
-
 float peakOf(std::span<const float> samples) {
     float peak = 0.0f;
     for (float v : samples)

@@ -70,9 +70,6 @@ void lowPassLoop(std::span<float> loop, float cutoff);
 /// Removes the mean and the slow drift below the cutoff, again as a wrapping loop.
 void highPassLoop(std::span<float> loop, float cutoff);
 
-/// Filters a one-shot sound from silence.
-void filterOnce(std::span<float> sound, Svf filter, Band band);
-
 /// Scales so the largest magnitude is `peak` (silence stays silent).
 void normalise(std::span<float> samples, float peak);
 float peakOf(std::span<const float> samples);

@@ -66,10 +66,9 @@ UiText& text(Transform& parent, const std::string& name, vec2 anchor, vec2 posit
     return ui::label(o, value, fontSize, colour, align, bold);
 }
 
+/// A card in the panel colour.
 Object& card(Transform& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
-    Object& o = ui::fixed(parent, name, anchor, position, size);
-    ui::panel(o, UiTheme::panel, UiTheme::cornerRadius);
-    return o;
+    return screens::card(parent, name, anchor, position, size, UiTheme::panel);
 }
 
 template <typename T>

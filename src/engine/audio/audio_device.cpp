@@ -98,10 +98,6 @@ AudioDevice::AudioDevice(AudioDevice&&) noexcept = default;
 AudioDevice& AudioDevice::operator=(AudioDevice&&) noexcept = default;
 AudioDevice::~AudioDevice() = default;
 
-bool AudioDevice::isLoopback() const {
-    return context_ && context_->loopback();
-}
-
 int AudioDevice::sampleRate() const {
     return context_ ? context_->sampleRate() : 0;
 }

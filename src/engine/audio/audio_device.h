@@ -39,7 +39,6 @@ class AudioDevice {
     ~AudioDevice();
 
     bool isSilent() const { return context_ == nullptr; }
-    bool isLoopback() const;
     /// Output rate in Hz; 0 when silent.
     int sampleRate() const;
 
@@ -56,7 +55,6 @@ class AudioDevice {
     /// those. A voice played while paused starts on resume.
     void pause();
     void resume();
-    bool isPaused() const { return paused_; }
 
     /// Loopback only: mixes interleaved stereo frames (two values a frame) into the buffer. A
     /// silent device, or a buffer of the other sample format, gets zeros.

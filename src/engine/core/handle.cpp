@@ -11,7 +11,6 @@ struct Slot {
 struct Table {
     std::vector<Slot> slots;  // slot 0, made by the first add, stays empty so a default id finds nothing
     std::vector<std::uint32_t> free;
-    std::size_t live = 0;
 };
 
 /// Set up before any code runs and never torn down, so a lookup checks no first-use guard and
@@ -43,7 +42,6 @@ HandleId HandleTable::add(Trackable* target) {
     Slot& slot = t.slots[index];
     slot.target = target;
     if (++slot.generation == 0) slot.generation = 1;
-    ++t.live;
     return {index, slot.generation};
 }
 
@@ -54,7 +52,6 @@ void HandleTable::remove(HandleId id) {
     if (slot.generation != id.generation || !slot.target) return;
     slot.target = nullptr;
     t.free.push_back(id.index);
-    --t.live;
 }
 
 Trackable* HandleTable::find(HandleId id) {
@@ -62,10 +59,6 @@ Trackable* HandleTable::find(HandleId id) {
     if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
     const Slot& slot = t.slots[id.index];
     return slot.generation == id.generation ? slot.target : nullptr;
-}
-
-std::size_t HandleTable::liveCount() {
-    return table().live;
 }
 
 }  // namespace engine

@@ -23,7 +23,6 @@ class HandleTable {
     static HandleId add(Trackable* target);
     static void remove(HandleId id);
     static Trackable* find(HandleId id);
-    static std::size_t liveCount();
 };
 
 /// Base of everything a Ref may point at. Not copyable: identity is the point.

@@ -53,7 +53,6 @@ class Device {
     /// Caps the anisotropic taps of every texture (each asks for its own in its description);
     /// textures pick the new cap up the next time they are sampled.
     void setAnisotropyLimit(int limit);
-    int anisotropyLimit() const { return anisotropyLimit_; }
 
     /// Compiles a pass variant ahead of use (loading screens). The variant is the keywords of
     /// `keywords` that the pass declares. False (and an error logged with file and line) when it

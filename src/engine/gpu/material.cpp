@@ -26,10 +26,4 @@ void Material::setTransparent(const BlendState& blend) {
     stateOverride.depthWrite = false;
 }
 
-void Material::setOpaque() {
-    renderQueueOverride = -1;
-    stateOverride.overrideBlend = false;
-    stateOverride.overrideDepthWrite = false;
-}
-
 }  // namespace engine

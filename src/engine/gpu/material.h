@@ -24,7 +24,6 @@ class Material {
 
     std::string name;
     const ShaderPtr& shader() const { return shader_; }
-    void setShader(ShaderPtr shader) { shader_ = std::move(shader); }
 
     // Values by interned id or by name (names resolve through the intern table).
     void setFloat(PropertyId id, float v) { properties_.setFloat(id, v); }
@@ -72,12 +71,10 @@ class Material {
     /// -1 takes the shader's queue.
     int renderQueueOverride = -1;
     int renderQueue() const;
-    bool isTransparent() const { return renderQueue() >= kQueueTransparent; }
     /// Replaces parts of every pass's state (transparency: blend on, depth write off).
     RenderStateOverride stateOverride;
     /// Makes the material a transparent one with the blend, in the transparent queue.
     void setTransparent(const BlendState& blend);
-    void setOpaque();
 
     const PropertySheet& properties() const { return properties_; }
     const KeywordSet& keywords() const { return keywords_; }

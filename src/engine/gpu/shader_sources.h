@@ -15,7 +15,6 @@ class ShaderSources {
   public:
     explicit ShaderSources(std::filesystem::path root = {}) : root_(std::move(root)) {}
 
-    void setRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& root() const { return root_; }
     void add(std::string path, std::string text) { memory_[std::move(path)] = std::move(text); }
     std::optional<std::string> read(const std::string& path) const;

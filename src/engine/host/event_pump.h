@@ -41,7 +41,6 @@ class EventPump {
     void handle(const SDL_Event& event);
 
     bool paused() const { return paused_; }
-    bool hasAccelerometer() const { return accelerometer_ != nullptr; }
 
   private:
     void windowEvent(const SDL_Event& event);

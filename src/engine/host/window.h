@@ -53,7 +53,6 @@ class Window final : public GraphicsContext {
     bool fullscreen() const;
 
     std::uint32_t id() const;
-    SDL_Window* sdlWindow() const { return window_; }
 
   private:
     Window() = default;

@@ -72,8 +72,4 @@ bool Component::isInvokingKey(const std::string& key) const {
     return world().routines().isInvoking(*this, key);
 }
 
-void Component::cancelAllInvokes() {
-    world().routines().cancelInvokes(*this, nullptr);
-}
-
 }  // namespace engine

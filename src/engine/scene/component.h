@@ -71,7 +71,6 @@ class Component : public Trackable {
     bool isInvoking(void (T::*method)()) const {
         return isInvokingKey(methodKey(method));
     }
-    void cancelAllInvokes();
 
     // Lifecycle, called by the engine.
     virtual void awake() {}

@@ -58,14 +58,12 @@ class Preferences {
 
     bool isDirty() const { return dirty_; }
     const std::filesystem::path& filePath() const { return path_; }
-    const std::filesystem::path& backupPath() const { return backupPath_; }
 
   private:
     using Value = std::variant<int, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
 
     void load();
-    bool loadFrom(const std::filesystem::path& path, bool isBackup);
     void set(std::string_view key, Value value);
     void markChanged();
     bool write();

@@ -31,8 +31,6 @@ class Canvas : public Component {
     Canvas& rootCanvas();
     /// Screen pixels per canvas unit, from the root canvas.
     float scaleFactor() const;
-    /// True when this canvas starts its own draw layer.
-    bool sortsOnItsOwn() const { return isRoot() || overrideSorting; }
 
     void onEnable() override;
 };

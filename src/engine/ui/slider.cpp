@@ -27,10 +27,6 @@ float Slider::normalizedValue() const {
     return inverseLerp(minValue, maxValue, value_);
 }
 
-void Slider::setNormalizedValue(float t) {
-    setValue(valueFor(t));
-}
-
 void Slider::set(float v, bool notify) {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = std::clamp(v, lo, hi);

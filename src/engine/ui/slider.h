@@ -26,7 +26,6 @@ class Slider : public Selectable {
     void setValue(float v);
     void setValueWithoutNotify(float v);
     float normalizedValue() const;
-    void setNormalizedValue(float t);
 
     void awake() override;
 

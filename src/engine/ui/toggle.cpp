@@ -18,12 +18,6 @@ void ToggleGroup::notifyOn(Toggle& on) {
         if (Toggle* other = t.get(); other && other != &on && other->isOn()) other->setIsOn(false);
 }
 
-Toggle* ToggleGroup::activeToggle() const {
-    for (const Ref<Toggle>& t : toggles_)
-        if (Toggle* toggle = t.get(); toggle && toggle->isOn()) return toggle;
-    return nullptr;
-}
-
 void Toggle::awake() {
     Selectable::awake();
     showGraphic();

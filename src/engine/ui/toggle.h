@@ -19,7 +19,6 @@ class ToggleGroup : public Component {
     void remove(Toggle& toggle);
     /// A member turned on: every other member turns off.
     void notifyOn(Toggle& toggle);
-    Toggle* activeToggle() const;
 
   private:
     std::vector<Ref<Toggle>> toggles_;

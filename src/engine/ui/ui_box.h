@@ -11,8 +11,6 @@ struct UiBox {
     vec2 min{0.0f};
     vec2 max{0.0f};
 
-    static UiBox fromPositionSize(vec2 position, vec2 size) { return {position, position + size}; }
-
     vec2 size() const { return max - min; }
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }

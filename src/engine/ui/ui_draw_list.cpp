@@ -43,10 +43,4 @@ void UiDrawList::addQuad(const vec2 (&positions)[4], const vec2 (&uvs)[4], const
     addFan(positions, uvs, colour);
 }
 
-void UiDrawList::addRect(const UiBox& rect, const UiBox& uv, const Colour& colour) {
-    const vec2 p[4] = {rect.min, {rect.min.x, rect.max.y}, rect.max, {rect.max.x, rect.min.y}};
-    const vec2 t[4] = {uv.min, {uv.min.x, uv.max.y}, uv.max, {uv.max.x, uv.min.y}};
-    addQuad(p, t, colour);
-}
-
 }  // namespace engine

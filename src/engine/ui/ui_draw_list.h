@@ -45,8 +45,6 @@ class UiDrawList {
     void addFan(std::span<const vec2> positions, std::span<const vec2> uvs, const Colour& colour);
     /// A quad from corners bottom-left, top-left, top-right, bottom-right.
     void addQuad(const vec2 (&positions)[4], const vec2 (&uvs)[4], const Colour& colour);
-    /// An axis-aligned quad in screen space.
-    void addRect(const UiBox& rect, const UiBox& uv, const Colour& colour);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }

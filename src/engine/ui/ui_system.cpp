@@ -144,12 +144,6 @@ Object* UiSystem::raycastCollected(vec2 screenPoint) const {
     return nullptr;
 }
 
-Object* UiSystem::pointerTarget(int pointerId) const {
-    for (const PointerState& p : pointers_)
-        if (p.id == pointerId) return p.hovered.get();
-    return nullptr;
-}
-
 // ---- Dispatch ----
 
 Object* UiSystem::findHandler(Object* from, PointerEventType type) {

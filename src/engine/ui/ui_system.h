@@ -67,8 +67,6 @@ class UiSystem {
 
     /// The topmost raycast target under a screen point (origin bottom-left), or null.
     Object* raycast(vec2 screenPoint);
-    /// The object a pointer is over, or null; lets game code ignore touches that hit the UI.
-    Object* pointerTarget(int pointerId) const;
 
     /// Widgets drawn this frame that are at least partly on screen, in draw order.
     std::vector<WidgetInfo> visibleWidgets();

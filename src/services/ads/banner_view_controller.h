@@ -31,7 +31,6 @@ class BannerViewControllerBase : public engine::Component {
         : _adUnitId(format.defaultUnitId), format_(format) {}
 
   private:
-    void CreateView();
     void ListenToAdEvents();
     void viewLoaded();
     void paid(const platform::AdValue& value);

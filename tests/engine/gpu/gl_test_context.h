@@ -2,10 +2,10 @@
 
 #include "engine/gpu/device.h"
 #include "engine/host/offscreen_context.h"
+#include "support/source_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace engine::test {
@@ -22,8 +22,7 @@ struct GlTestContext {
             c.context = OffscreenContext::create({64, 64}, &error);
             if (!c.context) ADD_FAILURE() << "no offscreen GL ES context: " << error;
             if (c.context) {
-                const char* root = std::getenv("KORVATH_SOURCE_DIR");
-                ShaderSources sources(root ? std::filesystem::path(root) / "shaders" : "shaders");
+                ShaderSources sources(support::sourceDir() / "shaders");
                 c.device = std::make_unique<Device>(std::move(sources));
                 c.device->setScreenSize(c.context->drawableSize());
             }

@@ -11,7 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
-#include "engine/storage/temp_folder.h"
+#include "engine/storage/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -63,8 +63,8 @@ int lastReported(int readFd, int previous) {
 }
 
 TEST(PreferencesKillTest, KilledWriterAlwaysLeavesAWholeChangeSet) {
-    testing::TempFolder folder;
-    testing::TempFolder backupCheck;
+    ScratchFolder folder;
+    ScratchFolder backupCheck;
     Log::setSink([](LogLevel, std::string_view) {});
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> killAfterMicroseconds(0, 15000);

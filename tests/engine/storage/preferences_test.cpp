@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/storage/temp_folder.h"
+#include "engine/storage/scratch_folder.h"
+#include "engine/storage/text_files.h"
 
 namespace engine {
 namespace {
 
 using testing::readText;
-using testing::TempFolder;
 using testing::writeText;
 
 class PreferencesTest : public ::testing::Test {
@@ -39,7 +39,7 @@ class PreferencesTest : public ::testing::Test {
         std::string text;
     };
     std::vector<Line> lines;
-    TempFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(PreferencesTest, ValuesKeepTheirTypeAcrossASave) {
@@ -162,7 +162,7 @@ TEST_F(PreferencesTest, BadFileIsSetAsideAndBackupUsed) {
     };
     for (const auto& bad : cases) {
         SCOPED_TRACE(bad.name);
-        TempFolder here;
+        ScratchFolder here;
         {
             Preferences prefs(here.path());
             prefs.setInt("Coins", 500);
