@@ -104,6 +104,19 @@ TEST_P(EveryTrack, RoadWidthAndBankingMatchTheData) {
     EXPECT_EQ(road.colours.front(), shape_->theme.palette.road);
 }
 
+TEST_P(EveryTrack, BankedBendsLeanIntoTheBend) {
+    // A road tilted down towards the outside of its bend throws the cars off it. Banking and
+    // curvature are both positive to the right, so in a bend that matters they share a sign.
+    const TrackData& t = *track_;
+    const std::vector<float> curvature = smoothedCurvature(t.samples, 20.0f);
+    for (std::size_t i = 0; i < t.samples.size(); ++i) {
+        const float bank = t.samples[i].banking;
+        if (std::abs(bank) < 2.0f || std::abs(curvature[i]) < 1.0f / 120.0f) continue;
+        ASSERT_GT(bank * curvature[i], 0.0f)
+            << "sample " << i << ": " << bank << " degrees, radius " << 1.0f / curvature[i] << " m";
+    }
+}
+
 TEST_P(EveryTrack, TheRoadNeverComesNearItself) {
     // Barriers, terrain and scenery all assume each point belongs to one stretch of road.
     const TrackData& t = *track_;

@@ -457,10 +457,12 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         if (continuous != b->appliedContinuous_) {
             btVector3 lo, hi;
             b->compound_->getAabb(btTransform::getIdentity(), lo, hi);
-            btVector3 half = (hi - lo) * 0.5f;
-            float thinnest = std::max(0.05f, std::min(half.x(), std::min(half.y(), half.z())));
+            // The probe stays inside the body round its centre of mass. A car's sits low, and a
+            // probe reaching below the body would scrape the road it rides over and stop the
+            // body at every seam of the road's triangles.
+            float inside = std::min({-lo.x(), -lo.y(), -lo.z(), hi.x(), hi.y(), hi.z()});
             // Bullet sweeps convex bodies only; ours are compounds, so the sweep is our own.
-            b->sweepRadius_ = continuous ? thinnest * 0.5f : 0.0f;
+            b->sweepRadius_ = continuous ? std::max(0.05f, inside * 0.5f) : 0.0f;
             b->appliedContinuous_ = continuous;
         }
         rb.setGravity(b->useGravity && !b->isKinematic ? toBt(gravity_) : btVector3(0, 0, 0));

@@ -50,6 +50,31 @@ TEST_F(PhysicsTest, AFastBodyJustAboveTheRoadIsNotPinnedByItsOwnSweep) {
     EXPECT_NEAR(car.transform().position().x, 60.0f * 10 * kStep, 0.5f);
 }
 
+TEST_F(PhysicsTest, AFastBodyWithALowCentreOfMassGlidesOverTheSeamsOfAMeshRoad) {
+    // A road of 5 m triangle pairs, and a body whose centre of mass sits 5 cm above its floor, as
+    // a car's does. The sweep's probe must keep inside the body: one reaching below it would meet
+    // the edge of each next triangle and hold the body back every step.
+    auto& road = object("Road", vec3(0)).addComponent<MeshCollider>();
+    for (int i = 0; i <= 40; ++i) {
+        road.vertices.push_back(vec3(float(i) * 5.0f - 10.0f, 0, -10));
+        road.vertices.push_back(vec3(float(i) * 5.0f - 10.0f, 0, 10));
+    }
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        const std::uint32_t a = 2 * i;
+        road.indices.insert(road.indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+    Object& car = object("Car", vec3(0, 0.02f, 0));
+    RigidBody& rb = body(car, 1200.0f);
+    rb.useGravity = false;
+    rb.collisionDetection = CollisionDetection::Continuous;
+    box(car, vec3(4.2f, 0.5f, 1.8f)).center = vec3(0, 0.25f, 0);
+    rb.setCenterOfMass(vec3(0, 0.05f, 0));
+    rb.setVelocity(vec3(60, 0, 0));
+    steps(50);
+    EXPECT_NEAR(car.transform().position().x, 60.0f * 50 * kStep, 0.5f);
+    EXPECT_NEAR(car.transform().position().y, 0.02f, 0.01f);
+}
+
 struct BlendCase {
     const char* name;
     Interpolation interpolation;
