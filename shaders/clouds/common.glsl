@@ -299,10 +299,13 @@ CloudResult traceClouds(vec3 origin, vec3 dir, float maxDistance, float jitter, 
     return r;
 }
 
-// A per-pixel offset that changes every frame, so the temporal blend averages the steps.
+// A per-pixel offset of the march's steps, 0..1. Interleaved gradient noise (Jimenez 2014)
+// spreads the offsets of any 3 x 3 block of pixels evenly over the step, which the composite's
+// tent then averages; each frame adds the golden ratio, so every pixel's offsets over frames
+// are evenly spread too and the temporal blend converges on the integral rather than on a slice.
 float interleavedGradientNoise(vec2 pixel, float frame) {
-    pixel += 5.588238 * mod(frame, 64.0);
-    return fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+    float spatial = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+    return fract(spatial + 0.618034 * mod(frame, 256.0));
 }
 
 
