@@ -35,7 +35,7 @@ uniform float _MicroErosionScale;
 uniform float _MicroErosionFactor;
 uniform float _FadeInStart;     // m
 uniform float _FadeInDistance;  // m
-uniform float _MultiScattering;  // attenuation of each scattering order, 1 - 0.95 x amount
+uniform float _MultiScattering;  // 1 - 0.95 x amount: the higher orders' extinction shrinks by its square
 uniform vec4 _ScatteringTint;    // per channel factor on the sun's optical depth
 uniform float _AmbientProbeDimmer;
 uniform float _SunLightDimmer;
@@ -137,6 +137,9 @@ CloudSample cloudDensity(vec3 p, bool cheap, float detailWeight) {
     float d = saturate(remap(base * curves.r, 1.0 - coverage, 1.0, 0.0, 1.0));
     // Shoulders at the base and top of the layer keep the bottoms flat and the tops round.
     d *= saturate(remap(h, 0.0, 0.07, 0.0, 1.0)) * saturate(remap(h, 0.85, 1.0, 1.0, 0.0));
+    // Density climbs fast inside the edge, so a cloud has a body and a defined outline rather
+    // than a long thin fringe that reads as fluff.
+    d = saturate(d * 2.0);
     if (d <= 0.0 || cheap) {
         s.density = d;
         return s;
@@ -194,46 +197,63 @@ vec3 shEvaluate(vec3 n) {
     return max(x1 + x2 + clouds_SHC.rgb * (n.x * n.x - n.y * n.y), vec3(0.0));
 }
 
-// Sky light reaching a point of the layer: the sky above for the tops, the ground below for
-// the bottoms.
-vec3 ambientAt(float h) {
+// Sky light reaching the layer, once per ray: what the tops see (the sky above and around) and
+// what the bases see. Light bounces about inside a cloud, so a base is lit mostly by the sky
+// that reaches it through the cloud's sides and body, not by the dark ground below, and the
+// bounces mix it with the sun's white: it reads as gently shaded grey rather than dark, earth-
+// coloured or sky blue.
+struct CloudAmbient {
+    vec3 top;
+    vec3 base;
+};
+
+CloudAmbient cloudAmbient() {
 #ifdef _CLOUDS_AMBIENT_PROBE
-    vec3 top = textureLod(_VolumetricCloudsAmbientProbe, vec3(0.0, 1.0, 0.0), 4.0).rgb;
-    vec3 bottom = textureLod(_VolumetricCloudsAmbientProbe, vec3(0.0, -1.0, 0.0), 4.0).rgb;
+    vec3 up = textureLod(_VolumetricCloudsAmbientProbe, vec3(0.0, 1.0, 0.0), 4.0).rgb;
     vec3 side = textureLod(_VolumetricCloudsAmbientProbe, vec3(1.0, 0.0, 0.0), 4.0).rgb;
-    top = mix(top, side, 0.3);
 #else
-    vec3 top = shEvaluate(vec3(0.0, 1.0, 0.0));
-    vec3 bottom = shEvaluate(vec3(0.0, -1.0, 0.0));
+    vec3 up = shEvaluate(vec3(0.0, 1.0, 0.0));
+    vec3 side = shEvaluate(vec3(1.0, 0.0, 0.0));
 #endif
-    return mix(bottom * 0.6, top, saturate(h * 1.4)) * _AmbientProbeDimmer;
+    CloudAmbient a;
+    a.top = mix(up, side, 0.3) * _AmbientProbeDimmer;
+    vec3 base = mix(side, up, 0.5) * 0.8;
+    a.base = mix(vec3(dot(base, vec3(0.2126, 0.7152, 0.0722))), base, 0.5) * _AmbientProbeDimmer;
+    return a;
 }
 
-// Optical depth toward the sun from a point, in a few steps that grow with distance.
-float sunOpticalDepth(vec3 p, vec3 l) {
+vec3 ambientAt(CloudAmbient a, float h) {
+    return mix(a.base, a.top, smoothstep(0.0, 0.8, h));
+}
+
+// Optical depth toward the sun from a point, in a few even steps over a reach that grows with
+// the layer, so a deep storm deck darkens below while a small cumulus stays bright through. The
+// steps start `jitter` of a step along, like the view march's, so neighbouring pixels and frames
+// sample different points and the blend averages them: a lone sample inside a billow no longer
+// leaves a dark blotch.
+float sunOpticalDepth(vec3 p, vec3 l, float jitter) {
     int n = int(_NumLightSteps);
-    float reach = min(_HighestCloudAltitude - _LowestCloudAltitude, 1200.0);
-    float depth = 0.0, last = 0.0;
-    for (int i = 1; i <= 16; ++i) {
-        if (i > n) break;
-        float t = reach * pow(float(i) / float(n), 2.0);
-        float mid = 0.5 * (t + last);
-        CloudSample s = cloudDensity(p + l * mid, i > 2);
-        depth += s.density * (t - last);
-        last = t;
+    float reach = clamp(0.4 * (_HighestCloudAltitude - _LowestCloudAltitude), 400.0, 1200.0);
+    float stepLength = reach / float(n);
+    float depth = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        if (i >= n) break;
+        CloudSample s = cloudDensity(p + l * (stepLength * (float(i) + jitter)), i > 0);
+        depth += s.density;
     }
-    return depth * _DensityMultiplier * kExtinction;
+    return depth * stepLength * _DensityMultiplier * kExtinction;
 }
 
-// In-scattered light at a point from the sun with approximated multiple scattering (three
-// orders whose extinction, contribution and anisotropy shrink geometrically) and the powder
-// darkening of thin edges.
+// In-scattered light at a point from the sun with approximated multiple scattering: three
+// orders whose contribution and anisotropy halve and whose extinction shrinks by the multiple
+// scattering factor twice over, so light bounced deep into a cloud keeps its body lit and only
+// the far side of a thick one turns grey. Thin edges darken a little (the powder effect).
 vec3 sunScattering(float opticalDepth, float cosTheta, float sigma) {
     vec3 sum = vec3(0.0);
     float a = 1.0, b = 1.0, c = 1.0;
     for (int i = 0; i < 3; ++i) {
         sum += b * exp(-opticalDepth * a * _ScatteringTint.rgb) * cloudPhase(cosTheta, c);
-        a *= _MultiScattering;
+        a *= _MultiScattering * _MultiScattering;
         b *= 0.5;
         c *= 0.5;
     }
@@ -266,6 +286,7 @@ CloudResult traceClouds(vec3 origin, vec3 dir, float maxDistance, float jitter, 
     vec3 l = sunDirection();
     float cosTheta = dot(dir, l);
     vec3 sun = sunRadiance();
+    CloudAmbient ambient = cloudAmbient();
     float weightedDistance = 0.0, weight = 0.0;
     for (int i = 0; i < 256; ++i) {
         if (i >= steps) break;
@@ -280,8 +301,9 @@ CloudResult traceClouds(vec3 origin, vec3 dir, float maxDistance, float jitter, 
         float sigma = s.density * _DensityMultiplier * kExtinction * fade;
         if (sigma > 1e-6) {
             float h = heightFraction(p);
-            vec3 scattered = sun * kSunScattering * sunScattering(sunOpticalDepth(p, l), cosTheta, sigma) +
-                             ambientAt(h) * s.occlusion;
+            float depth = sunOpticalDepth(p, l, jitter);
+            vec3 scattered = sun * kSunScattering * sunScattering(depth, cosTheta, sigma) +
+                             ambientAt(ambient, h) * s.occlusion;
             float stepT = exp(-sigma * stepLength);
             // Energy-conserving integration of the scattering over the step (Hillaire 2016).
             r.light += r.transmittance * scattered * (1.0 - stepT);
@@ -299,10 +321,13 @@ CloudResult traceClouds(vec3 origin, vec3 dir, float maxDistance, float jitter, 
     return r;
 }
 
-// A per-pixel offset that changes every frame, so the temporal blend averages the steps.
+// A per-pixel offset of the march's steps, 0..1. Interleaved gradient noise (Jimenez 2014)
+// spreads the offsets of any 3 x 3 block of pixels evenly over the step, which the composite's
+// tent then averages; each frame adds the golden ratio, so every pixel's offsets over frames
+// are evenly spread too and the temporal blend converges on the integral rather than on a slice.
 float interleavedGradientNoise(vec2 pixel, float frame) {
-    pixel += 5.588238 * mod(frame, 64.0);
-    return fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+    float spatial = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+    return fract(spatial + 0.618034 * mod(frame, 256.0));
 }
 
 

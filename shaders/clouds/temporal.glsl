@@ -10,6 +10,7 @@
 uniform sampler2D _BlitTexture;  // this frame, composited
 uniform sampler2D _VolumetricCloudsHistoryTexture;
 uniform sampler2D _VolumetricCloudsDepthTexture;
+uniform sampler2D _VolumetricCloudsLightingTexture;
 uniform sampler2D _CameraDepthTexture;
 uniform mat4 _PrevViewProjectionMatrix;
 uniform float _AccumulationFactor;
@@ -49,7 +50,11 @@ void main() {
         outColour = current;
         return;
     }
-    vec2 texel = 1.0 / vec2(textureSize(_BlitTexture, 0));
+    // The clouds' noise lives in the traced texels, which may span several pixels: gather the
+    // neighbourhood a traced texel apart, or it sees one texel's value and clamps the history
+    // to this frame's noise.
+    vec2 texel = max(1.0 / vec2(textureSize(_VolumetricCloudsLightingTexture, 0)),
+                     1.0 / vec2(textureSize(_BlitTexture, 0)));
     vec3 mean = vec3(0.0), meanSq = vec3(0.0);
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x) {

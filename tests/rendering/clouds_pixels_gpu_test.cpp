@@ -66,9 +66,10 @@ TEST(CloudsPixels, MoveWithTheWindAndStandStillInPause) {
     s.run(10, 0.1f);
     float paused = meanDifference(before, s.pixels());
     s.world.time().timeScale = 1.0f;
-    s.run(10, 0.1f);
+    s.run(30, 0.1f);
     float windy = meanDifference(before, s.pixels());
-    // Paused frames differ only by the per-frame step jitter.
+    // Paused frames differ only by the per-frame step jitter; in three seconds the wind carries
+    // the clouds about a third of a kilometre, well past that noise.
     EXPECT_GT(windy, 4.0f * paused + 1.0f);
 }
 
