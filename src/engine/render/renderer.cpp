@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/gpu/device.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/cull_volume.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -23,33 +24,6 @@ namespace {
 
 constexpr int kMaxAdditionalLights = 8;
 constexpr int kEnvironmentCubeSize = 128;
-
-struct Plane {
-    vec3 n;
-    float d;
-};
-
-// Frustum planes from a GL clip matrix (Gribb and Hartmann, "Fast Extraction of Viewing Frustum
-// Planes from the World-View-Projection Matrix").
-std::array<Plane, 6> frustumPlanes(const mat4& m) {
-    std::array<Plane, 6> p;
-    mat4 t = glm::transpose(m);
-    const vec4 rows[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (int i = 0; i < 6; ++i) {
-        float len = glm::length(vec3(rows[i]));
-        p[static_cast<std::size_t>(i)] = {vec3(rows[i]) / len, rows[i].w / len};
-    }
-    return p;
-}
-
-bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& b) {
-    vec3 c = b.centre(), e = b.extents();
-    for (const Plane& p : planes) {
-        float r = glm::dot(e, glm::abs(p.n));
-        if (glm::dot(p.n, c) + p.d < -r) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -207,7 +181,7 @@ struct Renderer::Impl {
             v.spotAngle = l->spotAngle;
             if (l->type != LightType::Directional) {
                 Bounds b{v.position - vec3(v.range), v.position + vec3(v.range)};
-                if (!boxInFrustum(frustumPlanes(frame.nonJitteredViewProjection), b)) continue;
+                if (!CullVolume::frustum(frame.nonJitteredViewProjection).overlaps(b)) continue;
             }
             frame.visibleLights.push_back(v);
             // The main light: the scene's sun when it is on, else the brightest directional one.
@@ -224,7 +198,7 @@ struct Renderer::Impl {
     /// Visible renderers of the layers in the mask; a camera's per-layer distances cull further.
     void cull(Scene& scene, CameraFrame& frame, std::uint32_t cullingMask, const Camera* camera) {
         frame.visibleRenderers.clear();
-        auto planes = frustumPlanes(frame.nonJitteredViewProjection);
+        const CullVolume volume = CullVolume::frustum(frame.nonJitteredViewProjection);
         for (RendererComponent* r : scene.findAll<RendererComponent>()) {
             if (!r->isActiveAndEnabled()) continue;
             int layer = r->object().layer();
@@ -232,7 +206,7 @@ struct Renderer::Impl {
             Bounds b = r->worldBounds();
             float limit = camera ? camera->layerCullDistances[static_cast<std::size_t>(layer)] : 0.0f;
             if (limit > 0.0f && glm::distance(b.centre(), frame.position) > limit) continue;
-            if (!boxInFrustum(planes, b)) continue;
+            if (!volume.overlaps(b)) continue;
             frame.visibleRenderers.push_back(r);
             if (frame.cameraType == CameraType::Game || frame.cameraType == CameraType::SceneView)
                 r->markSeen();
@@ -364,15 +338,15 @@ struct Renderer::Impl {
             ctx.setCameraGlobals(c.view, c.projection, c.eye, ivec2(resolution));
             list.setGlobalVector(id.shadowBias,
                                  vec4(light.shadowBias, light.shadowNormalBias * c.texelSize, 0, 0));
-            auto planes = frustumPlanes(c.viewProjection);
+            const CullVolume casters = CullVolume::frustum(c.viewProjection);
             batching = true;
             for (RendererComponent* r : shadowCasters(*frame.scene)) {
                 if (r->shadowCasting == ShadowCasting::Off) continue;
                 // What the camera does not see casts no shadow into its picture either.
                 if ((camera.cullingMask & (1u << r->object().layer())) == 0) continue;
-                if (!boxInFrustum(planes, r->worldBounds())) continue;
+                if (!casters.overlaps(r->worldBounds())) continue;
                 drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque,
-                             planes);
+                             casters);
             }
             flushBatch();
             batching = false;
@@ -418,10 +392,10 @@ struct Renderer::Impl {
         return range == RenderQueueRange::Opaque ? opaque : !opaque;
     }
 
-    /// Draws a renderer's submeshes with the pass; instances outside `planes` are left out.
+    /// Draws a renderer's submeshes with the pass; instances outside `volume` are left out.
     void drawRenderer(RendererComponent& r, const std::string& passName, const MaterialPtr& overrideMaterial,
                       int overridePass, const RenderStateOverride& state, CameraFrame& frame,
-                      RenderQueueRange range, const std::array<Plane, 6>& planes, int onlySubmesh = -1) {
+                      RenderQueueRange range, const CullVolume& volume, int onlySubmesh = -1) {
         auto drawWith = [&](const GpuMeshPtr& gpu, int submesh, const MaterialPtr& material,
                             const mat4* matrix, std::span<const mat4> instances) {
             if (!material || !material->shader()) return;
@@ -454,7 +428,7 @@ struct Renderer::Impl {
         }
         if (auto* inst = dynamic_cast<InstancedMeshRenderer*>(&r)) {
             if (!inst->mesh || inst->instances.empty()) return;
-            std::span<const mat4> visible = visibleInstances(*inst, planes);
+            std::span<const mat4> visible = visibleInstances(*inst, volume);
             if (visible.empty()) return;
             const GpuMeshPtr& gpu = inst->mesh->gpuMesh();
             for (int s = 0; s < inst->mesh->submeshCount(); ++s)
@@ -514,12 +488,11 @@ struct Renderer::Impl {
     // pass nearly every frustum: cull the instances one by one, or every tree is drawn into
     // every view and every shadow cascade.
     std::vector<mat4> instanceScratch;
-    std::span<const mat4> visibleInstances(const InstancedMeshRenderer& r,
-                                           const std::array<Plane, 6>& planes) {
+    std::span<const mat4> visibleInstances(const InstancedMeshRenderer& r, const CullVolume& volume) {
         std::span<const Bounds> bounds = r.instanceBounds();
         instanceScratch.clear();
         for (std::size_t i = 0; i < bounds.size(); ++i)
-            if (boxInFrustum(planes, bounds[i])) instanceScratch.push_back(r.instances[i]);
+            if (volume.overlaps(bounds[i])) instanceScratch.push_back(r.instances[i]);
         if (instanceScratch.size() == r.instances.size()) return r.instances;
         return instanceScratch;
     }
@@ -606,7 +579,7 @@ struct Renderer::Impl {
         if (defaultEnv != boundEnvironment) setEnvironment(defaultEnv, defaultIntensity);
         bool motion = desc.passName == builtin::kPassMotionVectors;
         if (desc.queue == RenderQueueRange::Opaque && !motion) groupLikeDraws();
-        const auto planes = frustumPlanes(frame.nonJitteredViewProjection);
+        const CullVolume volume = CullVolume::frustum(frame.nonJitteredViewProjection);
         bool receiving = true;  // renderers that do not receive shadows switch the keyword on
         batching = !motion;
         for (const DrawItem& item : items) {
@@ -628,7 +601,7 @@ struct Renderer::Impl {
                                                                    : current);
             }
             drawRenderer(*item.renderer, desc.passName, desc.overrideMaterial, desc.overridePass,
-                         desc.stateOverride, frame, desc.queue, planes, item.submesh);
+                         desc.stateOverride, frame, desc.queue, volume, item.submesh);
         }
         flushBatch();
         batching = false;
