@@ -28,4 +28,12 @@ bool CullVolume::overlaps(const Bounds& box) const {
     return true;
 }
 
+void addShadowReceiverPlanes(CullVolume& cascade, const CullVolume& view, const vec3& lightTravel,
+                             float margin) {
+    // Along the light a point's distance in front of such a plane only falls, so a box wholly
+    // behind it casts wholly behind it too.
+    for (const CullPlane& p : view.planes())
+        if (glm::dot(p.normal, lightTravel) <= 0.0f) cascade.add({p.normal, p.distance + margin});
+}
+
 }  // namespace engine

@@ -33,4 +33,12 @@ class CullVolume {
     int count_ = 0;
 };
 
+/// Narrows a cascade's volume to the casters whose shadow can fall into a camera's view. `view` is
+/// the camera's frustum with its far plane at the shadows' distance; `lightTravel` the way the
+/// light travels. A caster's shadow lies along `lightTravel` from it, so a view plane that the
+/// light travels away from (or along) bounds the shadows of whatever lies behind it: those planes
+/// are added, moved out by `margin` metres for the filter's reach and the receivers' normal offset.
+void addShadowReceiverPlanes(CullVolume& cascade, const CullVolume& view, const vec3& lightTravel,
+                             float margin);
+
 }  // namespace engine

@@ -318,6 +318,7 @@ struct Renderer::Impl {
         slice.aspect = float(frame.size.x) / float(frame.size.y);
         slice.nearDistance = frame.nearClip;
         quat lightRotation = light.transform().rotation();
+        const CullVolume view = shadowedView(frame, slice.forward, dist);
 
         RenderTargetSetup target;
         target.depth.texture = shadowMap;
@@ -338,7 +339,10 @@ struct Renderer::Impl {
             ctx.setCameraGlobals(c.view, c.projection, c.eye, ivec2(resolution));
             list.setGlobalVector(id.shadowBias,
                                  vec4(light.shadowBias, light.shadowNormalBias * c.texelSize, 0, 0));
-            const CullVolume casters = CullVolume::frustum(c.viewProjection);
+            CullVolume casters = CullVolume::frustum(c.viewProjection);
+            // Six texels of the cascade: the soft filter reaches three each way (a little over
+            // four across the diagonal) from a point moved one along its normal.
+            addShadowReceiverPlanes(casters, view, main->direction, 6.0f * c.texelSize);
             batching = true;
             for (RendererComponent* r : shadowCasters(*frame.scene)) {
                 if (r->shadowCasting == ShadowCasting::Off) continue;
@@ -366,6 +370,16 @@ struct Renderer::Impl {
         list.enableKeyword(id.mainLightShadows);
         list.setKeyword(id.softShadows, soft);
         list.endSample(PropertyId("Shadows"));
+    }
+
+    /// The camera's frustum with its far plane where shadows end, `distance` metres ahead.
+    static CullVolume shadowedView(const CameraFrame& frame, const vec3& forward, float distance) {
+        const CullVolume all = CullVolume::frustum(frame.nonJitteredViewProjection);
+        CullVolume view;
+        for (const CullPlane& p : all.planes().first(5))
+            view.add(p);
+        view.add({-forward, glm::dot(forward, frame.position) + distance});
+        return view;
     }
 
     /// The scene's enabled renderers with those of one mesh side by side, so that they batch:
