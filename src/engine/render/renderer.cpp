@@ -25,6 +25,40 @@ namespace {
 constexpr int kMaxAdditionalLights = 8;
 constexpr int kEnvironmentCubeSize = 128;
 
+/// The pixels a camera's final blit covers on its target: x, y, width, height.
+glm::ivec4 outputViewport(const Camera& camera, ivec2 windowSize) {
+    const ivec2 full = camera.targetTexture
+                           ? ivec2(camera.targetTexture->width(), camera.targetTexture->height())
+                           : windowSize;
+    const vec4& r = camera.viewportRect;
+    return {int(r.x * float(full.x) + 0.5f), int(r.y * float(full.y) + 0.5f),
+            std::max(1, int(r.z * float(full.x) + 0.5f)), std::max(1, int(r.w * float(full.y) + 0.5f))};
+}
+
+/// True when a later camera overwrites all of this one's picture before anything shows or reads
+/// it: drawing to the same target, it clears to an opaque background, so its final blit replaces
+/// what it covers, and its rectangle holds this one's. A camera handing over to another in the
+/// same frame is such a one.
+bool coveredByLater(std::span<Camera* const> cameras, std::size_t index, ivec2 windowSize) {
+    const Camera& camera = *cameras[index];
+    const glm::ivec4 mine = outputViewport(camera, windowSize);
+    for (const Camera* later : cameras.subspan(index + 1)) {
+        if (later->targetTexture != camera.targetTexture) {
+            // A camera drawing elsewhere may read this one's texture before it is overwritten;
+            // nothing reads the screen.
+            if (camera.targetTexture) return false;
+            continue;
+        }
+        const bool opaque = later->clearFlags == CameraClearFlags::Skybox ||
+                            later->clearFlags == CameraClearFlags::SolidColour;
+        const glm::ivec4 theirs = outputViewport(*later, windowSize);
+        if (opaque && theirs.x <= mine.x && theirs.y <= mine.y && theirs.x + theirs.z >= mine.x + mine.z &&
+            theirs.y + theirs.w >= mine.y + mine.w)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -807,8 +841,9 @@ void Renderer::renderCameras(World& world) {
         r->beginVisibilityFrame();
     impl_->captureProbes(world);
     impl_->releaseAll();
-    for (Camera* c : cameras)
-        renderCamera(*c);
+    // One left out keeps its last drawn frame's matrices, which its next frame knows to be old.
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        if (!coveredByLater(cameras, i, windowSize)) renderCamera(*cameras[i]);
     // Components may remove renderers from their visibility calls, so hold references.
     std::vector<Ref<RendererComponent>> refs(renderers.begin(), renderers.end());
     for (auto& ref : refs)
@@ -856,13 +891,7 @@ void Renderer::renderCamera(Camera& camera) {
     frame.colourFormat = camera.hdr ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
     ivec2 scaled = glm::max(ivec2(1), ivec2(vec2(renderSize) * renderScale + 0.5f));
     frame.size = camera.pixelSize(scaled);
-    ivec2 outputFull = camera.targetTexture
-                           ? ivec2(camera.targetTexture->width(), camera.targetTexture->height())
-                           : windowSize;
-    frame.outputViewport = glm::ivec4(int(camera.viewportRect.x * float(outputFull.x) + 0.5f),
-                                      int(camera.viewportRect.y * float(outputFull.y) + 0.5f),
-                                      std::max(1, int(camera.viewportRect.z * float(outputFull.x) + 0.5f)),
-                                      std::max(1, int(camera.viewportRect.w * float(outputFull.y) + 0.5f)));
+    frame.outputViewport = outputViewport(camera, windowSize);
     frame.outputSize = {frame.outputViewport.z, frame.outputViewport.w};
     frame.position = camera.transform().position();
     frame.nearClip = camera.nearClip;
