@@ -73,7 +73,7 @@ bool RaceObserver::frame() {
     auto* race = world_->find<Korvath::Race_Manager>();
     if (!race) return false;
     if (!started_) {
-        if (auto* flyBy = world_->find<Korvath::Start_Cutscene>(); flyBy && !race->canStart)
+        if (auto* flyBy = world_->find<Korvath::Start_Cutscene>(); !watchFlyBy_ && flyBy && !race->canStart)
             flyBy->Skip_Cutscene();
         if (race->canStart) {
             race->StartRace_Button();
@@ -224,7 +224,7 @@ RaceReport runHeadlessRace(const RaceRunOptions& options) {
     RaceReport report;
     report.loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
 
-    RaceObserver observer(world);
+    RaceObserver observer(world, options.flyBy);
     observer.frame();
     // The start sequence comes before the race clock. The bound is on unscaled time, which a
     // paused game (time scale 0 at a game over) still advances.
@@ -267,7 +267,7 @@ std::string toJson(const RaceReport& report, bool withFrames) {
     j["peak_rss_mb"] = report.peakRssMb;
     if (withFrames) {
         j["frame_ms"] = {{"median", report.frameMsMedian}, {"p99", report.frameMsP99}};
-        j["draw_calls"] = report.drawCalls;
+        j["draw_calls"] = {{"max", report.drawCallsMax}, {"median", report.drawCallsMedian}};
     }
     return j.dump(2);
 }

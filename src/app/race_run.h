@@ -19,6 +19,7 @@ struct RaceRunOptions {
     int fps = 60;                      // fixed frame rate of the run
     double maxSeconds = 900;           // game seconds after which the run stops, finished or not
     bool untilPlayerFinishes = false;  // stop once the player's car is home
+    bool flyBy = false;                // watch the fly-by before the start instead of skipping it
     std::filesystem::path assetsDir = "assets";
 };
 
@@ -47,15 +48,17 @@ struct RaceReport {
     double peakRssMb = 0;
     // With drawing only.
     double frameMsMedian = 0, frameMsP99 = 0;
-    int drawCalls = 0;
+    int drawCallsMax = 0, drawCallsMedian = 0;  // of every frame drawn from the first after loading
 };
 
-/// Watches a race scene that is loaded in `world`: starts it through the start button once the
-/// start panel is up, hands the player's car to its computer driver, and records laps, speeds,
-/// respawns and cars that leave the world. Call `frame` after each world frame.
+/// Watches a race scene that is loaded in `world`: skips the fly-by unless asked to watch it,
+/// starts the race through the start button once the start panel is up, hands the player's car to
+/// its computer driver, and records laps, speeds, respawns and cars that leave the world. Call
+/// `frame` after each world frame.
 class RaceObserver {
   public:
-    explicit RaceObserver(engine::World& world) : world_(&world) {}
+    explicit RaceObserver(engine::World& world, bool watchFlyBy = false)
+        : world_(&world), watchFlyBy_(watchFlyBy) {}
 
     /// Returns true once every car has done its laps.
     bool frame();
@@ -78,6 +81,7 @@ class RaceObserver {
         bool leftWorld = false;
     };
     engine::World* world_;
+    bool watchFlyBy_ = false;
     bool started_ = false;
     bool autopilotOn_ = false;
     bool playerFinished_ = false;

@@ -121,7 +121,9 @@ TEST(DisableFog, OnlyItsCameraDrawsWithoutFog) {
     world.build([&] {
         scene.createObject("Main Camera").addComponent<engine::Camera>().depth = 0.0f;
         engine::Object& map = scene.createObject("Map Camera");
-        map.addComponent<engine::Camera>().depth = 1.0f;
+        auto& mapCamera = map.addComponent<engine::Camera>();
+        mapCamera.depth = 1.0f;
+        mapCamera.viewportRect = engine::vec4(0.8f, 0.5f, 0.2f, 0.3f);  // a corner, as the minimap
         map.addComponent<DisableFog>();
     });
     world.frame(0.02f);

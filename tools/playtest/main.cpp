@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     race->add_option("--size", size, "WxH of the offscreen picture");
     race->add_flag("--render", render.enabled, "draw every frame offscreen and time it");
     race->add_flag("--render-graph", render.renderGraph, "draw through the render graph");
+    race->add_flag("--fly-by", raceOptions.flyBy, "watch the fly-by before the start instead of skipping it");
     race->add_option("--seconds", seconds, "stop after this many race seconds");
     race->add_option("--shot", shots, "SECONDS:FILE, a picture at that race time (with --render)");
 

@@ -91,17 +91,17 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     app::RaceReport report;
     report.loadSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
 
-    app::RaceObserver observer(world);
+    app::RaceObserver observer(world, race.flyBy);
     std::vector<double> frameMs;
     std::vector<Shot> shots = render.shots;
-    int drawCalls = 0;
+    std::vector<double> drawCalls;
     const double limit = race.maxSeconds + 60.0;
     while (world.time().time < limit && observer.raceSeconds() < race.maxSeconds) {
         const auto t0 = Clock::now();
         frame();
         runtime->device().finish();
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        drawCalls = std::max(drawCalls, runtime->renderer().drawCalls());
+        drawCalls.push_back(runtime->renderer().drawCalls());
         const bool done = observer.frame();
         for (auto it = shots.begin(); it != shots.end();) {
             if (observer.started() && observer.raceSeconds() >= it->seconds) {
@@ -117,7 +117,8 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     observer.fill(report);
     report.frameMsMedian = percentile(frameMs, 0.5);
     report.frameMsP99 = percentile(frameMs, 0.99);
-    report.drawCalls = drawCalls;
+    report.drawCallsMax = int(percentile(drawCalls, 1.0));
+    report.drawCallsMedian = int(percentile(drawCalls, 0.5));
     report.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     report.warnings = engine::Log::warnings();
     report.errors = engine::Log::errors();

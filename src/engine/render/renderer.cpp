@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/gpu/device.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/cull_volume.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -24,31 +25,38 @@ namespace {
 constexpr int kMaxAdditionalLights = 8;
 constexpr int kEnvironmentCubeSize = 128;
 
-struct Plane {
-    vec3 n;
-    float d;
-};
-
-// Frustum planes from a GL clip matrix (Gribb and Hartmann, "Fast Extraction of Viewing Frustum
-// Planes from the World-View-Projection Matrix").
-std::array<Plane, 6> frustumPlanes(const mat4& m) {
-    std::array<Plane, 6> p;
-    mat4 t = glm::transpose(m);
-    const vec4 rows[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (int i = 0; i < 6; ++i) {
-        float len = glm::length(vec3(rows[i]));
-        p[static_cast<std::size_t>(i)] = {vec3(rows[i]) / len, rows[i].w / len};
-    }
-    return p;
+/// The pixels a camera's final blit covers on its target: x, y, width, height.
+glm::ivec4 outputViewport(const Camera& camera, ivec2 windowSize) {
+    const ivec2 full = camera.targetTexture
+                           ? ivec2(camera.targetTexture->width(), camera.targetTexture->height())
+                           : windowSize;
+    const vec4& r = camera.viewportRect;
+    return {int(r.x * float(full.x) + 0.5f), int(r.y * float(full.y) + 0.5f),
+            std::max(1, int(r.z * float(full.x) + 0.5f)), std::max(1, int(r.w * float(full.y) + 0.5f))};
 }
 
-bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& b) {
-    vec3 c = b.centre(), e = b.extents();
-    for (const Plane& p : planes) {
-        float r = glm::dot(e, glm::abs(p.n));
-        if (glm::dot(p.n, c) + p.d < -r) return false;
+/// True when a later camera overwrites all of this one's picture before anything shows or reads
+/// it: drawing to the same target, it clears to an opaque background, so its final blit replaces
+/// what it covers, and its rectangle holds this one's. A camera handing over to another in the
+/// same frame is such a one.
+bool coveredByLater(std::span<Camera* const> cameras, std::size_t index, ivec2 windowSize) {
+    const Camera& camera = *cameras[index];
+    const glm::ivec4 mine = outputViewport(camera, windowSize);
+    for (const Camera* later : cameras.subspan(index + 1)) {
+        if (later->targetTexture != camera.targetTexture) {
+            // A camera drawing elsewhere may read this one's texture before it is overwritten;
+            // nothing reads the screen.
+            if (camera.targetTexture) return false;
+            continue;
+        }
+        const bool opaque = later->clearFlags == CameraClearFlags::Skybox ||
+                            later->clearFlags == CameraClearFlags::SolidColour;
+        const glm::ivec4 theirs = outputViewport(*later, windowSize);
+        if (opaque && theirs.x <= mine.x && theirs.y <= mine.y && theirs.x + theirs.z >= mine.x + mine.z &&
+            theirs.y + theirs.w >= mine.y + mine.w)
+            return true;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -207,7 +215,7 @@ struct Renderer::Impl {
             v.spotAngle = l->spotAngle;
             if (l->type != LightType::Directional) {
                 Bounds b{v.position - vec3(v.range), v.position + vec3(v.range)};
-                if (!boxInFrustum(frustumPlanes(frame.nonJitteredViewProjection), b)) continue;
+                if (!CullVolume::frustum(frame.nonJitteredViewProjection).overlaps(b)) continue;
             }
             frame.visibleLights.push_back(v);
             // The main light: the scene's sun when it is on, else the brightest directional one.
@@ -224,7 +232,7 @@ struct Renderer::Impl {
     /// Visible renderers of the layers in the mask; a camera's per-layer distances cull further.
     void cull(Scene& scene, CameraFrame& frame, std::uint32_t cullingMask, const Camera* camera) {
         frame.visibleRenderers.clear();
-        auto planes = frustumPlanes(frame.nonJitteredViewProjection);
+        const CullVolume volume = CullVolume::frustum(frame.nonJitteredViewProjection);
         for (RendererComponent* r : scene.findAll<RendererComponent>()) {
             if (!r->isActiveAndEnabled()) continue;
             int layer = r->object().layer();
@@ -232,7 +240,7 @@ struct Renderer::Impl {
             Bounds b = r->worldBounds();
             float limit = camera ? camera->layerCullDistances[static_cast<std::size_t>(layer)] : 0.0f;
             if (limit > 0.0f && glm::distance(b.centre(), frame.position) > limit) continue;
-            if (!boxInFrustum(planes, b)) continue;
+            if (!volume.overlaps(b)) continue;
             frame.visibleRenderers.push_back(r);
             if (frame.cameraType == CameraType::Game || frame.cameraType == CameraType::SceneView)
                 r->markSeen();
@@ -344,6 +352,7 @@ struct Renderer::Impl {
         slice.aspect = float(frame.size.x) / float(frame.size.y);
         slice.nearDistance = frame.nearClip;
         quat lightRotation = light.transform().rotation();
+        const CullVolume view = shadowedView(frame, slice.forward, dist);
 
         RenderTargetSetup target;
         target.depth.texture = shadowMap;
@@ -364,15 +373,18 @@ struct Renderer::Impl {
             ctx.setCameraGlobals(c.view, c.projection, c.eye, ivec2(resolution));
             list.setGlobalVector(id.shadowBias,
                                  vec4(light.shadowBias, light.shadowNormalBias * c.texelSize, 0, 0));
-            auto planes = frustumPlanes(c.viewProjection);
+            CullVolume casters = CullVolume::frustum(c.viewProjection);
+            // Six texels of the cascade: the soft filter reaches three each way (a little over
+            // four across the diagonal) from a point moved one along its normal.
+            addShadowReceiverPlanes(casters, view, main->direction, 6.0f * c.texelSize);
             batching = true;
             for (RendererComponent* r : shadowCasters(*frame.scene)) {
                 if (r->shadowCasting == ShadowCasting::Off) continue;
                 // What the camera does not see casts no shadow into its picture either.
                 if ((camera.cullingMask & (1u << r->object().layer())) == 0) continue;
-                if (!boxInFrustum(planes, r->worldBounds())) continue;
+                if (!casters.overlaps(r->worldBounds())) continue;
                 drawRenderer(*r, builtin::kPassShadowCaster, nullptr, 0, {}, frame, RenderQueueRange::Opaque,
-                             planes);
+                             casters);
             }
             flushBatch();
             batching = false;
@@ -392,6 +404,16 @@ struct Renderer::Impl {
         list.enableKeyword(id.mainLightShadows);
         list.setKeyword(id.softShadows, soft);
         list.endSample(PropertyId("Shadows"));
+    }
+
+    /// The camera's frustum with its far plane where shadows end, `distance` metres ahead.
+    static CullVolume shadowedView(const CameraFrame& frame, const vec3& forward, float distance) {
+        const CullVolume all = CullVolume::frustum(frame.nonJitteredViewProjection);
+        CullVolume view;
+        for (const CullPlane& p : all.planes().first(5))
+            view.add(p);
+        view.add({-forward, glm::dot(forward, frame.position) + distance});
+        return view;
     }
 
     /// The scene's enabled renderers with those of one mesh side by side, so that they batch:
@@ -418,10 +440,10 @@ struct Renderer::Impl {
         return range == RenderQueueRange::Opaque ? opaque : !opaque;
     }
 
-    /// Draws a renderer's submeshes with the pass; instances outside `planes` are left out.
+    /// Draws a renderer's submeshes with the pass; instances outside `volume` are left out.
     void drawRenderer(RendererComponent& r, const std::string& passName, const MaterialPtr& overrideMaterial,
                       int overridePass, const RenderStateOverride& state, CameraFrame& frame,
-                      RenderQueueRange range, const std::array<Plane, 6>& planes, int onlySubmesh = -1) {
+                      RenderQueueRange range, const CullVolume& volume, int onlySubmesh = -1) {
         auto drawWith = [&](const GpuMeshPtr& gpu, int submesh, const MaterialPtr& material,
                             const mat4* matrix, std::span<const mat4> instances) {
             if (!material || !material->shader()) return;
@@ -454,7 +476,7 @@ struct Renderer::Impl {
         }
         if (auto* inst = dynamic_cast<InstancedMeshRenderer*>(&r)) {
             if (!inst->mesh || inst->instances.empty()) return;
-            std::span<const mat4> visible = visibleInstances(*inst, planes);
+            std::span<const mat4> visible = visibleInstances(*inst, volume);
             if (visible.empty()) return;
             const GpuMeshPtr& gpu = inst->mesh->gpuMesh();
             for (int s = 0; s < inst->mesh->submeshCount(); ++s)
@@ -514,12 +536,11 @@ struct Renderer::Impl {
     // pass nearly every frustum: cull the instances one by one, or every tree is drawn into
     // every view and every shadow cascade.
     std::vector<mat4> instanceScratch;
-    std::span<const mat4> visibleInstances(const InstancedMeshRenderer& r,
-                                           const std::array<Plane, 6>& planes) {
+    std::span<const mat4> visibleInstances(const InstancedMeshRenderer& r, const CullVolume& volume) {
         std::span<const Bounds> bounds = r.instanceBounds();
         instanceScratch.clear();
         for (std::size_t i = 0; i < bounds.size(); ++i)
-            if (boxInFrustum(planes, bounds[i])) instanceScratch.push_back(r.instances[i]);
+            if (volume.overlaps(bounds[i])) instanceScratch.push_back(r.instances[i]);
         if (instanceScratch.size() == r.instances.size()) return r.instances;
         return instanceScratch;
     }
@@ -606,7 +627,7 @@ struct Renderer::Impl {
         if (defaultEnv != boundEnvironment) setEnvironment(defaultEnv, defaultIntensity);
         bool motion = desc.passName == builtin::kPassMotionVectors;
         if (desc.queue == RenderQueueRange::Opaque && !motion) groupLikeDraws();
-        const auto planes = frustumPlanes(frame.nonJitteredViewProjection);
+        const CullVolume volume = CullVolume::frustum(frame.nonJitteredViewProjection);
         bool receiving = true;  // renderers that do not receive shadows switch the keyword on
         batching = !motion;
         for (const DrawItem& item : items) {
@@ -628,7 +649,7 @@ struct Renderer::Impl {
                                                                    : current);
             }
             drawRenderer(*item.renderer, desc.passName, desc.overrideMaterial, desc.overridePass,
-                         desc.stateOverride, frame, desc.queue, planes, item.submesh);
+                         desc.stateOverride, frame, desc.queue, volume, item.submesh);
         }
         flushBatch();
         batching = false;
@@ -820,8 +841,9 @@ void Renderer::renderCameras(World& world) {
         r->beginVisibilityFrame();
     impl_->captureProbes(world);
     impl_->releaseAll();
-    for (Camera* c : cameras)
-        renderCamera(*c);
+    // One left out keeps its last drawn frame's matrices, which its next frame knows to be old.
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        if (!coveredByLater(cameras, i, windowSize)) renderCamera(*cameras[i]);
     // Components may remove renderers from their visibility calls, so hold references.
     std::vector<Ref<RendererComponent>> refs(renderers.begin(), renderers.end());
     for (auto& ref : refs)
@@ -869,13 +891,7 @@ void Renderer::renderCamera(Camera& camera) {
     frame.colourFormat = camera.hdr ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
     ivec2 scaled = glm::max(ivec2(1), ivec2(vec2(renderSize) * renderScale + 0.5f));
     frame.size = camera.pixelSize(scaled);
-    ivec2 outputFull = camera.targetTexture
-                           ? ivec2(camera.targetTexture->width(), camera.targetTexture->height())
-                           : windowSize;
-    frame.outputViewport = glm::ivec4(int(camera.viewportRect.x * float(outputFull.x) + 0.5f),
-                                      int(camera.viewportRect.y * float(outputFull.y) + 0.5f),
-                                      std::max(1, int(camera.viewportRect.z * float(outputFull.x) + 0.5f)),
-                                      std::max(1, int(camera.viewportRect.w * float(outputFull.y) + 0.5f)));
+    frame.outputViewport = outputViewport(camera, windowSize);
     frame.outputSize = {frame.outputViewport.z, frame.outputViewport.w};
     frame.position = camera.transform().position();
     frame.nearClip = camera.nearClip;
