@@ -57,7 +57,7 @@ engine::ParticleSystem& particles(Object& parent, const std::string& name, const
 void tyreSmoke(engine::ParticleSystem& ps) {
     // Thin at the tyre, billowing and fading as it drifts up: many faint puffs read as smoke
     // where a few dense ones read as cotton wool.
-    ps.rateOverTime = 30.0f;
+    ps.rateOverTime = 70.0f;
     ps.lifetime = 1.2f;
     ps.lifetimeRandom = 0.5f;
     ps.startSpeed = 1.0f;
@@ -65,7 +65,7 @@ void tyreSmoke(engine::ParticleSystem& ps) {
     ps.spreadAngle = 55.0f;
     ps.emitBox = vec3(0.08f, 0.02f, 0.1f);
     ps.size = {0.3f, 1.8f};
-    ps.colour = {engine::Colour(0.78f, 0.78f, 0.8f, 0.2f), engine::Colour(0.85f, 0.85f, 0.87f, 0.0f)};
+    ps.colour = {engine::Colour(0.78f, 0.78f, 0.8f, 0.12f), engine::Colour(0.85f, 0.85f, 0.87f, 0.0f)};
     ps.gravity = vec3(0.0f, 0.5f, 0.0f);
     ps.drag = 1.8f;
     ps.softDistance = 0.4f;
