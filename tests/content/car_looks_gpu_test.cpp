@@ -3,14 +3,11 @@
 // pictures are written there as PNG files for a person to look at.
 #include "look_view.h"
 
-#include "content/tracks/race_scene.h"
 #include "engine/input/input.h"
 #include "engine/scene/object.h"
 #include "engine/storage/preferences.h"
 #include "frontend/keys/keys.h"
-#include "race/race_manager.h"
 #include "race/smooth_follow2.h"
-#include "race/start_cutscene.h"
 
 #include <filesystem>
 
@@ -57,20 +54,7 @@ class GridView {
         prefs_.setInt(Korvath::Keys::carRing(carNumber), dress.rims);
         view.world->provide(&prefs_);
         view.world->provide(&input_);
-        RaceSceneOptions options;
-        options.dataDir = assetPath("").substr(0, assetPath("").size() - 1);
-        registerRaceScene(*view.world, 0, options);
-        view.world->loadScene(raceSceneName(0));
-        for (int i = 0; i < 120; ++i) {
-            view.frames(1);
-            auto* race = view.world->find<Korvath::Race_Manager>();
-            if (!race) continue;
-            if (race->canStart) {
-                race->StartRace_Button();
-                break;
-            }
-            if (auto* flyBy = view.world->find<Korvath::Start_Cutscene>()) flyBy->Skip_Cutscene();
-        }
+        view.startRace(0);
         view.frames(60);
         car = view.world->findWithTag("Player");
         if (!car) return;

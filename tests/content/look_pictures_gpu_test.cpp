@@ -1,13 +1,10 @@
 #include "look_view.h"
 
 #include "content/look/scene_sky.h"
-#include "content/tracks/race_scene.h"
 #include "engine/input/input.h"
 #include "engine/render/light.h"
 #include "engine/scene/object.h"
-#include "race/race_manager.h"
 #include "race/smooth_follow2.h"
-#include "race/start_cutscene.h"
 
 namespace content::test {
 namespace {
@@ -23,21 +20,8 @@ TEST(LookPictures, DrivingSceneAtTheNewInstallLevel) {
     ASSERT_TRUE(view.ready());
     engine::Input input;
     view.world->provide(&input);
-    RaceSceneOptions options;
-    options.dataDir = (support::sourceDir() / "assets").string();
-    registerRaceScene(*view.world, 0, options);
-    view.world->loadScene(raceSceneName(0));
     // Past the fly-by and the start panel, to the chase camera behind the car on the grid.
-    for (int i = 0; i < 120; ++i) {
-        view.frames(1);
-        auto* race = view.world->find<Korvath::Race_Manager>();
-        if (!race) continue;
-        if (race->canStart) {
-            race->StartRace_Button();
-            break;
-        }
-        if (auto* flyBy = view.world->find<Korvath::Start_Cutscene>()) flyBy->Skip_Cutscene();
-    }
+    view.startRace(0);
     view.frames(90);
     view.shoot("drive0_chase");
     {

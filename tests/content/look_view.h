@@ -6,6 +6,7 @@
 #include "driving_fixture.h"
 
 #include "content/look/quality_levels.h"
+#include "content/tracks/race_scene.h"
 
 #include "engine/gpu/device.h"
 #include "engine/host/offscreen_context.h"
@@ -15,6 +16,8 @@
 #include "engine/render/post_process_feature.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
+#include "race/race_manager.h"
+#include "race/start_cutscene.h"
 #include "support/source_dir.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +69,24 @@ class LookView {
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i)
             world->frame(dt);
+    }
+    /// Loads a level's race from the source tree's assets, skips its fly-by and starts it: the
+    /// chase camera behind the car on the grid, the countdown running.
+    void startRace(int level, RaceSceneOptions options = {}) {
+        options.dataDir = (support::sourceDir() / "assets").string();
+        registerRaceScene(*world, level, options);
+        world->loadScene(raceSceneName(level));
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            auto* race = world->find<Korvath::Race_Manager>();
+            if (!race) continue;
+            if (race->canStart) {
+                race->StartRace_Button();
+                return;
+            }
+            if (auto* flyBy = world->find<Korvath::Start_Cutscene>()) flyBy->Skip_Cutscene();
+        }
+        ADD_FAILURE() << "the race of level " << level << " did not come to its start";
     }
     /// The last frame's pixels, bottom row first.
     std::vector<std::uint8_t> picture() { return device->readScreenRGBA8(); }
