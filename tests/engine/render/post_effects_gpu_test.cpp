@@ -134,6 +134,27 @@ TEST_F(PostEffects, TemporalAntiAliasingConvergesAJitteredEdgeToItsCoverage) {
     EXPECT_NEAR(at(out, 40, 32), 0.0f, 1e-3f);
 }
 
+/// One body over the left half of the screen (x in [-1.5, 0] with an identity view-projection).
+MovingBodies leftHalfBody() {
+    MovingBodies b;
+    b.count = 1;
+    b.worldToLocal[0] = mat4(1.0f);
+    b.boxMin[0] = vec4(-1.5f, -1.5f, -1, 0);
+    b.boxMax[0] = vec4(0.0f, 1.5f, 1, 0);
+    return b;
+}
+
+/// The camera moved 0.2 clip units right: a body that moved with it, and one that stood still.
+struct BodyCase {
+    const char* what;
+    mat4 previous;  // the body's space to last frame's world
+    bool withCamera;
+};
+const BodyCase kBodyCases[] = {
+    {"moved with the camera", glm::translate(mat4(1.0f), vec3(-0.2f, 0, 0)), true},
+    {"stood still like the world", mat4(1.0f), false},
+};
+
 TEST_F(PostEffects, TemporalAntiAliasingFollowsABodyThatMovesWithTheCamera) {
     // Stripes that stay put on screen over the left half, as a car the camera follows does, while
     // the camera moved 0.2 clip units (6.4 pixels). Last frame's picture is this one.
@@ -147,20 +168,8 @@ TEST_F(PostEffects, TemporalAntiAliasingFollowsABodyThatMovesWithTheCamera) {
     d.historyValid = true;
     d.feedback = 0.9f;
     d.previousViewProjection = glm::translate(mat4(1.0f), vec3(0.2f, 0, 0));
-    d.bodies.count = 1;
-    d.bodies.worldToLocal[0] = mat4(1.0f);
-    d.bodies.boxMin[0] = vec4(-1.5f, -1.5f, -1, 0);
-    d.bodies.boxMax[0] = vec4(0.0f, 1.5f, 1, 0);
-    struct Case {
-        const char* what;
-        mat4 previous;
-        bool kept;
-    };
-    const Case cases[] = {
-        {"moved with the camera", glm::translate(mat4(1.0f), vec3(-0.2f, 0, 0)), true},
-        {"stood still like the world", mat4(1.0f), false},
-    };
-    for (const Case& c : cases) {
+    d.bodies = leftHalfBody();
+    for (const BodyCase& c : kBodyCases) {
         d.bodies.previousLocalToWorld[0] = c.previous;
         CommandList cmd;
         TemporalAaPass::executePass(d, cmd);
@@ -168,7 +177,7 @@ TEST_F(PostEffects, TemporalAntiAliasingFollowsABodyThatMovesWithTheCamera) {
         float worst = 0.0f;
         for (int x = 2; x < 22; ++x)
             worst = std::max(worst, std::abs(at(out, x, 32) - stripes(x, 32).r));
-        if (c.kept)
+        if (c.withCamera)
             EXPECT_LT(worst, 1e-3f) << c.what;
         else
             EXPECT_GT(worst, 0.3f) << c.what << ": the history comes from 6 pixels away";
@@ -227,20 +236,8 @@ TEST_F(PostEffects, MotionBlurLeavesABodyThatMovesWithTheCameraSharp) {
     // The camera moved 0.2 clip units; with an identity inverse view-projection a pixel's world
     // point is its clip position, so the left half of the screen is x in [-1, 0].
     d.previousViewProjection = glm::translate(mat4(1.0f), vec3(0.2f, 0, 0));
-    d.bodies.count = 1;
-    d.bodies.worldToLocal[0] = mat4(1.0f);
-    d.bodies.boxMin[0] = vec4(-1.5f, -1.5f, -1, 0);
-    d.bodies.boxMax[0] = vec4(0.0f, 1.5f, 1, 0);
-    struct Case {
-        const char* what;
-        mat4 previous;  // the body's space to last frame's world
-        bool sharp;
-    };
-    const Case cases[] = {
-        {"moved with the camera", glm::translate(mat4(1.0f), vec3(-0.2f, 0, 0)), true},
-        {"stood still like the world", mat4(1.0f), false},
-    };
-    for (const Case& c : cases) {
+    d.bodies = leftHalfBody();
+    for (const BodyCase& c : kBodyCases) {
         d.bodies.previousLocalToWorld[0] = c.previous;
         CommandList cmd;
         MotionBlurPass::executePass(d, cmd);
@@ -248,7 +245,7 @@ TEST_F(PostEffects, MotionBlurLeavesABodyThatMovesWithTheCameraSharp) {
         // The stripes' own contrast is 0.25 a column step; the world beside the body always smears.
         const float inBody = contrastOf(out, 2, 22), world = contrastOf(out, 42, 62);
         EXPECT_LT(world, 0.1f) << c.what;
-        if (c.sharp)
+        if (c.withCamera)
             EXPECT_GT(inBody, 0.24f) << c.what;
         else
             EXPECT_LT(inBody, 0.1f) << c.what;
