@@ -463,6 +463,8 @@ void PhysicsWorld::syncFromTransforms(float dt) {
             float inside = std::min({-lo.x(), -lo.y(), -lo.z(), hi.x(), hi.y(), hi.z()});
             // Bullet sweeps convex bodies only; ours are compounds, so the sweep is our own.
             b->sweepRadius_ = continuous ? std::max(0.05f, inside * 0.5f) : 0.0f;
+            b->boundsLow_ = toVec3(lo);
+            b->boundsHigh_ = toVec3(hi);
             b->appliedContinuous_ = continuous;
         }
         rb.setGravity(b->useGravity && !b->isKinematic ? toBt(gravity_) : btVector3(0, 0, 0));
@@ -546,8 +548,7 @@ void PhysicsWorld::sweepContinuous() {
         if (b->sweepRadius_ <= 0.0f || b->isKinematic) continue;
         btRigidBody& rb = *b->body_;
         btVector3 from = toBt(b->preStepCenter_), to = rb.getCenterOfMassPosition();
-        // Slower than half the body's thinnest size a step, the discrete test cannot miss.
-        if ((to - from).length2() < 4.0f * b->sweepRadius_ * b->sweepRadius_) continue;
+        if (!b->mayHaveTunnelled(toVec3(to - from))) continue;
         btSphereShape probe(b->sweepRadius_);
         SweepQuery q(from, to, rb, *this);
         q.m_collisionFilterGroup = kDynamicGroup;

@@ -123,6 +123,22 @@ RigidBody::Pose RigidBody::simulatedPose() const {
     return {toVec3(t.getOrigin()) - r * appliedCenterOfMass_, r};
 }
 
+bool RigidBody::mayHaveTunnelled(const vec3& moved) const {
+    // The path lies inside the body's box at the end of the step while the step is shorter than
+    // the box reaches behind the centre along the motion; the contacts then meet whatever the
+    // centre crossed. Ahead a car reaches two metres, so only a crash or a fall that moves it
+    // sideways or down by more than about its width or height in a step needs the sweep.
+    const float length = glm::length(moved);
+    if (!(length > 0.0f)) return false;
+    const vec3 along = glm::inverse(simulatedPose().rotation) * (moved / length);
+    float behind = std::numeric_limits<float>::max();
+    for (int i = 0; i < 3; ++i) {
+        if (along[i] > 0.0f) behind = std::min(behind, -boundsLow_[i] / along[i]);
+        if (along[i] < 0.0f) behind = std::min(behind, boundsHigh_[i] / -along[i]);
+    }
+    return length > behind;
+}
+
 vec3 RigidBody::position() const {
     return registered_ ? simulatedPose().position : transform().position();
 }

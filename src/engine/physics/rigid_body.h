@@ -82,6 +82,9 @@ class RigidBody : public Component {
     };
     void applyPose(const vec3& p, const quat& r, bool keepVelocity);
     Pose simulatedPose() const;
+    /// Whether the centre of mass, having moved by `moved` (metres) in the step just taken, can
+    /// have crossed a surface that the discrete contact test misses.
+    bool mayHaveTunnelled(const vec3& moved) const;
     void updateMassProperties();
 
     Ref<PhysicsWorld> world_;
@@ -100,8 +103,9 @@ class RigidBody : public Component {
     bool registered_ = false;
     bool needsRebuild_ = false;
     vec3 preStepVelocity_{0.0f};
-    vec3 preStepCenter_{0.0f};  // world centre of mass before the step, for the sweep
-    float sweepRadius_ = 0.0f;  // metres; 0 without continuous collision
+    vec3 preStepCenter_{0.0f};                 // world centre of mass before the step, for the sweep
+    float sweepRadius_ = 0.0f;                 // metres; 0 without continuous collision
+    vec3 boundsLow_{0.0f}, boundsHigh_{0.0f};  // the body's box about its centre of mass, body axes
     Pose previous_, current_;
     std::uint64_t writtenVersion_ = 0;  // transform version after our last write
 };

@@ -30,10 +30,13 @@ TEST_P(BarrierTest, NothingPassesAThickBarrierAt100MetresASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Barriers, BarrierTest,
-                         // Steps of 2 m: without a sweep the small body would skip both barriers.
+                         // Steps of 2 m: without a sweep the small body would skip both barriers,
+                         // and a car sliding sideways the thin one. Head on, a car reaches back
+                         // further than a step and the contacts alone stop it.
                          ::testing::Values(BarrierCase{"Metre", 1.0f, 30.3f, vec3(0.5f)},
                                            BarrierCase{"HalfMetre", 0.5f, 21.3f, vec3(0.5f)},
-                                           BarrierCase{"CarSized", 1.0f, 17.7f, vec3(4.2f, 1.0f, 1.8f)}),
+                                           BarrierCase{"CarSized", 1.0f, 17.7f, vec3(4.2f, 1.0f, 1.8f)},
+                                           BarrierCase{"CarSideways", 0.2f, 17.7f, vec3(1.8f, 1.0f, 4.2f)}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PhysicsTest, AFastBodyJustAboveTheRoadIsNotPinnedByItsOwnSweep) {
