@@ -67,8 +67,9 @@ class Collider : public Component {
     bool trigger_ = false;
     bool attachedAsTrigger_ = false;
     bool attached_ = false;
-    std::uint32_t serial_ = 0;  // new on every attachment: pairs of an older one are stale
-    int staticSlot_ = -1;       // in the world's grid of static colliders while static
+    std::uint32_t serial_ = 0;   // new on every attachment: pairs of an older one are stale
+    int staticSlot_ = -1;        // in the world's grid of static colliders while static
+    int formerStaticSlot_ = -1;  // the slot it last had there, to come back to
     std::uint64_t poseVersion_ = 0;
     float volume_ = 0.0f;
 };

@@ -51,6 +51,8 @@ struct PhysicsWorld::Bullet {
     /// drivers' sensors between steps all see the same poses.
     std::vector<MovingBounds> moving;
     bool movingStale = true;
+    /// Static colliders added since the broadphase's tree of still objects was last rebuilt.
+    int stillAdded = 0;
 };
 
 class Collider;

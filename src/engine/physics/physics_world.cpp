@@ -247,7 +247,10 @@ void PhysicsWorld::attach(Collider& c) {
     c.poseVersion_ = c.transform().version();
     bullet_->dynamics.addCollisionObject(object.get(), body ? kKinematicGroup : kStaticGroup,
                                          body ? kMovingMask : kStaticMask);
-    if (!body) c.staticSlot_ = bullet_->statics.add(*object);
+    if (!body) {
+        c.staticSlot_ = bullet_->statics.add(*object, c.formerStaticSlot_);
+        ++bullet_->stillAdded;
+    }
     c.standalone_ = std::move(object);
 }
 
@@ -256,7 +259,7 @@ void PhysicsWorld::detach(Collider& c) {
     posesChanged();
     if (c.standalone_) {
         bullet_->statics.remove(c.staticSlot_);
-        c.staticSlot_ = -1;
+        c.formerStaticSlot_ = std::exchange(c.staticSlot_, -1);
         bullet_->dynamics.removeCollisionObject(c.standalone_.get());
         c.standalone_.reset();
         if (c.body_) std::erase(c.body_->triggers_, &c);
@@ -504,12 +507,17 @@ void PhysicsWorld::rebalanceStillTree() {
     constexpr int kBottomUpLeaves = 4;
     // Colliders that stop moving pass into the broadphase's tree of still objects one insertion
     // at a time, which leaves it lopsided, and every pair search and sweep pays for the extra
-    // nodes. It is rebuilt top-down once they have settled: a few steps after a load or after a
-    // collider moved. (Rays do not walk it: they go through the grid of static colliders.)
+    // nodes. It is rebuilt top-down once they have settled: a few steps after a load, or once
+    // an eighth as many colliders as it holds have come back (culled scenery switched on near
+    // the player). A few at a time the broadphase's own incremental passes keep it in shape.
+    // (Rays do not walk it: they go through the grid of static colliders.)
     btDbvtBroadphase& broadphase = bullet_->broadphase;
     if (broadphase.m_fixedleft <= 0) return;
-    broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
+    btDbvt& still = broadphase.m_sets[1];
+    if (bullet_->stillAdded < std::max(still.m_leaves / 8, 1)) return;
+    still.optimizeTopDown(kBottomUpLeaves);
     broadphase.m_fixedleft = 0;
+    bullet_->stillAdded = 0;
 }
 
 namespace {

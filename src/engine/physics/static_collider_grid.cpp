@@ -20,7 +20,20 @@ void StaticColliderGrid::bounds(Entry& e) const {
     e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), e.lo, e.hi);
 }
 
-int StaticColliderGrid::add(const btCollisionObject& object) {
+int StaticColliderGrid::add(const btCollisionObject& object, int formerSlot) {
+    if (formerSlot >= 0 && static_cast<std::size_t>(formerSlot) < entries_.size()) {
+        Entry& e = entries_[static_cast<std::size_t>(formerSlot)];
+        if (!e.object && e.filed) {
+            Entry back = e;
+            back.object = &object;
+            bounds(back);
+            if (back.lo == e.lo && back.hi == e.hi) {
+                e.object = &object;
+                std::erase(free_, formerSlot);
+                return formerSlot;
+            }
+        }
+    }
     int slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -43,7 +56,8 @@ void StaticColliderGrid::remove(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= entries_.size()) return;
     Entry& e = entries_[static_cast<std::size_t>(slot)];
     if (!e.object) return;
-    unfile(slot);
+    // A filed entry stays in its cells, passed over by rays while free, in case it comes back.
+    if (e.loose) unfile(slot);
     e.object = nullptr;
     free_.push_back(slot);
 }

@@ -29,7 +29,9 @@ struct RaySegment {
 class StaticColliderGrid {
   public:
     /// Files a collision object by its current bounds; the returned slot names it from then on.
-    int add(const btCollisionObject& object);
+    /// A collider switched off and on again (culled scenery) comes back where it was: given the
+    /// slot it had, and with the same bounds, it takes its old place in the cells.
+    int add(const btCollisionObject& object, int formerSlot = -1);
     void remove(int slot);
     /// Takes the object's new bounds after its transform changed.
     void moved(int slot);
@@ -47,7 +49,7 @@ class StaticColliderGrid {
         const btCollisionObject* object = nullptr;  // null for a free slot
         btVector3 lo, hi;
         std::uint32_t stamp = 0;  // the last walk that visited it
-        bool filed = false;       // in the grid's cells, not on the loose list
+        bool filed = false;       // in the grid's cells (also while free, until reused or laid)
         bool loose = false;
     };
 

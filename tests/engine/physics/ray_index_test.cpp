@@ -215,6 +215,30 @@ TEST_F(PhysicsTest, TheGridOfStaticCollidersFollowsAddsMovesAndRemovals) {
     along = physics().raycast(vec3(-10, 0.5f, 0), vec3(1, 0, 0), 1000.0f);
     ASSERT_TRUE(along);
     EXPECT_EQ(&along->object(), posts[0]);
+
+    // The rest come back, some of them moved while off, after a newcomer took a free slot: each
+    // is met where it now stands and nowhere else.
+    Object& newcomer = object("Newcomer", vec3(3.0f, 0.5f, 80.0f));
+    box(newcomer, vec3(1));
+    for (int i = 3; i < 80; i += 3) {
+        if (i % 6 == 0) posts[std::size_t(i)]->transform().setPosition(vec3(float(i) * 6.0f, 0.5f, -40.0f));
+        posts[std::size_t(i)]->setActive(true);
+    }
+    steps(1);
+    for (int i = 3; i < 80; i += 3) {
+        const float x = float(i) * 6.0f;
+        const bool moved = i % 6 == 0, movedBefore = i % 5 == 1;
+        auto atHome = physics().raycast(vec3(x, 5, 0), vec3(0, -1, 0), 10.0f);
+        auto away = physics().raycast(vec3(x, 5, -40), vec3(0, -1, 0), 10.0f);
+        EXPECT_EQ(bool(atHome), !moved && !movedBefore) << i;
+        EXPECT_EQ(bool(away), moved) << i;
+        if (atHome) {
+            EXPECT_EQ(&atHome->object(), posts[std::size_t(i)]);
+        }
+    }
+    auto atNewcomer = physics().raycast(vec3(3, 5, 80), vec3(0, -1, 0), 10.0f);
+    ASSERT_TRUE(atNewcomer);
+    EXPECT_EQ(&atNewcomer->object(), &newcomer);
 }
 
 }  // namespace
