@@ -33,8 +33,11 @@ struct WheelWork {
     float gripForward = 0.0f, gripSideways = 0.0f;  // curve x stiffness, per newton of load
     btRigidBody* ground = nullptr;
     vec3 groundVelocity{0.0f};  // of the contact point on the ground, m/s
-    // Constant through the step: the tyre's lever arms and effective masses' inverses.
+    // Constant through the step: the tyre's lever arms, the spin a unit impulse along each axis
+    // gives the body, the ground's speed along each axis and the effective masses' inverses.
     vec3 rf{0.0f}, rs{0.0f};
+    vec3 spinF{0.0f}, spinS{0.0f};
+    float groundF = 0.0f, groundS = 0.0f;
     float kf = 0.0f, ks = 0.0f;
     vec3 impulse{0.0f};                                      // summed over the step, on the body
     float jForward = 0.0f, jSideways = 0.0f, jBrake = 0.0f;  // accumulated in one sub-step
@@ -157,8 +160,12 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
         ww.groundVelocity = groundVelocity(ww);
         ww.rf = glm::cross(ww.arm, ww.forward);
         ww.rs = glm::cross(ww.arm, ww.sideways);
-        ww.kf = invMass + dot(ww.rf, invInertia * ww.rf) + radius * radius / ww.inertia;
-        ww.ks = invMass + dot(ww.rs, invInertia * ww.rs);
+        ww.spinF = invInertia * ww.rf;
+        ww.spinS = invInertia * ww.rs;
+        ww.groundF = dot(ww.groundVelocity, ww.forward);
+        ww.groundS = dot(ww.groundVelocity, ww.sideways);
+        ww.kf = invMass + dot(ww.rf, ww.spinF) + radius * radius / ww.inertia;
+        ww.ks = invMass + dot(ww.rs, ww.spinS);
     }
 
     for (int sub = 0; sub < kSubSteps; ++sub) {
@@ -181,9 +188,10 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
                 WheelCollider& w = *ww.wheel;
                 float radius = std::max(w.radius, 0.01f);
 
-                vec3 contact = v + glm::cross(av, ww.arm) - ww.groundVelocity;
-                float slipF = dot(contact, ww.forward) - w.spin_ * radius;
-                float slipS = dot(contact, ww.sideways);
+                // The contact patch's velocity over the ground along each axis, (v + av x arm -
+                // ground) . axis, with the spin's part as av . (arm x axis).
+                float slipF = dot(v, ww.forward) + dot(av, ww.rf) - ww.groundF - w.spin_ * radius;
+                float slipS = dot(v, ww.sideways) + dot(av, ww.rs) - ww.groundS;
                 const float kf = ww.kf, ks = ww.ks;
                 float jf = ww.jForward - slipF / kf;
                 float js = ks > 0.0f ? ww.jSideways - slipS / ks : 0.0f;
@@ -202,7 +210,7 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
                 ww.jSideways = js;
                 vec3 j = ww.forward * df + ww.sideways * ds;
                 v += j * invMass;
-                av += invInertia * glm::cross(ww.arm, j);
+                av += ww.spinF * df + ww.spinS * ds;
                 w.spin_ -= df * radius / ww.inertia;
                 ww.impulse += j;
 
