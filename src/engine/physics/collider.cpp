@@ -2,12 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/grid_mesh_shape.h"
 #include "engine/physics/physics_bullet.h"
 #include "engine/physics/triangle_grid.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
-
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 namespace engine {
 
@@ -86,12 +85,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const vec3& scale) {
         return hull;
     }
     triangles_.assign(indices.begin(), indices.end() - static_cast<std::ptrdiff_t>(indices.size() % 3));
-    mesh_ = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(triangles_.size() / 3), triangles_.data(), static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(vertices.size()), scaled_.data(), static_cast<int>(3 * sizeof(float)));
     grid_ = std::make_unique<TriangleGrid>();
     grid_->build(scaled_, triangles_);
-    return std::make_unique<btBvhTriangleMeshShape>(mesh_.get(), true);
+    return std::make_unique<GridMeshShape>(*grid_);
 }
 
 bool MeshCollider::shapeStillFits(const vec3& scale) const {

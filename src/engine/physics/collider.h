@@ -9,7 +9,6 @@
 
 class btCollisionShape;
 class btCollisionObject;
-class btTriangleIndexVertexArray;
 
 namespace engine {
 
@@ -114,7 +113,6 @@ class MeshCollider : public Collider {
     bool builtConvex_ = false;
     std::vector<float> scaled_;  // the triangle mesh reads these in place
     std::vector<int> triangles_;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh_;
     std::unique_ptr<TriangleGrid> grid_;
 };
 

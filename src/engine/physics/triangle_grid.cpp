@@ -99,6 +99,7 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
     grid_ = {};
     cells_.clear();
     cellTriangles_.clear();
+    low_ = high_ = btVector3(0, 0, 0);
     if (count == 0) return;
 
     btVector3 lo = triangles_[0].corner[0], hi = lo;
@@ -107,6 +108,8 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
             lo.setMin(p);
             hi.setMax(p);
         }
+    low_ = lo;
+    high_ = hi;
     const btVector3 extent = hi - lo;
     const int w = extent.minAxis();
     const int u = w == 0 ? 1 : 0, v = w == 2 ? 1 : 2;
@@ -170,6 +173,14 @@ void TriangleGrid::build(std::span<const float> positions, std::span<const int> 
             c.high = std::max(c.high, high + slack);
         });
     }
+}
+
+std::uint32_t TriangleGrid::nextVisit() const {
+    if (visited_.size() != triangles_.size() || ++visit_ == 0) {
+        visited_.assign(triangles_.size(), 0);
+        visit_ = 1;
+    }
+    return visit_;
 }
 
 bool TriangleGrid::raycast(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,

@@ -26,7 +26,15 @@ class TriangleGrid {
     bool raycast(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,
                  int& triangle) const;
 
+    /// Calls visit(index, corners) once for each triangle whose bounds overlap the box lo..hi, in
+    /// the order of the columns the box covers. Main thread only: it marks what it visited.
+    template <typename Visit>
+    void forEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit) const;
+
     int triangleCount() const { return static_cast<int>(triangles_.size()); }
+    /// The corners of the box round every triangle; both zero for an empty mesh.
+    const btVector3& lowCorner() const { return low_; }
+    const btVector3& highCorner() const { return high_; }
     const ColumnGrid& grid() const { return grid_; }
 
   private:
@@ -40,10 +48,45 @@ class TriangleGrid {
         btScalar low = BT_LARGE_FLOAT, high = -BT_LARGE_FLOAT;  // the triangles' span across the plane
     };
 
+    /// The walk that last visited each triangle, so that one in several columns is visited once.
+    std::uint32_t nextVisit() const;
+
     ColumnGrid grid_;
+    btVector3 low_{0, 0, 0}, high_{0, 0, 0};
     std::vector<Triangle> triangles_;
     std::vector<Cell> cells_;
     std::vector<std::uint32_t> cellTriangles_;
+    mutable std::vector<std::uint32_t> visited_;
+    mutable std::uint32_t visit_ = 0;
 };
+
+template <typename Visit>
+void TriangleGrid::forEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
+    if (grid_.empty()) return;
+    const int u = grid_.axisU, v = grid_.axisV, w = 3 - u - v;
+    const int u0 = grid_.columnU(lo[u]), u1 = grid_.columnU(hi[u]);
+    const int v0 = grid_.columnV(lo[v]), v1 = grid_.columnV(hi[v]);
+    const std::uint32_t stamp = nextVisit();
+    for (int cv = v0; cv <= v1; ++cv)
+        for (int cu = u0; cu <= u1; ++cu) {
+            const Cell& c = cells_[static_cast<std::size_t>(grid_.cell(cu, cv))];
+            if (c.count == 0 || hi[w] < c.low || lo[w] > c.high) continue;
+            for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
+                const std::uint32_t i = cellTriangles_[k];
+                if (visited_[i] == stamp) continue;
+                visited_[i] = stamp;
+                const Triangle& t = triangles_[i];
+                btVector3 tlo = t.corner[0], thi = t.corner[0];
+                tlo.setMin(t.corner[1]);
+                tlo.setMin(t.corner[2]);
+                thi.setMax(t.corner[1]);
+                thi.setMax(t.corner[2]);
+                if (tlo.x() > hi.x() || thi.x() < lo.x() || tlo.y() > hi.y() || thi.y() < lo.y() ||
+                    tlo.z() > hi.z() || thi.z() < lo.z())
+                    continue;
+                visit(static_cast<int>(i), t.corner);
+            }
+        }
+}
 
 }  // namespace engine

@@ -39,6 +39,23 @@ INSTANTIATE_TEST_SUITE_P(Barriers, BarrierTest,
                                            BarrierCase{"CarSideways", 0.2f, 17.7f, vec3(1.8f, 1.0f, 4.2f)}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
+TEST_F(PhysicsTest, TheSweepMeetsAWallOfTriangles) {
+    // A wall with no thickness, as a track's meshes have, 0.3 m past where the dart ends a step.
+    auto& wall = object("Wall", vec3(20.3f, 0, 0)).addComponent<MeshCollider>();
+    wall.vertices = {{0, -3, -3}, {0, -3, 3}, {0, 3, 3}, {0, 3, -3}};
+    wall.indices = {0, 1, 2, 0, 2, 3};
+    Object& dart = object("Dart", vec3(0));
+    RigidBody& rb = body(dart, 1200.0f);
+    rb.useGravity = false;
+    rb.collisionDetection = CollisionDetection::Continuous;
+    box(dart, vec3(0.5f));
+    rb.setVelocity(vec3(100, 0, 0));
+    steps(10);
+    ASSERT_NEAR(dart.transform().position().x, 20.0f, 1e-3f);
+    steps(1);  // 2 m more would carry it through
+    EXPECT_LT(dart.transform().position().x, 20.3f);
+}
+
 TEST_F(PhysicsTest, AFastBodyJustAboveTheRoadIsNotPinnedByItsOwnSweep) {
     // The sweep's probe is thicker than the gap under the body, so it touches the road at the
     // start of every step; the body must still travel.

@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -111,6 +112,52 @@ TEST(TriangleGrid, ANearerHitAlreadyFoundIsKept) {
     btScalar nearer = 0.25f;
     EXPECT_FALSE(grid.raycast(from, to, nearer, normal, triangle));
     EXPECT_EQ(nearer, 0.25f);
+}
+
+// Contacts take their triangles from the grid: a box must get every triangle that reaches into
+// it, each once, and none whose bounds miss it; also boxes reaching past the mesh.
+TEST(TriangleGrid, ABoxGetsEachTriangleReachingIntoItOnce) {
+    Terrain terrain;
+    TriangleGrid grid;
+    grid.build(terrain.positions, terrain.triangles);
+    const auto corner = [&](int t, int j) {
+        const float* p = &terrain.positions[std::size_t(terrain.triangles[std::size_t(t * 3 + j)]) * 3];
+        return btVector3(p[0], p[1], p[2]);
+    };
+    const auto inside = [](const btVector3& p, const btVector3& lo, const btVector3& hi) {
+        return p.x() >= lo.x() && p.x() <= hi.x() && p.y() >= lo.y() && p.y() <= hi.y() && p.z() >= lo.z() &&
+               p.z() <= hi.z();
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-130.0f, 130.0f), size(0.1f, 12.0f), height(-6.0f, 10.0f);
+    int reached = 0;
+    for (int n = 0; n < 300; ++n) {
+        const btVector3 lo(place(random), height(random), place(random));
+        const btVector3 hi = lo + btVector3(size(random), size(random) * 0.5f, size(random));
+        std::vector<int> got;
+        grid.forEachOverlapping(lo, hi, [&](int index, const btVector3* corners) {
+            got.push_back(index);
+            EXPECT_EQ(corners[0], corner(index, 0));
+        });
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(std::adjacent_find(got.begin(), got.end()), got.end())
+            << "box " << n << ": a triangle twice";
+        for (int t = 0; t < grid.triangleCount(); ++t) {
+            const btVector3 a = corner(t, 0), b = corner(t, 1), c = corner(t, 2);
+            btVector3 tlo = a, thi = a;
+            tlo.setMin(b), tlo.setMin(c), thi.setMax(b), thi.setMax(c);
+            const bool bounds = inside(tlo.lerp(thi, 0.5f), lo - (thi - tlo) * 0.5f, hi + (thi - tlo) * 0.5f);
+            bool reaches = false;  // a point of the triangle, on a fine lattice, lies in the box
+            for (int i = 0; i <= 16 && !reaches; ++i)
+                for (int j = 0; i + j <= 16 && !reaches; ++j)
+                    reaches = inside(a + (b - a) * (float(i) / 16) + (c - a) * (float(j) / 16), lo, hi);
+            const bool visited = std::binary_search(got.begin(), got.end(), t);
+            reached += reaches;
+            EXPECT_TRUE(visited || !reaches) << "box " << n << " triangle " << t << " reaches in";
+            EXPECT_TRUE(bounds || !visited) << "box " << n << " triangle " << t << " lies apart";
+        }
+    }
+    EXPECT_GT(reached, 300);  // boxes meeting the ground, the wall or the ledge
 }
 
 TEST(TriangleGrid, BrokenIndicesAndEmptyMeshesAreNeverHit) {
