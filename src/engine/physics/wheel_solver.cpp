@@ -39,6 +39,11 @@ struct WheelWork {
     vec3 spinF{0.0f}, spinS{0.0f};
     float groundF = 0.0f, groundS = 0.0f;
     float kf = 0.0f, ks = 0.0f;
+    // The wheel's own values through the tyre solve, spin included (rad/s), per step.
+    float radius = 0.0f, invInertia = 0.0f, spin = 0.0f;
+    float motor = 0.0f;                                      // spin the motor adds a sub-step, rad/s
+    float brake = 0.0f, rolling = 0.0f, damping = 0.0f;      // N m; N m; N m s
+    float limitF = 0.0f, limitS = 0.0f;                      // impulse caps a sub-step, N s
     vec3 impulse{0.0f};                                      // summed over the step, on the body
     float jForward = 0.0f, jSideways = 0.0f, jBrake = 0.0f;  // accumulated in one sub-step
     float spinBefore = 0.0f;
@@ -168,71 +173,76 @@ void PhysicsWorld::stepWheels(RigidBody& body, float dt) {
         ww.ks = invMass + dot(ww.rs, ww.spinS);
     }
 
+    for (WheelWork& ww : work) {
+        const WheelCollider& w = *ww.wheel;
+        ww.radius = std::max(w.radius, 0.01f);
+        ww.invInertia = 1.0f / ww.inertia;
+        ww.spin = w.spin_;
+        ww.motor = w.motorTorque * h * ww.invInertia;
+        ww.brake = std::max(w.brakeTorque, 0.0f);
+        ww.rolling = w.rollingResistance * ww.load * ww.radius;
+        ww.damping = w.wheelDampingRate;
+        ww.limitF = ww.gripForward * ww.load * h;
+        ww.limitS = ww.gripSideways * ww.load * h;
+    }
+
     for (int sub = 0; sub < kSubSteps; ++sub) {
         v += force * invMass * h;
         av += invInertia * torque * h;
         for (WheelWork& ww : work) {
-            WheelCollider& w = *ww.wheel;
-            ww.spinBefore = w.spin_;
-            w.spin_ += w.motorTorque * h / ww.inertia;
+            ww.spinBefore = ww.spin;
+            ww.spin += ww.motor;
             ww.jForward = ww.jSideways = ww.jBrake = 0.0f;
             if (!ww.grounded) {
-                float hold =
-                    (std::max(w.brakeTorque, 0.0f) + w.wheelDampingRate * std::abs(w.spin_)) * h / ww.inertia;
-                w.spin_ = moveTowards(w.spin_, 0.0f, hold);
+                const float hold = (ww.brake + ww.damping * std::abs(ww.spin)) * h * ww.invInertia;
+                ww.spin = moveTowards(ww.spin, 0.0f, hold);
             }
         }
         for (int it = 0; it < kIterations; ++it) {
             for (WheelWork& ww : work) {
                 if (!ww.grounded) continue;
-                WheelCollider& w = *ww.wheel;
-                float radius = std::max(w.radius, 0.01f);
-
                 // The contact patch's velocity over the ground along each axis, (v + av x arm -
                 // ground) . axis, with the spin's part as av . (arm x axis).
-                float slipF = dot(v, ww.forward) + dot(av, ww.rf) - ww.groundF - w.spin_ * radius;
-                float slipS = dot(v, ww.sideways) + dot(av, ww.rs) - ww.groundS;
-                const float kf = ww.kf, ks = ww.ks;
-                float jf = ww.jForward - slipF / kf;
-                float js = ks > 0.0f ? ww.jSideways - slipS / ks : 0.0f;
+                const float slipF = dot(v, ww.forward) + dot(av, ww.rf) - ww.groundF - ww.spin * ww.radius;
+                const float slipS = dot(v, ww.sideways) + dot(av, ww.rs) - ww.groundS;
+                float jf = ww.jForward - slipF / ww.kf;
+                float js = ww.ks > 0.0f ? ww.jSideways - slipS / ww.ks : 0.0f;
 
-                float limitF = ww.gripForward * ww.load * h, limitS = ww.gripSideways * ww.load * h;
-                float ef = limitF > 0.0f ? jf / limitF : (jf != 0.0f ? 1e9f : 0.0f);
-                float es = limitS > 0.0f ? js / limitS : (js != 0.0f ? 1e9f : 0.0f);
-                float q = ef * ef + es * es;
+                const float limitF = ww.limitF, limitS = ww.limitS;
+                const float ef = limitF > 0.0f ? jf / limitF : (jf != 0.0f ? 1e9f : 0.0f);
+                const float es = limitS > 0.0f ? js / limitS : (js != 0.0f ? 1e9f : 0.0f);
+                const float q = ef * ef + es * es;
                 if (q > 1.0f) {
-                    float scale = 1.0f / std::sqrt(q);
+                    const float scale = 1.0f / std::sqrt(q);
                     jf = limitF > 0.0f ? jf * scale : 0.0f;
                     js = limitS > 0.0f ? js * scale : 0.0f;
                 }
-                float df = jf - ww.jForward, ds = js - ww.jSideways;
+                const float df = jf - ww.jForward, ds = js - ww.jSideways;
                 ww.jForward = jf;
                 ww.jSideways = js;
-                vec3 j = ww.forward * df + ww.sideways * ds;
+                const vec3 j = ww.forward * df + ww.sideways * ds;
                 v += j * invMass;
                 av += ww.spinF * df + ww.spinS * ds;
-                w.spin_ -= df * radius / ww.inertia;
+                ww.spin -= df * ww.radius * ww.invInertia;
                 ww.impulse += j;
 
                 // Brakes, rolling drag and bearing damping hold the wheel towards standstill; last,
                 // so that a wheel they can hold ends the sub-step held.
-                float holdLimit = (std::max(w.brakeTorque, 0.0f) + w.rollingResistance * ww.load * radius +
-                                   w.wheelDampingRate * std::abs(w.spin_)) *
-                                  h;
-                float wanted = ww.jBrake - w.spin_ * ww.inertia;
-                float brake = std::clamp(wanted, -holdLimit, holdLimit);
-                w.spin_ = brake == wanted ? 0.0f : w.spin_ + (brake - ww.jBrake) / ww.inertia;
+                const float holdLimit = (ww.brake + ww.rolling + ww.damping * std::abs(ww.spin)) * h;
+                const float wanted = ww.jBrake - ww.spin * ww.inertia;
+                const float brake = std::clamp(wanted, -holdLimit, holdLimit);
+                ww.spin = brake == wanted ? 0.0f : ww.spin + (brake - ww.jBrake) * ww.invInertia;
                 ww.jBrake = brake;
             }
         }
         // A braked wheel stops; it never turns the other way within a sub-step.
         for (WheelWork& ww : work) {
-            WheelCollider& w = *ww.wheel;
-            if (w.brakeTorque > 0.0f && w.spin_ * ww.spinBefore < 0.0f &&
-                w.motorTorque * ww.spinBefore >= 0.0f)
-                w.spin_ = 0.0f;
+            if (ww.brake > 0.0f && ww.spin * ww.spinBefore < 0.0f && ww.motor * ww.spinBefore >= 0.0f)
+                ww.spin = 0.0f;
         }
     }
+    for (WheelWork& ww : work)
+        ww.wheel->spin_ = ww.spin;
 
     for (WheelWork& ww : work) {
         WheelCollider& w = *ww.wheel;
