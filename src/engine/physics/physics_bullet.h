@@ -31,6 +31,16 @@ class FilteringDispatcher : public btCollisionDispatcher {
     PhysicsWorld* world_;
 };
 
+/// Bullet's dynamics world, kept from walking every collision object where only the bodies
+/// matter: a track has a thousand static colliders and six bodies.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// Bodies change between kinematic and simulated only by being added again, so the bodies
+    /// that are not static are all the kinematic ones there can be.
+    void saveKinematicState(btScalar timeStep) override;
+};
+
 struct PhysicsWorld::Bullet {
     explicit Bullet(PhysicsWorld& world);
     ~Bullet();
@@ -39,7 +49,7 @@ struct PhysicsWorld::Bullet {
     FilteringDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    DynamicsWorld dynamics;
     StaticColliderGrid statics;  // for rays; bodies and their triggers are few and checked one by one
 
     /// A moving collision object (a body, or a trigger it carries) with its bounds where it stands.

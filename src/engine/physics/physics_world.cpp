@@ -76,6 +76,14 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     return world_->mayCollide(*a, *b);
 }
 
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+    }
+}
+
 PhysicsWorld::Bullet::Bullet(PhysicsWorld& world)
     : dispatcher(&config, world), dynamics(&dispatcher, &broadphase, &solver, &config) {
     gCompoundChildShapePairCallback = &childShapesMayMeet;
@@ -509,15 +517,15 @@ void PhysicsWorld::rebalanceStillTree() {
     // at a time, which leaves it lopsided, and every pair search and sweep pays for the extra
     // nodes. It is rebuilt top-down once they have settled: a few steps after a load, or once
     // an eighth as many colliders as it holds have come back (culled scenery switched on near
-    // the player). A few at a time the broadphase's own incremental passes keep it in shape.
-    // (Rays do not walk it: they go through the grid of static colliders.)
+    // the player). (Rays do not walk it: they go through the grid of static colliders.)
     btDbvtBroadphase& broadphase = bullet_->broadphase;
     if (broadphase.m_fixedleft <= 0) return;
     btDbvt& still = broadphase.m_sets[1];
-    if (bullet_->stillAdded < std::max(still.m_leaves / 8, 1)) return;
-    still.optimizeTopDown(kBottomUpLeaves);
-    broadphase.m_fixedleft = 0;
-    bullet_->stillAdded = 0;
+    if (bullet_->stillAdded >= std::max(still.m_leaves / 8, 1)) {
+        still.optimizeTopDown(kBottomUpLeaves);
+        bullet_->stillAdded = 0;
+    }
+    broadphase.m_fixedleft = 0;  // no incremental passes: a few insertions cost less than they do
 }
 
 namespace {
