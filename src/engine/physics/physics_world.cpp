@@ -258,6 +258,7 @@ void PhysicsWorld::attach(Collider& c) {
     if (!body) {
         c.staticSlot_ = bullet_->statics.add(*object, c.formerStaticSlot_);
         ++bullet_->stillAdded;
+        c.transform().watchPose(true);
     }
     c.standalone_ = std::move(object);
 }
@@ -266,6 +267,7 @@ void PhysicsWorld::detach(Collider& c) {
     if (!c.attached_) return;
     posesChanged();
     if (c.standalone_) {
+        if (!c.body_) c.transform().watchPose(false);
         bullet_->statics.remove(c.staticSlot_);
         c.formerStaticSlot_ = std::exchange(c.staticSlot_, -1);
         bullet_->dynamics.removeCollisionObject(c.standalone_.get());
@@ -499,6 +501,10 @@ void PhysicsWorld::syncFromTransforms(float dt) {
         b->preStepVelocity_ = b->velocity();
         b->preStepCenter_ = toVec3(rb.getCenterOfMassPosition());
     }
+    // Static colliders follow their transforms when one has moved since the last look.
+    const std::uint64_t changes = Transform::watchedPoseChanges();
+    if (changes == staticPosesSeen_) return;
+    staticPosesSeen_ = changes;
     for (Collider* c : colliders_) {
         if (!c->standalone_ || c->body_) continue;
         std::uint64_t v = c->transform().version();

@@ -111,8 +111,9 @@ class PhysicsWorld : public Trackable {
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // collider handle pairs, ordered
     std::uint32_t nextSerial_ = 1;
     bool structureDirty_ = false;
-    bool bodiesChanged_ = false;  // bodies added or removed since the structure was refreshed
-    bool stepped_ = false;        // a step ran since the last dispatch
+    bool bodiesChanged_ = false;         // bodies added or removed since the structure was refreshed
+    bool stepped_ = false;               // a step ran since the last dispatch
+    std::uint64_t staticPosesSeen_ = 0;  // Transform::watchedPoseChanges() at the last sync
 
     // Reused every step.
     std::vector<PairState> pairs_, previousPairs_;

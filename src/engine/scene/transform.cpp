@@ -173,10 +173,18 @@ std::uint64_t Transform::version() const {
     return version_;
 }
 
+void Transform::watchPose(bool watch) {
+    if (watch)
+        ++watchers_;
+    else if (watchers_ > 0)
+        --watchers_;
+}
+
 void Transform::markDirty() {
     // Every descendant's world pose depends on this one, so each is re-derived on demand.
     dirty_ = true;
     version_ = nextVersion();
+    if (watchers_ > 0) ++watchedChanges_;
     for (Transform* c : children_)
         c->markDirty();
 }

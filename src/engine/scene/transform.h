@@ -69,6 +69,13 @@ class Transform : public Trackable {
     /// Bumped on every change of this transform or an ancestor; lets systems skip unchanged poses.
     std::uint64_t version() const;
 
+    /// A system that keeps copies of some poses (the physics world, of its static colliders)
+    /// watches their transforms, counted, since several may share one. Every change of a watched
+    /// transform, or of an ancestor, bumps one process-wide count: while it stands still, none of
+    /// the watched poses need looking at.
+    void watchPose(bool watch);
+    static std::uint64_t watchedPoseChanges() { return watchedChanges_; }
+
   private:
     friend class Object;
     friend class World;
@@ -82,7 +89,9 @@ class Transform : public Trackable {
     vec3 localScale_{1.0f};
     mutable mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    std::uint16_t watchers_ = 0;
     std::uint64_t version_ = 1;
+    static inline std::uint64_t watchedChanges_ = 0;
 };
 
 }  // namespace engine

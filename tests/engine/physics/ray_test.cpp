@@ -91,10 +91,13 @@ TEST_F(PhysicsTest, RaysNeverMissAVeryLargeBox) {
     EXPECT_LT(worst, 1e-3f) << "hit distance off by this much, metres";
 }
 
-// Still colliders keep their bounds between steps; one moved by its transform after it settled
-// is found where it went, by rays and by a falling ball, and no longer where it was.
+// Still colliders keep their bounds between steps; one moved by its transform after it settled,
+// or by its parent's, is found where it went, by rays and by a falling ball, and no longer where
+// it was.
 TEST_F(PhysicsTest, AStaticColliderMovedAfterSettlingIsMetWhereItWent) {
+    Object& stand = object("Stand", vec3(0, 0, 0));
     Object& wall = object("Wall", vec3(0, 0, 0));
+    wall.transform().setParent(&stand.transform());
     box(wall, vec3(2, 2, 2));
     steps(5);
     ASSERT_TRUE(physics().raycast(vec3(0, 5, 0), vec3(0, -1, 0), 10.0f));
@@ -108,6 +111,11 @@ TEST_F(PhysicsTest, AStaticColliderMovedAfterSettlingIsMetWhereItWent) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->object(), &wall);
     EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.05f) << "the ball rests on the moved box";
+    stand.transform().setPosition(vec3(0, 0, 40));
+    steps(1);
+    hit = physics().raycast(vec3(30, 5, 40.7f), vec3(0, -1, 0), 10.0f, kDefaultRaycastLayers, false);
+    ASSERT_TRUE(hit) << "moved with its parent";
+    EXPECT_EQ(&hit->object(), &wall);
 }
 
 // Rays keep the bounds of bodies between poses: a body put somewhere else between steps, and one
