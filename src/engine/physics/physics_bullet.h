@@ -39,6 +39,16 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     /// Bodies change between kinematic and simulated only by being added again, so the bodies
     /// that are not static are all the kinematic ones there can be.
     void saveKinematicState(btScalar timeStep) override;
+
+  protected:
+    /// Bodies never sleep, so islands would only group the contacts for the solver, at the cost
+    /// of a union of every collision object and a sort of them all each step. The solver takes
+    /// the bodies and the responding contacts in one group instead.
+    void calculateSimulationIslands() override {}
+    void solveConstraints(btContactSolverInfo& info) override;
+
+  private:
+    btAlignedObjectArray<btPersistentManifold*> responding_;  // reused every step
 };
 
 struct PhysicsWorld::Bullet {

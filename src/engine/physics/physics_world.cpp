@@ -84,6 +84,31 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    // Contacts with a trigger or between two still objects ask for no response.
+    responding_.resize(0);
+    const int count = m_dispatcher1->getNumManifolds();
+    btPersistentManifold** manifolds = m_dispatcher1->getInternalManifoldPointer();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = manifolds[i];
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) continue;
+        if (m_dispatcher1->needsResponse(a, b)) responding_.push_back(m);
+    }
+    m_sortedConstraints.resize(0);
+    for (int i = 0; i < m_constraints.size(); ++i)
+        if (m_constraints[i]->isEnabled()) m_sortedConstraints.push_back(m_constraints[i]);
+    auto** bodies = reinterpret_cast<btCollisionObject**>(
+        m_nonStaticRigidBodies.size() > 0 ? &m_nonStaticRigidBodies[0] : nullptr);
+    m_constraintSolver->prepareSolve(m_nonStaticRigidBodies.size(), responding_.size());
+    m_constraintSolver->solveGroup(bodies, m_nonStaticRigidBodies.size(),
+                                   responding_.size() > 0 ? &responding_[0] : nullptr, responding_.size(),
+                                   m_sortedConstraints.size() > 0 ? &m_sortedConstraints[0] : nullptr,
+                                   m_sortedConstraints.size(), info, m_debugDrawer, m_dispatcher1);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
 PhysicsWorld::Bullet::Bullet(PhysicsWorld& world)
     : dispatcher(&config, world), dynamics(&dispatcher, &broadphase, &solver, &config) {
     gCompoundChildShapePairCallback = &childShapesMayMeet;
