@@ -40,6 +40,13 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     /// that are not static are all the kinematic ones there can be.
     void saveKinematicState(btScalar timeStep) override;
 
+    /// Keeps the objects that can move (bodies, and the triggers they carry) on a list of their
+    /// own; the bounds of still ones are refreshed when their transform moves.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;  // which bypasses the one above
+    void updateAabbs() override;
+
   protected:
     /// Bodies never sleep, so islands would only group the contacts for the solver, at the cost
     /// of a union of every collision object and a sort of them all each step. The solver takes
@@ -48,6 +55,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     void solveConstraints(btContactSolverInfo& info) override;
 
   private:
+    btAlignedObjectArray<btCollisionObject*> movers_;
     btAlignedObjectArray<btPersistentManifold*> responding_;  // reused every step
 };
 

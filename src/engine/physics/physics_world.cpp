@@ -84,6 +84,26 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    if (!object->isStaticObject()) movers_.push_back(object);
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+    movers_.remove(object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    movers_.remove(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < movers_.size(); ++i)
+        if (getForceUpdateAllAabbs() || movers_[i]->isActive()) updateSingleAabb(movers_[i]);
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     // Contacts with a trigger or between two still objects ask for no response.
     responding_.resize(0);

@@ -95,6 +95,27 @@ TEST_F(PhysicsTest, AFastBodyWithALowCentreOfMassGlidesOverTheSeamsOfAMeshRoad) 
     EXPECT_NEAR(car.transform().position().y, 0.02f, 0.01f);
 }
 
+// Bodies leave the simulation with their object or their own component, and the steps after go on
+// with the rest: a collider left without its body stays where it was.
+TEST_F(PhysicsTest, BodiesRemovedBetweenStepsLeaveTheRestFalling) {
+    std::vector<Object*> crates;
+    for (int i = 0; i < 4; ++i) {
+        Object& o = object("Crate " + std::to_string(i), vec3(float(i) * 3.0f, 10, 0));
+        body(o);
+        box(o, vec3(1));
+        crates.push_back(&o);
+    }
+    steps(2);
+    scene().destroy(*crates[1]);
+    scene().destroy(*crates[2]->getComponent<RigidBody>());
+    steps(1);
+    const float left = crates[2]->transform().position().y;
+    steps(20);
+    EXPECT_LT(crates[0]->transform().position().y, 9.0f);
+    EXPECT_LT(crates[3]->transform().position().y, 9.0f);
+    EXPECT_EQ(crates[2]->transform().position().y, left);
+}
+
 struct BlendCase {
     const char* name;
     Interpolation interpolation;
