@@ -54,8 +54,10 @@ class TrackBuilder {
     void surfaces() {
         const TrackMeshes& m = track_.meshes;
         const TrackSurface& surface = track_.theme.surface;
-        add(m.road, "Road", surface.roadTag, true);
-        add(m.kerbs, "Kerbs", surface.roadTag, true);
+        // The kerbs lie along the road with its tag: one collider holds both, so that every wheel
+        // and sensor ray meets one mesh less.
+        if (Object* road = add(m.road, "Road", surface.roadTag, false)) collide(*road, {&m.road, &m.kerbs});
+        add(m.kerbs, "Kerbs", surface.roadTag, false);
         add(m.lines, "Lines", "", false);
         add(m.verges, "Verges", surface.vergeTag, true);
         add(m.terrain, "Terrain", surface.vergeTag, true);
@@ -139,13 +141,20 @@ class TrackBuilder {
         Object& o = scene_.createObject(name);
         if (!tag.empty()) o.setTag(tag);
         if (visuals_) addMeshRenderer(o, mesh, name, material());
-        if (collides) {
-            auto& collider = o.addComponent<engine::MeshCollider>();
-            collider.vertices = mesh.positions;
-            for (const Submesh& s : mesh.submeshes)
-                collider.indices.insert(collider.indices.end(), s.indices.begin(), s.indices.end());
-        }
+        if (collides) collide(o, {&mesh});
         return &o;
+    }
+
+    /// A static mesh collider on the object of all the meshes' triangles.
+    static void collide(Object& o, std::initializer_list<const MeshData*> meshes) {
+        auto& collider = o.addComponent<engine::MeshCollider>();
+        for (const MeshData* mesh : meshes) {
+            const auto first = static_cast<std::uint32_t>(collider.vertices.size());
+            collider.vertices.insert(collider.vertices.end(), mesh->positions.begin(), mesh->positions.end());
+            for (const Submesh& s : mesh->submeshes)
+                for (std::uint32_t i : s.indices)
+                    collider.indices.push_back(first + i);
+        }
     }
 
     std::function<engine::MaterialPtr(const std::string&)> material() {
