@@ -51,9 +51,4 @@ quat nlerp(const quat& a, const quat& b, float t) {
         quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
-vec3 safeNormalize(const vec3& v) {
-    const float len = glm::length(v);
-    return len < 1e-5f ? vec3(0.0f) : v / len;
-}
-
 }  // namespace engine

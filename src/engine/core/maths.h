@@ -67,6 +67,9 @@ quat slerp(const quat& a, const quat& b, float t);
 /// Normalised quaternion interpolation with t clamped to 0..1, the shorter way round.
 quat nlerp(const quat& a, const quat& b, float t);
 /// Normalises v, giving zero for vectors shorter than 1e-5.
-vec3 safeNormalize(const vec3& v);
+inline vec3 safeNormalize(const vec3& v) {
+    const float len = glm::length(v);
+    return len < 1e-5f ? vec3(0.0f) : v / len;
+}
 
 }  // namespace engine
