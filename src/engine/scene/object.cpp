@@ -56,6 +56,7 @@ void Object::attach(std::unique_ptr<Component> component, std::type_index type, 
     c.object_ = this;
     c.frameCalls_ = frameCalls;
     components_.push_back(std::move(component));
+    componentsChanged();
     scene_->indexComponent(c, type);
     scene_->world().componentCreated(c);
 }

@@ -256,6 +256,7 @@ void World::removeNow(const std::vector<Object*>& objects, const std::vector<Com
         Object& owner = *c->object_;
         if (owner.removing_) continue;
         std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        owner.componentsChanged();
     }
     for (Object* top : tops) {
         Transform& t = top->transform_;
