@@ -90,6 +90,8 @@ class Object : public Trackable {
     /// Brings the kept activeInHierarchy of this object and its descendants up to date after its
     /// own flag or its parent changed.
     void refreshActiveInHierarchy();
+    /// Tells the world which of this object's components run after their object changed.
+    void refreshFrameCalls();
     void attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t frameCalls);
     void forEachInHierarchy(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
 
