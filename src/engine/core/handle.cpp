@@ -3,10 +3,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Trackable* target = nullptr;
-    std::uint32_t generation = 0;
-};
+using Slot = HandleTable::Slot;
 
 struct Table {
     std::vector<Slot> slots;  // slot 0, made by the first add, stays empty so a default id finds nothing
@@ -38,6 +35,8 @@ HandleId HandleTable::add(Trackable* target) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back({});
+        slots_ = t.slots.data();
+        size_ = static_cast<std::uint32_t>(t.slots.size());
     }
     Slot& slot = t.slots[index];
     slot.target = target;
@@ -52,13 +51,6 @@ void HandleTable::remove(HandleId id) {
     if (slot.generation != id.generation || !slot.target) return;
     slot.target = nullptr;
     t.free.push_back(id.index);
-}
-
-Trackable* HandleTable::find(HandleId id) {
-    Table& t = table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.target : nullptr;
 }
 
 }  // namespace engine

@@ -22,7 +22,22 @@ class HandleTable {
   public:
     static HandleId add(Trackable* target);
     static void remove(HandleId id);
-    static Trackable* find(HandleId id);
+    /// Inline, as every Ref read asks it.
+    static Trackable* find(HandleId id) {
+        if (id.index >= size_) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.target : nullptr;
+    }
+
+    struct Slot {
+        Trackable* target = nullptr;
+        std::uint32_t generation = 0;  // slot 0 keeps 0, so a default id finds nothing
+    };
+
+  private:
+    // The table's slots as add last left them; they only grow.
+    static inline constinit const Slot* slots_ = nullptr;
+    static inline constinit std::uint32_t size_ = 0;
 };
 
 /// Base of everything a Ref may point at. Not copyable: identity is the point.

@@ -13,7 +13,16 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::lateUpdate() {
-    simulate(world().time().deltaTime * simulationSpeed);
+    const float seconds = world().time().deltaTime * simulationSpeed;
+    if (isVisible()) {
+        // Every particle alive now was born within a lifetime, so that much makes up for a rest.
+        simulate(resting() ? longestLife() : seconds);
+        unseen_ = 0.0f;
+        return;
+    }
+    if (resting()) return;
+    unseen_ += seconds;
+    simulate(seconds);
 }
 
 vec3 ParticleSystem::toWorld(const vec3& p) const {

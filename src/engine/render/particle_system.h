@@ -22,6 +22,10 @@ struct OverLife {
 /// CPU-simulated camera-facing billboards: smoke, sparks, nitro flames, rain. Simulates in
 /// lateUpdate with the scaled frame time times simulationSpeed; draws through the renderer as a
 /// transparent mesh rebuilt each frame it is seen.
+///
+/// A system no camera has seen for longer than its particles live rests: nothing it shows could
+/// still be on screen, so it does no work until a camera sees it again, and then catches up in
+/// one step to where it would be had it never stopped.
 class ParticleSystem : public RendererComponent {
   public:
     bool emitting = true;
@@ -51,6 +55,9 @@ class ParticleSystem : public RendererComponent {
     /// Advances the simulation by seconds (already scaled by the caller).
     void simulate(float seconds);
 
+    /// Unseen for longer than a particle lives, so not simulated.
+    bool resting() const { return unseen_ > longestLife(); }
+
     void awake() override;
     void lateUpdate() override;
     Bounds worldBounds() const override;
@@ -68,8 +75,10 @@ class ParticleSystem : public RendererComponent {
 
   private:
     vec3 toWorld(const vec3& p) const;
+    float longestLife() const { return lifetime + lifetimeRandom; }
     std::vector<Particle> particles_;
     float emitAccumulator_ = 0.0f;
+    float unseen_ = 0.0f;  // simulated seconds since a camera last saw it, up to a rest
     Random random_{1234u};
     MeshPtr mesh_;
     MaterialPtr material_;

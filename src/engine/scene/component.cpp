@@ -25,6 +25,7 @@ World& Component::world() const {
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    world().refreshFrameCalls(*this);
     if (!awoken_ || !object_->activeInHierarchy()) return;
     if (value)
         world().enable(*this);

@@ -111,6 +111,7 @@ class Component : public Trackable {
     bool isInvokingKey(const std::string& key) const;
 
     Object* object_ = nullptr;
+    std::uint64_t sequence_ = 0;  // creation order, which the frame calls follow
     std::uint8_t frameCalls_ = kFixedUpdateCall | kUpdateCall | kLateUpdateCall;  // FrameCall bits
     bool enabled_ = true;
     bool awoken_ = false;
@@ -119,6 +120,7 @@ class Component : public Trackable {
     bool enabledCalled_ = false;  // onEnable delivered without a matching onDisable
     bool destroyQueued_ = false;  // removed at the end of this frame; hears no more frame calls
     bool removing_ = false;       // being freed now: no longer found or called
+    bool listed_ = false;         // in the world's lists of frame calls, as it runs this frame
 
     /// Hears frame calls (updates, routines, delayed calls): started, enabled, on an active object
     /// and not queued for removal.

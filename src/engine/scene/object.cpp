@@ -21,8 +21,15 @@ void Object::refreshActiveInHierarchy() {
     const bool active = activeSelf_ && (!parent || parent->object().activeInHierarchy_);
     if (active == activeInHierarchy_) return;  // then no descendant's changes either
     activeInHierarchy_ = active;
+    refreshFrameCalls();
     for (Transform* child : transform_.children())
         child->object().refreshActiveInHierarchy();
+}
+
+void Object::refreshFrameCalls() {
+    World& world = scene_->world();
+    for (const auto& c : components_)
+        world.refreshFrameCalls(*c);
 }
 
 void Object::setActive(bool active) {
@@ -56,6 +63,7 @@ void Object::attach(std::unique_ptr<Component> component, std::type_index type, 
     c.object_ = this;
     c.frameCalls_ = frameCalls;
     components_.push_back(std::move(component));
+    componentsChanged();
     scene_->indexComponent(c, type);
     scene_->world().componentCreated(c);
 }

@@ -46,11 +46,18 @@ class Object : public Trackable {
         attach(std::move(component), std::type_index(typeid(T)), frameCallsOf<T>());
         return ref;
     }
+    /// The first component that is a T. Answers are remembered until the object's components
+    /// change, as per-frame code asks the same few objects the same questions.
     template <typename T>
     T* getComponent() const {
+        const void* key = &kLookupKey<T>;
+        for (const Lookup& l : lookups_)
+            if (l.key == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({key, found});
+        return found;
     }
     template <typename T>
     std::vector<T*> getComponents() const {
@@ -83,8 +90,19 @@ class Object : public Trackable {
     /// Brings the kept activeInHierarchy of this object and its descendants up to date after its
     /// own flag or its parent changed.
     void refreshActiveInHierarchy();
+    /// Tells the world which of this object's components run after their object changed.
+    void refreshFrameCalls();
     void attach(std::unique_ptr<Component> component, std::type_index type, std::uint8_t frameCalls);
     void forEachInHierarchy(bool includeInactive, const std::function<bool(const Object&)>& visit) const;
+
+    /// One address per type, to tell remembered lookups apart without asking for type info.
+    template <typename T>
+    static constexpr char kLookupKey = 0;
+    struct Lookup {
+        const void* key;
+        void* found;  // the T*, or null
+    };
+    void componentsChanged() { lookups_.clear(); }
 
     Scene* scene_;
     std::string name_;
@@ -97,6 +115,7 @@ class Object : public Trackable {
     bool removing_ = false;       // collected for freeing in the current removal
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;  // getComponent answers for the components as they are
 };
 
 template <typename T>

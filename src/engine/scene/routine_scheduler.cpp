@@ -42,6 +42,7 @@ RoutineId World::RoutineScheduler::start(Component& owner, Routine::Handle root)
 
 void World::RoutineScheduler::kill(Entry& entry) {
     entry.stopped = true;
+    garbage_ = true;
     if (!entry.running && entry.root) {
         destroyChain(entry.root);
         entry.root = {};
@@ -130,6 +131,7 @@ void World::RoutineScheduler::step(std::size_t index) {
     e.running = false;
     if (e.stopped || root.done()) {
         e.stopped = true;
+        garbage_ = true;
         destroyChain(root);
         e.root = {};
     } else {
@@ -164,9 +166,9 @@ void World::RoutineScheduler::resume(RoutineStage stage) {
             ++endWaiters_;
             continue;
         }
-        // A sleeper is passed over before its owner is looked up: removing a component stops
-        // its routines, so one whose owner is gone is met when it would wake.
-        if (stage == RoutineStage::Frame && sleeping(e)) continue;
+        // A sleeper is passed over, in every stage, before its owner is looked up: removing a
+        // component stops its routines, so one whose owner is gone is met when it would wake.
+        if (sleeping(e)) continue;
         const Component* owner = e.owner.get();
         if (!owner) {
             kill(e);
@@ -187,7 +189,8 @@ void World::RoutineScheduler::resume(RoutineStage stage) {
 }
 
 void World::RoutineScheduler::compact() {
-    if (depth_ != 0) return;
+    if (depth_ != 0 || !garbage_) return;
+    garbage_ = false;
     std::erase_if(entries_, [](const Entry& e) { return e.stopped && !e.running && !e.root; });
     std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
 }
@@ -201,7 +204,10 @@ void World::RoutineScheduler::invoke(Component& owner, std::function<void()> cal
 void World::RoutineScheduler::cancelInvokes(const Component& owner, const std::string* key) {
     const HandleId target = owner.handleId();
     for (DelayedCall& c : calls_)
-        if (c.owner.id() == target && (!key || c.key == *key)) c.cancelled = true;
+        if (c.owner.id() == target && (!key || c.key == *key)) {
+            c.cancelled = true;
+            garbage_ = true;
+        }
     compact();
 }
 
@@ -220,6 +226,7 @@ void World::RoutineScheduler::runInvokes() {
         const Component* owner = c.owner.get();
         if (!owner) {
             c.cancelled = true;
+            garbage_ = true;
             continue;
         }
         if (owner->destroyQueued_ || owner->object().destroyQueued_) continue;
@@ -228,7 +235,7 @@ void World::RoutineScheduler::runInvokes() {
         if (c.repeat > 0.0f)
             c.at += c.repeat;
         else
-            c.cancelled = true;
+            c.cancelled = garbage_ = true;  // a call made once is done
         c.call();
     }
     --depth_;

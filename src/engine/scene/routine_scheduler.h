@@ -73,7 +73,8 @@ struct World::RoutineScheduler {
     std::deque<DelayedCall> calls_;  // a deque: a call may add another while it runs
     std::uint64_t nextId_ = 0;
     std::uint64_t stamps_ = 0;
-    int depth_ = 0;  // nesting of resumes and call runs; entries are compacted only at zero
+    int depth_ = 0;         // nesting of resumes and call runs; entries are compacted only at zero
+    bool garbage_ = false;  // an entry or a call has ended since the last compaction
     // Routines that may be waiting for a physics step or the frame's end (never fewer than wait).
     std::size_t stepWaiters_ = 0, endWaiters_ = 0;
 };

@@ -74,6 +74,14 @@ const mat4& Transform::localToWorld() const {
     return world_;
 }
 
+const mat4& Transform::worldToLocal() const {
+    if (inverseDirty_) {
+        inverse_ = glm::inverse(localToWorld());
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
+
 void Transform::translate(const vec3& delta, Space space) {
     setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
 }
@@ -182,7 +190,7 @@ void Transform::watchPose(bool watch) {
 
 void Transform::markDirty() {
     // Every descendant's world pose depends on this one, so each is re-derived on demand.
-    dirty_ = true;
+    dirty_ = inverseDirty_ = true;
     version_ = nextVersion();
     if (watchers_ > 0) ++watchedChanges_;
     for (Transform* c : children_)

@@ -43,7 +43,7 @@ class Transform : public Trackable {
     vec3 up() const { return rotation() * vec3(0, 1, 0); }
 
     const mat4& localToWorld() const;
-    mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    const mat4& worldToLocal() const;
     vec3 transformPoint(const vec3& p) const { return vec3(localToWorld() * vec4(p, 1)); }
     vec3 inverseTransformPoint(const vec3& p) const { return vec3(worldToLocal() * vec4(p, 1)); }
     vec3 transformDirection(const vec3& d) const { return rotation() * d; }
@@ -88,7 +88,9 @@ class Transform : public Trackable {
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1.0f};
     mutable mat4 world_{1.0f};
+    mutable mat4 inverse_{1.0f};  // of world_, kept as children placed in world space ask for it
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
     std::uint16_t watchers_ = 0;
     std::uint64_t version_ = 1;
     static inline std::uint64_t watchedChanges_ = 0;

@@ -57,14 +57,31 @@ Object* World::findWithTag(std::string_view tag) const {
 }
 
 void World::componentCreated(Component& component) {
+    component.sequence_ = ++created_;
     order_.push_back(&component);
-    if (component.frameCalls_ & kFixedUpdateCall) fixedUpdates_.push_back(&component);
-    if (component.frameCalls_ & kUpdateCall) updates_.push_back(&component);
-    if (component.frameCalls_ & kLateUpdateCall) lateUpdates_.push_back(&component);
     if (building())
         batch_.push_back(Ref<Component>(component));
     else
         awaken(component);
+}
+
+void World::refreshFrameCalls(Component& c) {
+    const bool runs = c.runsThisFrame();
+    if (runs == c.listed_) return;
+    c.listed_ = runs;
+    ++listChanges_;
+    const std::pair<FrameCall, std::vector<Component*>*> lists[] = {
+        {kFixedUpdateCall, &fixedUpdates_}, {kUpdateCall, &updates_}, {kLateUpdateCall, &lateUpdates_}};
+    for (const auto& [call, list] : lists) {
+        if (!(c.frameCalls_ & call)) continue;
+        auto at =
+            std::lower_bound(list->begin(), list->end(), c.sequence_,
+                             [](const Component* other, std::uint64_t s) { return other->sequence_ < s; });
+        if (runs)
+            list->insert(at, &c);
+        else
+            list->erase(at);
+    }
 }
 
 void World::awaken(Component& c) {
@@ -103,6 +120,7 @@ void World::runPendingStarts() {
             if (c->started_ || c->destroyQueued_ || c->object_->destroyQueued_ || !c->isActiveAndEnabled())
                 continue;
             c->started_ = true;
+            refreshFrameCalls(*c);
             c->start();
         }
         startsRunning_.clear();
@@ -110,10 +128,17 @@ void World::runPendingStarts() {
 }
 
 void World::callComponents(const std::vector<Component*>& list, void (Component::*method)()) {
-    // By index: components created meanwhile are appended and have not started yet.
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->runsThisFrame()) (c->*method)();
+        const std::uint64_t sequence = c->sequence_;
+        const std::uint64_t changes = listChanges_;
+        (c->*method)();
+        // The call switched components on or off: go on after this one, wherever it now is.
+        if (listChanges_ != changes)
+            i = std::upper_bound(
+                    list.begin(), list.end(), sequence,
+                    [](std::uint64_t s, const Component* other) { return s < other->sequence_; }) -
+                list.begin() - 1;
     }
 }
 
@@ -179,7 +204,9 @@ void World::physicsSteps() {
 void World::queueDestroy(Object& object) {
     if (object.destroyQueued_) return;
     object.forEachInHierarchy(true, [](const Object& o) {
-        const_cast<Object&>(o).destroyQueued_ = true;
+        auto& doomed = const_cast<Object&>(o);
+        doomed.destroyQueued_ = true;
+        doomed.refreshFrameCalls();
         return true;
     });
     doomedObjects_.push_back(Ref<Object>(object));
@@ -188,6 +215,7 @@ void World::queueDestroy(Object& object) {
 void World::queueDestroy(Component& component) {
     if (component.destroyQueued_) return;
     component.destroyQueued_ = true;
+    refreshFrameCalls(component);
     doomedComponents_.push_back(Ref<Component>(component));
 }
 
@@ -250,12 +278,14 @@ void World::removeNow(const std::vector<Object*>& objects, const std::vector<Com
     const auto gone = [](const Component* c) { return c->removing_; };
     for (auto* list : {&order_, &fixedUpdates_, &updates_, &lateUpdates_})
         std::erase_if(*list, gone);
+    ++listChanges_;
 
     // Free: loose components from their surviving objects, then whole objects.
     for (Component* c : doomed) {
         Object& owner = *c->object_;
         if (owner.removing_) continue;
         std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        owner.componentsChanged();
     }
     for (Object* top : tops) {
         Transform& t = top->transform_;

@@ -148,6 +148,9 @@ class World {
     RoutineScheduler& routines() { return *routines_; }
     void queueStart(Component& component);
     void componentCreated(Component& component);
+    /// Brings the component's place in the lists of frame calls up to date after one of the
+    /// things runsThisFrame asks changed.
+    void refreshFrameCalls(Component& component);
     bool building() const { return buildDepth_ > 0; }
 
   private:
@@ -165,7 +168,8 @@ class World {
         World& world_;
     };
     void runStage(FrameStage stage);
-    /// Calls a frame method on every component of the list that runs this frame, in creation order.
+    /// Calls a frame method on every component of the list, in creation order; one switched on or
+    /// off by an earlier call is called when it runs by the time the walk reaches it.
     void callComponents(const std::vector<Component*>& list, void (Component::*method)());
     /// awake, then onEnable (and a queued start) when it is enabled on an active object.
     void awaken(Component& component);
@@ -193,8 +197,11 @@ class World {
     // A deque, so a hook may add another while the hooks run.
     std::deque<std::pair<FrameStage, std::function<void()>>> hooks_;
     std::vector<Component*> order_;  // every live component, in creation order
-    // The components with a body for each frame call, in creation order.
+    std::uint64_t created_ = 0;
+    // The components that run this frame and have a body for each frame call, in creation order.
+    // Scenes keep most of their components switched off, so the lists hold only those that run.
     std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+    std::uint64_t listChanges_ = 0;  // counts changes to those lists, so a walk can tell
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startsRunning_;

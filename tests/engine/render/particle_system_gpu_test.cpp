@@ -73,6 +73,41 @@ TEST(ParticleSimulation, GravityAcceleratesAndSpeedCarriesAlongTheEmitter) {
     EXPECT_NEAR(p.position.y, 10.0f - 5.0f, 0.06f);  // s = g t^2 / 2, to the step's error
 }
 
+TEST(ParticleSimulation, AnUnseenSystemRestsAndCatchesUpWhenSeenAgain) {
+    World world;
+    ParticleSystem& watched = addSystem(world.activeScene());
+    ParticleSystem& unseen = addSystem(world.activeScene());
+    for (ParticleSystem* ps : {&watched, &unseen}) {
+        ps->rateOverTime = 40.0f;
+        ps->lifetime = 1.0f;
+        ps->lifetimeRandom = 0.5f;
+    }
+    const auto see = [](ParticleSystem& ps) {  // as a camera's frame does
+        ps.beginVisibilityFrame();
+        ps.markSeen();
+        ps.endVisibilityFrame();
+    };
+    int restingCount = 0;
+    for (int i = 0; i < 100; ++i) {
+        see(watched);
+        world.frame(0.05f);
+        if (i == 40) restingCount = unseen.particleCount();
+    }
+    EXPECT_FALSE(watched.resting());
+    EXPECT_TRUE(unseen.resting());
+    EXPECT_EQ(unseen.particleCount(), restingCount) << "no work while resting";
+
+    see(watched);
+    see(unseen);
+    world.frame(0.05f);
+    EXPECT_FALSE(unseen.resting());
+    EXPECT_NEAR(unseen.particleCount(), watched.particleCount(), 6) << "in its steady state at once";
+    for (int i = 0; i < 10; ++i) {
+        world.frame(0.05f);
+        EXPECT_FALSE(unseen.resting()) << "a camera that saw it last still counts until it looks away";
+    }
+}
+
 // A pass that only asks for the camera's depth texture.
 class NeedsDepth : public RenderPass, public CameraPassSource {
   public:

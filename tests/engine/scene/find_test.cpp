@@ -92,5 +92,25 @@ TEST(Find, ComponentsInChildrenAndParents) {
     EXPECT_EQ(t1.getComponent<Truck>(), &t1);
 }
 
+TEST(Find, ComponentLookupsFollowTheObjectsComponents) {
+    World world;
+    Scene& scene = world.activeScene();
+    Object& o = scene.createObject("Car");
+    EXPECT_EQ(o.getComponent<Vehicle>(), nullptr);
+    Truck& truck = o.addComponent<Truck>();
+    EXPECT_EQ(o.getComponent<Vehicle>(), &truck) << "an earlier miss is forgotten once a component is added";
+    EXPECT_EQ(o.getComponent<Car>(), nullptr);
+    Car& car = o.addComponent<Car>();
+    EXPECT_EQ(o.getComponent<Car>(), &car);
+    EXPECT_EQ(o.getComponent<Vehicle>(), &truck) << "the first in order";
+
+    scene.destroy(truck);
+    EXPECT_EQ(o.getComponent<Vehicle>(), &truck) << "still there until the frame ends";
+    world.frame(0.02f);
+    EXPECT_EQ(o.getComponent<Vehicle>(), &car);
+    EXPECT_EQ(o.getComponent<Truck>(), nullptr);
+    EXPECT_EQ(o.getComponent<Other>(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -116,5 +116,59 @@ TEST(FrameCalls, OnlyOverriddenMethodsAreListedAndEachStillRuns) {
     EXPECT_EQ(step.steps, 3);
 }
 
+/// A recorder that may switch others on or off from its update.
+class Switcher : public Recorder {
+  public:
+    using Recorder::Recorder;
+    std::function<void()> onUpdate;
+    void update() override {
+        Recorder::update();
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST(FrameCalls, ASwitchDuringTheWalkCountsWhenTheWalkReachesTheComponent) {
+    Journal j;
+    World world;
+    Scene& scene = world.activeScene();
+    auto add = [&](Object& o) -> Switcher& {
+        auto& s = o.addComponent<Switcher>(j, o.name());
+        s.logSteps = false;
+        return s;
+    };
+    Switcher& early = add(scene.createObject("early"));
+    Switcher& caller = add(scene.createObject("caller"));
+    Switcher& off = add(scene.createObject("off"));
+    Switcher& doomed = add(scene.createObject("doomed"));
+    Switcher& on = add(scene.createObject("on"));
+    Object& box = scene.createObject("box");
+    add(box);
+    world.frame(0.02f);  // every one starts
+    early.setEnabled(false);
+    on.setEnabled(false);
+    const auto updates = [&] {
+        Lines out;
+        for (std::string& line : j.take())
+            if (line.ends_with(":update")) out.push_back(std::move(line));
+        return out;
+    };
+    updates();
+
+    caller.onUpdate = [&] {
+        early.setEnabled(true);
+        off.setEnabled(false);
+        scene.destroy(doomed);
+        on.setEnabled(true);
+        box.setActive(false);
+    };
+    world.frame(0.02f);
+    EXPECT_EQ(updates(), (Lines{"caller:update", "on:update"}))
+        << "one already passed waits for the next frame";
+    caller.onUpdate = nullptr;
+    box.setActive(true);
+    world.frame(0.02f);
+    EXPECT_EQ(updates(), (Lines{"early:update", "caller:update", "on:update", "box:update"}));
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -31,6 +31,9 @@ TEST(Transform, ChildPoseFollowsItsParent) {
 
     r.w.setPosition({10, 0, -4});
     expectNear(r.w.localPosition(), {2, 0, 0});  // the car's right points to world -z
+    expectNear(r.w.inverseTransformPoint({10, 0, -4}), {0, 0, 0});
+    r.c.setPosition({0, 0, 0});  // the wheel's remembered inverse goes with the car's move
+    expectNear(r.w.inverseTransformPoint({0, 0, -4}), {0, 0, 0});
 }
 
 TEST(Transform, ReparentingKeepsWorldOrLocalPose) {
