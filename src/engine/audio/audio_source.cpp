@@ -12,6 +12,7 @@ bool AudioSource::makeVoice(AudioVoice& voice, bool& made) {
     if (device == nullptr) return false;
     voice = AudioVoice(*device);
     made = true;
+    voiced_ = true;
     return true;
 }
 
@@ -31,6 +32,7 @@ void AudioSource::apply(AudioVoice& voice, float volumeScale) const {
 }
 
 void AudioSource::applyAll() {
+    if (!voiced_) return;
     if (voiceMade_) {
         if (voice_.clip().data() != clip.data()) voice_.setClip(clip);
         if (voice_.loop() != loop) voice_.setLoop(loop);

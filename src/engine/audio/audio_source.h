@@ -63,6 +63,7 @@ class AudioSource : public Component {
     void apply(AudioVoice& voice, float volumeScale) const;
     void applyAll();
 
+    bool voiced_ = false;  // some voice made: without a device, there is nothing to keep up each frame
     AudioVoice voice_;
     bool voiceMade_ = false;
     std::array<OneShot, kMaxOneShots> oneShots_;
