@@ -26,6 +26,9 @@ class FilteringDispatcher : public btCollisionDispatcher {
     FilteringDispatcher(btCollisionConfiguration* config, PhysicsWorld& world)
         : btCollisionDispatcher(config), world_(&world) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    /// Pairs with a trigger on one side test their boxes' overlap and nothing more.
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared, ebtDispatcherQueryType type) override;
 
   private:
     PhysicsWorld* world_;

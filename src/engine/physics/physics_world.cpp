@@ -6,6 +6,7 @@
 #include "engine/physics/physics_bullet.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/triangle_grid.h"
+#include "engine/physics/trigger_overlap.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
@@ -16,6 +17,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <new>
 
 namespace engine {
 
@@ -74,6 +76,17 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     RigidBody* ba = bodyOf(*a);
     if (ba && ba == bodyOf(*b)) return false;
     return world_->mayCollide(*a, *b);
+}
+
+btCollisionAlgorithm* FilteringDispatcher::findAlgorithm(const btCollisionObjectWrapper* a,
+                                                         const btCollisionObjectWrapper* b,
+                                                         btPersistentManifold* shared,
+                                                         ebtDispatcherQueryType type) {
+    if (type != BT_CONTACT_POINT_ALGORITHMS || !TriggerOverlapAlgorithm::handles(*a, *b))
+        return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
+    btCollisionAlgorithmConstructionInfo info(this, -1);
+    return new (allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
+        TriggerOverlapAlgorithm(info, a, b);
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {

@@ -1,5 +1,9 @@
 #include "physics_fixture.h"
 
+#include "engine/physics/trigger_overlap.h"
+
+#include <cmath>
+
 namespace engine::test {
 namespace {
 
@@ -140,6 +144,77 @@ TEST_F(ContactTest, IgnoringTheWholeBodyAlsoSkipsTheSweep) {
     rb.setVelocity(vec3(100, 0, 0));
     steps(25);
     EXPECT_GT(dart.transform().position().x, 40.0f);
+}
+
+struct OverlapCase {
+    const char* name;
+    btVector3 halfA, halfB;
+    btQuaternion turnA, turnB;
+    btVector3 offset;  // of b from a
+    bool overlap;
+};
+
+class BoxOverlapTest : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(BoxOverlapTest, AgreesWithTheBoxesThemselves) {
+    const OverlapCase& k = GetParam();
+    const btTransform a(k.turnA, btVector3(1, 2, 3));
+    const btTransform b(k.turnB, btVector3(1, 2, 3) + k.offset);
+    EXPECT_EQ(boxesOverlap(k.halfA, a, k.halfB, b), k.overlap);
+    EXPECT_EQ(boxesOverlap(k.halfB, b, k.halfA, a), k.overlap) << "either way round";
+}
+
+// Two unit cubes, one turned 45 degrees about z and one about x, so that an edge of each faces the
+// other across the gap: no face separates them, only the axis across both edges.
+const btQuaternion kAboutZ(btVector3(0, 0, 1), SIMD_PI / 4), kAboutX(btVector3(1, 0, 0), SIMD_PI / 4);
+const btScalar kEdgeToEdge = 2 * std::sqrt(btScalar(2));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxOverlapTest,
+    ::testing::Values(
+        OverlapCase{
+            "ApartAlongAFace", {1, 1, 1}, {1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {2.01f, 0, 0}, false},
+        OverlapCase{"FacesTouching", {1, 1, 1}, {1, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {2, 0, 0}, true},
+        OverlapCase{
+            "OneInsideTheOther", {4, 4, 4}, {0.5f, 0.5f, 0.5f}, {0, 0, 0, 1}, kAboutX, {1, -1, 0.5f}, true},
+        OverlapCase{
+            "EdgesCrossWithAGap", {1, 1, 1}, {1, 1, 1}, kAboutZ, kAboutX, {0, kEdgeToEdge + 0.02f, 0}, false},
+        OverlapCase{
+            "EdgesCrossing", {1, 1, 1}, {1, 1, 1}, kAboutZ, kAboutX, {0, kEdgeToEdge - 0.02f, 0}, true},
+        OverlapCase{"CornerPastATurnedFace",
+                    {1, 1, 1},
+                    {1, 1, 1},
+                    btQuaternion(btVector3(0, 1, 0), SIMD_PI / 4),
+                    {0, 0, 0, 1},
+                    {1.75f, 0, 1.75f},
+                    false}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(ContactTest, ABodyNearATurnedTriggerEntersOnlyWhenItsBoxIsInside) {
+    // A zone turned 45 degrees, and a car-sized body beside its corner: their bounds meet long
+    // before the boxes do.
+    Object& zone = object("Zone", vec3(0));
+    zone.transform().setRotation(glm::angleAxis(glm::radians(45.0f), vec3(0, 1, 0)));
+    box(zone, vec3(4, 2, 4)).setTrigger(true);
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    Object& car = object("Car", vec3(-6, 0, 2.2f));
+    RigidBody& rb = body(car, 1200.0f);
+    rb.useGravity = false;
+    box(car, vec3(1.8f, 1, 4));
+    rb.setVelocity(vec3(2, 0, 0));
+    int enteredAt = -1, leftAt = -1;
+    for (int i = 0; i < 300; ++i) {
+        steps(1);
+        if (enteredAt < 0 && zoneLog.count("trigger enter") > 0) enteredAt = i;
+        if (leftAt < 0 && zoneLog.count("trigger exit") > 0) leftAt = i;
+    }
+    EXPECT_EQ(zoneLog.count("trigger enter"), 1);
+    EXPECT_EQ(zoneLog.count("trigger exit"), 1);
+    // The zone's sides run at 45 degrees, so along the car's near side (z = 0.2) the zone's
+    // edges cross it at x = plus or minus (2 sqrt 2 - 0.2). The car, 1.8 m wide, starts at x = -6.
+    const float corner = 2 * std::sqrt(2.0f) - 0.2f;
+    const float travelled = 2.0f * kStep;  // a step
+    EXPECT_NEAR(enteredAt * travelled, (-corner - 0.9f) + 6.0f, 0.1f);
+    EXPECT_NEAR(leftAt * travelled, (corner + 0.9f) + 6.0f, 0.1f);
 }
 
 struct SwitchCase {
