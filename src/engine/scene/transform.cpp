@@ -42,7 +42,12 @@ vec3 Transform::position() const {
 }
 
 quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationDirty_) {
+        rotation_ = parent_->rotation() * localRotation_;
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 vec3 Transform::lossyScale() const {
@@ -190,7 +195,7 @@ void Transform::watchPose(bool watch) {
 
 void Transform::markDirty() {
     // Every descendant's world pose depends on this one, so each is re-derived on demand.
-    dirty_ = inverseDirty_ = true;
+    dirty_ = inverseDirty_ = rotationDirty_ = true;
     version_ = nextVersion();
     if (watchers_ > 0) ++watchedChanges_;
     for (Transform* c : children_)

@@ -88,9 +88,11 @@ class Transform : public Trackable {
     quat localRotation_{1, 0, 0, 0};
     vec3 localScale_{1.0f};
     mutable mat4 world_{1.0f};
-    mutable mat4 inverse_{1.0f};  // of world_, kept as children placed in world space ask for it
+    mutable mat4 inverse_{1.0f};         // of world_, kept as children placed in world space ask for it
+    mutable quat rotation_{1, 0, 0, 0};  // in the world, kept for a transform with a parent
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;
     std::uint16_t watchers_ = 0;
     std::uint64_t version_ = 1;
     static inline std::uint64_t watchedChanges_ = 0;
