@@ -4,6 +4,7 @@
 #include "engine/scene/object.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // Game and real clocks are sums of float frame times; a wait of exactly n frames must not slip
 // one frame on rounding.
 constexpr double kTimeSlack = 1e-6;
+constexpr double kLookAtIt = -std::numeric_limits<double>::infinity();
 
 }  // namespace
 
@@ -36,6 +38,7 @@ void World::RoutineScheduler::destroyChain(Routine::Handle root) {
 RoutineId World::RoutineScheduler::start(Component& owner, Routine::Handle root) {
     const RoutineId id{++nextId_};
     entries_.push_back(Entry{id, Ref<Component>(owner), root});
+    gameWake_.push_back(kLookAtIt);
     step(entries_.size() - 1);
     return id;
 }
@@ -140,6 +143,7 @@ void World::RoutineScheduler::step(std::size_t index) {
         noteWait(leaf.promise().wait);
         e.wait = leaf.promise().wait;
         e.wakeAt = leaf.promise().wakeAt;
+        gameWake_[index] = e.wait == WaitKind::GameSeconds ? e.wakeAt : kLookAtIt;
     }
     compact();
 }
@@ -157,8 +161,10 @@ void World::RoutineScheduler::resume(RoutineStage stage) {
     stepWaiters_ = endWaiters_ = 0;
     // Only waits that began before this pass may end in it.
     const std::uint64_t limit = stamps_;
+    const double awake = time_.time + kTimeSlack;
     ++depth_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (gameWake_[i] > awake) continue;  // asleep, as sleeping() below would find it
         Entry& e = entries_[i];
         if (e.stopped) continue;
         if (e.running) {  // its wait is not known yet: keep both passes
@@ -191,7 +197,18 @@ void World::RoutineScheduler::resume(RoutineStage stage) {
 void World::RoutineScheduler::compact() {
     if (depth_ != 0 || !garbage_) return;
     garbage_ = false;
-    std::erase_if(entries_, [](const Entry& e) { return e.stopped && !e.running && !e.root; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.stopped && !e.running && !e.root) continue;
+        if (kept != i) {
+            entries_[kept] = std::move(entries_[i]);
+            gameWake_[kept] = gameWake_[i];
+        }
+        ++kept;
+    }
+    entries_.resize(kept);
+    gameWake_.resize(kept);
     std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
 }
 

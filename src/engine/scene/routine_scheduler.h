@@ -70,6 +70,9 @@ struct World::RoutineScheduler {
 
     const Time& time_;
     std::vector<Entry> entries_;
+    // Beside each entry, the game time its wait ends at when that wait is on the game clock, and
+    // minus infinity otherwise: a pass skips hundreds of sleepers reading only this.
+    std::vector<double> gameWake_;
     std::deque<DelayedCall> calls_;  // a deque: a call may add another while it runs
     std::uint64_t nextId_ = 0;
     std::uint64_t stamps_ = 0;
