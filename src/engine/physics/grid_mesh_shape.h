@@ -1,6 +1,8 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 namespace engine {
 
@@ -23,9 +25,37 @@ class GridMeshShape : public btConcaveShape {
     void calculateLocalInertia(btScalar mass, btVector3& inertia) const override;
     const char* getName() const override { return "GridMesh"; }
 
+    const TriangleGrid& grid() const { return *grid_; }
+
   private:
     const TriangleGrid* grid_;
     btVector3 scaling_{1, 1, 1};
+};
+
+/// The pair algorithm between a grid mesh and a body or other convex collider: the library's own,
+/// asked only in steps when a triangle lies near one of the collider's parts or its manifold still
+/// holds points. A car rides on its wheels, so most steps its body is clear of the road and the
+/// ground beneath it, and the library's compound and convex-concave layers have nothing to find.
+class GridMeshGate : public btCollisionAlgorithm {
+  public:
+    /// Whether one side is a grid mesh and the other a convex shape or a compound of them.
+    static bool handles(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b);
+
+    GridMeshGate(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
+                 const btCollisionObjectWrapper* b);
+    ~GridMeshGate() override;
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
+                                   btManifoldResult* result) override;
+    void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+  private:
+    bool holdsPoints();
+
+    btCollisionAlgorithm* inner_ = nullptr;  // the library's, made when first needed
+    btManifoldArray manifolds_;              // the inner algorithm's, asked for each step
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/grid_mesh_shape.h"
 #include "engine/physics/physics_bullet.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/triangle_grid.h"
@@ -82,11 +83,19 @@ btCollisionAlgorithm* FilteringDispatcher::findAlgorithm(const btCollisionObject
                                                          const btCollisionObjectWrapper* b,
                                                          btPersistentManifold* shared,
                                                          ebtDispatcherQueryType type) {
-    if (type != BT_CONTACT_POINT_ALGORITHMS || !TriggerOverlapAlgorithm::handles(*a, *b))
-        return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
+    if (type != BT_CONTACT_POINT_ALGORITHMS) return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
     btCollisionAlgorithmConstructionInfo info(this, -1);
-    return new (allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
-        TriggerOverlapAlgorithm(info, a, b);
+    if (TriggerOverlapAlgorithm::handles(*a, *b))
+        return new (allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
+            TriggerOverlapAlgorithm(info, a, b);
+    // At the top of a pair only: a body's part, met inside the library's compound path, is
+    // already behind the gate.
+    const auto whole = [](const btCollisionObjectWrapper* w) {
+        return w->getCollisionShape() == w->getCollisionObject()->getCollisionShape();
+    };
+    if (whole(a) && whole(b) && GridMeshGate::handles(*a, *b))
+        return new (allocateCollisionAlgorithm(sizeof(GridMeshGate))) GridMeshGate(info, a, b);
+    return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {

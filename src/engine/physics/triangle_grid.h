@@ -31,6 +31,9 @@ class TriangleGrid {
     template <typename Visit>
     void forEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit) const;
 
+    /// Whether any triangle's bounds overlap the box lo..hi: the test forEachOverlapping makes.
+    bool anyOverlapping(const btVector3& lo, const btVector3& hi) const;
+
     int triangleCount() const { return static_cast<int>(triangles_.size()); }
     /// The corners of the box round every triangle; both zero for an empty mesh.
     const btVector3& lowCorner() const { return low_; }

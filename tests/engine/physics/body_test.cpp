@@ -95,6 +95,28 @@ TEST_F(PhysicsTest, AFastBodyWithALowCentreOfMassGlidesOverTheSeamsOfAMeshRoad) 
     EXPECT_NEAR(car.transform().position().y, 0.02f, 0.01f);
 }
 
+TEST_F(PhysicsTest, ABodyFallsOntoAMeshFloorRestsAndLeavesItOnce) {
+    // The floor's triangles are looked at only once the falling box comes near them: from 5 m up
+    // it must still land, rest, and be told once of the touch and once of the parting.
+    auto& floor = object("Floor", vec3(0)).addComponent<MeshCollider>();
+    floor.vertices = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
+    floor.indices = {0, 1, 2, 0, 2, 3};
+    Object& crate = object("Crate", vec3(0, 5, 0));
+    RigidBody& rb = body(crate, 50.0f);
+    box(crate, vec3(1));
+    auto& log = crate.addComponent<ContactLog>();
+    steps(150);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(log.count("collision enter"), 1);
+    EXPECT_GT(log.count("collision stay"), 50);
+    rb.useGravity = false;
+    rb.setVelocity(vec3(0, 3, 0));
+    steps(50);
+    EXPECT_GT(crate.transform().position().y, 2.5f);
+    EXPECT_EQ(log.count("collision exit"), 1);
+    EXPECT_EQ(log.count("collision enter"), 1);
+}
+
 // Bodies leave the simulation with their object or their own component, and the steps after go on
 // with the rest: a collider left without its body stays where it was.
 TEST_F(PhysicsTest, BodiesRemovedBetweenStepsLeaveTheRestFalling) {
