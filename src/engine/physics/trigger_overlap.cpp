@@ -75,8 +75,9 @@ TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(const btCollisionAlgorithmConst
                                                  const btCollisionObjectWrapper* b)
     : btActivatingCollisionAlgorithm(info, a, b) {
     // Between two boxes the manifold is made with the algorithm, as Bullet's own box algorithm
-    // makes it, so that the world's list of manifolds, and the order the solver meets the rest
-    // in, is the same. A body's box takes one when its bounds first meet the other's.
+    // makes it; a body's box takes one when its bounds first meet the other's, as Bullet's
+    // compound path gives one to each part. The world's list of manifolds, which sets the order
+    // the solver meets the contacts in, changes as little as it can.
     const bool body = a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound();
     if (!body && m_dispatcher->needsCollision(a->getCollisionObject(), b->getCollisionObject()))
         manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
