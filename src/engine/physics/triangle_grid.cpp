@@ -184,27 +184,7 @@ std::uint32_t TriangleGrid::nextVisit() const {
 }
 
 bool TriangleGrid::anyOverlapping(const btVector3& lo, const btVector3& hi) const {
-    if (grid_.empty()) return false;
-    const int u = grid_.axisU, v = grid_.axisV, w = 3 - u - v;
-    const int u0 = grid_.columnU(lo[u]), u1 = grid_.columnU(hi[u]);
-    const int v0 = grid_.columnV(lo[v]), v1 = grid_.columnV(hi[v]);
-    for (int cv = v0; cv <= v1; ++cv)
-        for (int cu = u0; cu <= u1; ++cu) {
-            const Cell& c = cells_[static_cast<std::size_t>(grid_.cell(cu, cv))];
-            if (c.count == 0 || hi[w] < c.low || lo[w] > c.high) continue;
-            for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
-                const Triangle& t = triangles_[cellTriangles_[k]];
-                btVector3 tlo = t.corner[0], thi = t.corner[0];
-                tlo.setMin(t.corner[1]);
-                tlo.setMin(t.corner[2]);
-                thi.setMax(t.corner[1]);
-                thi.setMax(t.corner[2]);
-                if (tlo.x() <= hi.x() && thi.x() >= lo.x() && tlo.y() <= hi.y() && thi.y() >= lo.y() &&
-                    tlo.z() <= hi.z() && thi.z() >= lo.z())
-                    return true;
-            }
-        }
-    return false;
+    return walkOverlapping(lo, hi, false, [](int, const btVector3*) { return true; });
 }
 
 bool TriangleGrid::raycast(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,

@@ -53,6 +53,10 @@ class TriangleGrid {
 
     /// The walk that last visited each triangle, so that one in several columns is visited once.
     std::uint32_t nextVisit() const;
+    /// Offers visit(index, corners) each triangle whose bounds overlap lo..hi, each once when
+    /// `once`, until visit returns true; returns whether it did.
+    template <typename Visit>
+    bool walkOverlapping(const btVector3& lo, const btVector3& hi, bool once, Visit&& visit) const;
 
     ColumnGrid grid_;
     btVector3 low_{0, 0, 0}, high_{0, 0, 0};
@@ -65,19 +69,29 @@ class TriangleGrid {
 
 template <typename Visit>
 void TriangleGrid::forEachOverlapping(const btVector3& lo, const btVector3& hi, Visit&& visit) const {
-    if (grid_.empty()) return;
+    walkOverlapping(lo, hi, true, [&visit](int index, const btVector3* corners) {
+        visit(index, corners);
+        return false;
+    });
+}
+
+template <typename Visit>
+bool TriangleGrid::walkOverlapping(const btVector3& lo, const btVector3& hi, bool once, Visit&& visit) const {
+    if (grid_.empty()) return false;
     const int u = grid_.axisU, v = grid_.axisV, w = 3 - u - v;
     const int u0 = grid_.columnU(lo[u]), u1 = grid_.columnU(hi[u]);
     const int v0 = grid_.columnV(lo[v]), v1 = grid_.columnV(hi[v]);
-    const std::uint32_t stamp = nextVisit();
+    const std::uint32_t stamp = once ? nextVisit() : 0;
     for (int cv = v0; cv <= v1; ++cv)
         for (int cu = u0; cu <= u1; ++cu) {
             const Cell& c = cells_[static_cast<std::size_t>(grid_.cell(cu, cv))];
             if (c.count == 0 || hi[w] < c.low || lo[w] > c.high) continue;
             for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
                 const std::uint32_t i = cellTriangles_[k];
-                if (visited_[i] == stamp) continue;
-                visited_[i] = stamp;
+                if (once) {
+                    if (visited_[i] == stamp) continue;
+                    visited_[i] = stamp;
+                }
                 const Triangle& t = triangles_[i];
                 btVector3 tlo = t.corner[0], thi = t.corner[0];
                 tlo.setMin(t.corner[1]);
@@ -87,9 +101,10 @@ void TriangleGrid::forEachOverlapping(const btVector3& lo, const btVector3& hi, 
                 if (tlo.x() > hi.x() || thi.x() < lo.x() || tlo.y() > hi.y() || thi.y() < lo.y() ||
                     tlo.z() > hi.z() || thi.z() < lo.z())
                     continue;
-                visit(static_cast<int>(i), t.corner);
+                if (visit(static_cast<int>(i), t.corner)) return true;
             }
         }
+    return false;
 }
 
 }  // namespace engine
