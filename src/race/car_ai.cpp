@@ -94,13 +94,10 @@ void Car_AI::update() {
     target.y = transform().position().y;
     const engine::vec3 local = transform().inverseTransformPoint(target);
     const float d = glm::length(local);
-    // The horizontal sine of the angle to the waypoint. It fades as the waypoint falls behind, so
-    // a car spun round would drive on away from it: behind the car, full lock towards the
-    // waypoint's side (right when dead behind). Sitting exactly on the waypoint gives no
-    // direction: straight on rather than divide by 0.
-    newSteer = 0.0f;
-    if (followWaypoint && d > 0.0f)
-        newSteer = local.z >= 0.0f ? local.x / d : (local.x < 0.0f ? -1.0f : 1.0f);
+    // The horizontal sine of the angle to the waypoint, positive to the right, wherever the
+    // waypoint lies. Sitting exactly on the waypoint gives no direction: straight on rather than
+    // divide by 0.
+    newSteer = followWaypoint && d > 0.0f ? local.x / d : 0.0f;
     isBraking = std::abs(newSteer) > steerLimit && carSpeed > kBrakeAboveKmh;
     if (d <= remainingDistance) {
         ++currentWaypoint;

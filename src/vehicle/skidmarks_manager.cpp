@@ -3,13 +3,25 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/object.h"
 
+#include <algorithm>
+
 namespace Korvath {
 
 using engine::vec3;
 
+namespace {
+
+/// The ring slot of an unwrapped index, also for a negative one.
+std::size_t wrap(long long unwrapped, std::size_t size) {
+    const auto n = static_cast<long long>(size);
+    return static_cast<std::size_t>((unwrapped % n + n) % n);
+}
+
+}  // namespace
+
 void Skidmarks_Manager::awake() {
-    skidmarks.assign(static_cast<std::size_t>(std::max(maxMarks, 1)), markSection{});
-    maxMarks = std::max(maxMarks, 1);
+    maxMarks = std::clamp(maxMarks, 1, kMostMarks);
+    skidmarks.assign(static_cast<std::size_t>(maxMarks), markSection{});
     auto* filter = getComponent<engine::MeshFilter>();
     if (!filter) filter = &object().addComponent<engine::MeshFilter>();
     if (!filter->mesh) filter->mesh = engine::Mesh::create("Skidmarks");
@@ -23,9 +35,34 @@ void Skidmarks_Manager::start() {
         transform().setPosition(vec3(0.0f));
 }
 
+Skidmarks_Manager::markSection& Skidmarks_Manager::slot(int unwrapped) {
+    return skidmarks[wrap(unwrapped, skidmarks.size())];
+}
+
+void Skidmarks_Manager::fitRing() {
+    maxMarks = std::clamp(maxMarks, 1, kMostMarks);
+    const auto size = static_cast<std::size_t>(maxMarks);
+    if (skidmarks.size() == size) return;
+    // Slots the old ring did not fill draw nothing; a kept section whose previous one is dropped
+    // starts its trail.
+    markSection blank;
+    blank.lastIndex = -1;
+    std::vector<markSection> ring(size, blank);
+    const int kept = std::min({std::max(numMarks, 0), static_cast<int>(skidmarks.size()), maxMarks});
+    const int oldest = numMarks - kept;
+    for (int k = oldest; k < numMarks; ++k) {
+        markSection& s = ring[wrap(k, size)];
+        s = slot(k);
+        if (s.lastIndex < oldest) s.lastIndex = -1;
+    }
+    skidmarks = std::move(ring);
+}
+
 int Skidmarks_Manager::AddSkidMark(vec3 pos, vec3 normal, float intensity, int lastIndex) {
     if (intensity > 1.0f) intensity = 1.0f;
     if (intensity < 0.0f) return -1;
+    fitRing();
+    if (lastIndex < 0 || lastIndex >= numMarks) lastIndex = -1;  // no such section: a new trail
     markSection& c = slot(numMarks);
     c.pos = pos + normal * groundOffset;
     c.normal = normal;
@@ -64,10 +101,11 @@ const engine::MeshPtr& Skidmarks_Manager::mesh() {
 void Skidmarks_Manager::rebuildMesh() {
     if (!mesh_) return;
     updated = false;
+    fitRing();
     mesh_->clear();
     const int slots = std::min(numMarks, maxMarks);
     auto drawsQuad = [&](const markSection& c) {
-        return c.lastIndex != -1 && c.lastIndex > numMarks - maxMarks;
+        return c.lastIndex >= 0 && c.lastIndex > numMarks - maxMarks && c.lastIndex < numMarks;
     };
     std::size_t quads = 0;
     for (int j = 0; j < slots; ++j)

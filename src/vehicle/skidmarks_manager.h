@@ -30,15 +30,18 @@ class Skidmarks_Manager : public engine::Component {
         int lastIndex = 0;
     };
 
-    int maxMarks = 1024;
+    int maxMarks = 1024;         // sections; 1 to kMostMarks, may be changed while the race runs
     float markWidth = 0.275f;    // metres
     float groundOffset = 0.02f;  // metres along the normal
     int numMarks = 0;            // sections ever added; the slot is numMarks % maxMarks
     std::vector<markSection> skidmarks;
     bool updated = false;  // sections were added since the mesh was last built
 
+    /// The largest ring: 4 vertices a section keep the trails' mesh to 262144 vertices.
+    static constexpr int kMostMarks = 1 << 16;
+
     /// Adds a section and returns its unwrapped index, or -1 when intensity < 0. lastIndex -1
-    /// starts a new trail.
+    /// starts a new trail, and so does any index that names no section added so far.
     int AddSkidMark(engine::vec3 pos, engine::vec3 normal, float intensity, int lastIndex);
 
     void awake() override;
@@ -52,8 +55,11 @@ class Skidmarks_Manager : public engine::Component {
 
   private:
     bool drawn() const;
+    /// Brings `maxMarks` into range and the ring to that size when it has been changed, keeping
+    /// the newest sections.
+    void fitRing();
 
-    markSection& slot(int unwrapped) { return skidmarks[static_cast<std::size_t>(unwrapped % maxMarks)]; }
+    markSection& slot(int unwrapped);
     engine::MeshPtr mesh_;
     engine::Ref<engine::MeshRenderer> renderer_;
 };

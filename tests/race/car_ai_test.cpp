@@ -73,20 +73,18 @@ struct SteerCase {
     const char* name;
     vec3 at;        // the car, aiming for waypoint 0 at (0, 0, 100)
     float heading;  // degrees clockwise from +z
-    float steer;
-    bool eitherSide = false;  // dead behind: full lock, whichever way rounding puts it
+    float steer;    // the sine of the angle to the waypoint, positive to the right
 };
 
 class DriverSteering : public ::testing::TestWithParam<SteerCase> {};
 
-TEST_P(DriverSteering, SteersByTheAngleToTheWaypointAndTurnsRoundWhenItIsBehind) {
+TEST_P(DriverSteering, SteersByTheSineOfTheAngleToTheWaypointAlsoWhenItIsBehind) {
     const SteerCase& k = GetParam();
     DriverFixture f;
     f.place(k.at, k.heading, 0);
     f.frame();
     EXPECT_TRUE(f.ai->followWaypoint) << "nothing near the sensors";
-    const float steer = k.eitherSide ? std::abs(f.ai->newSteer) : f.ai->newSteer;
-    EXPECT_NEAR(steer, k.steer, 1e-3f);
+    EXPECT_NEAR(f.ai->newSteer, k.steer, 1e-3f);
     EXPECT_EQ(f.car->getComponent<TrubekController>()->steerInput, f.ai->newSteer) << "nothing else steers";
 }
 
@@ -94,9 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DriverSteering,
                          ::testing::Values(SteerCase{"Ahead", {0, 0, 0}, 0, 0},
                                            SteerCase{"ThirtyDegreesRight", {0, 0, 0}, -30, 0.5f},
                                            SteerCase{"Abeam", {0, 0, 0}, -90, 1},
-                                           SteerCase{"BehindOnTheLeft", {0, 0, 0}, 150, -1},
-                                           SteerCase{"BehindOnTheRight", {0, 0, 0}, -150, 1},
-                                           SteerCase{"DeadBehind", {0, 0, 0}, 180, 1, true},
+                                           SteerCase{"BehindOnTheRight", {0, 0, 0}, -120, 0.866f},
+                                           SteerCase{"FarBehindOnTheLeft", {0, 0, 0}, 150, -0.5f},
+                                           SteerCase{"FarBehindOnTheRight", {0, 0, 0}, -150, 0.5f},
+                                           SteerCase{"DeadBehind", {0, 0, 0}, 180, 0},
                                            SteerCase{"OnTheWaypoint", {0, 0, 100}, 40, 0}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using engine::Object;
@@ -98,6 +100,67 @@ TEST_F(Ring, OverwritesTheOldestSlotsOnceFullAndDropsQuadsWhoseStartIsGone) {
     // A separate trail beside it adds its own strip.
     trail(3, -1, 5.0f);
     EXPECT_EQ(quads(), static_cast<std::size_t>(marks->maxMarks - 2 - 3 + 2));
+}
+
+// The ring's size and a section's previous index come from data and callers: whatever they are,
+// and however the size changes during the race, every section lands in the ring, the mesh draws
+// only the trail itself, and the newest sections outlive a change of size.
+class RingOutOfRange : public Ring {
+  protected:
+    static constexpr float kTrailX = 5.0f;  // the trail runs along x = 5, well clear of the origin
+    /// Every vertex lies on the trail.
+    void expectOnTheTrail() {
+        for (const vec3& v : marks->mesh()->vertices) {
+            ASSERT_NEAR(v.x, kTrailX, marks->markWidth) << "a quad reaches off the trail";
+            ASSERT_GE(v.z, 0.0f);
+            ASSERT_LE(v.z, 0.5f * static_cast<float>(marks->numMarks));
+        }
+    }
+};
+
+TEST_F(RingOutOfRange, ARingSizeChangedDuringTheRaceKeepsTheNewestSections) {
+    struct Case {
+        int first;   // ring size for the first sections
+        int before;  // sections added at that size
+        int second;  // the size set next
+        int after;   // sections added then, the trail going on
+        int ring;    // the size the ring takes
+        std::size_t quads;
+    };
+    for (const Case& k :
+         {Case{1024, 3, 0, 37, 1, 0}, Case{1024, 3, -3, 37, 1, 0}, Case{1024, 3, 1, 37, 1, 0},
+          Case{1024, 3, 8, 37, 8, 6}, Case{1024, 3, 2048, 37, 2048, 39},
+          Case{1024, 3, std::numeric_limits<int>::max(), 37, 1 << 16, 39}, Case{4, 10, 16, 10, 16, 13},
+          Case{4, 10, 64, 10, 64, 13}, Case{64, 30, 4, 2, 4, 2}}) {
+        SCOPED_TRACE(::testing::Message() << k.first << " then " << k.second);
+        marks->numMarks = 0;
+        marks->maxMarks = k.first;
+        int last = trail(k.before, -1, kTrailX);
+        marks->maxMarks = k.second;
+        last = trail(k.after, last, kTrailX);
+        EXPECT_EQ(marks->maxMarks, k.ring);
+        EXPECT_EQ(marks->skidmarks.size(), static_cast<std::size_t>(k.ring));
+        EXPECT_EQ(last, k.before + k.after - 1);
+        EXPECT_EQ(quads(), k.quads);
+        expectOnTheTrail();
+    }
+}
+
+TEST_F(RingOutOfRange, APreviousIndexThatNamesNoSectionStartsANewTrail) {
+    for (int stray :
+         {-2, -1000, std::numeric_limits<int>::min(), 5, 6, 1000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(stray);
+        marks->numMarks = 0;
+        marks->maxMarks = 16;
+        trail(5, -1, kTrailX);  // sections 0 to 4
+        const int index = marks->AddSkidMark(vec3(kTrailX, 0.0f, 2.5f), vec3(0, 1, 0), 0.5f, stray);
+        ASSERT_EQ(index, 5);
+        EXPECT_EQ(marks->skidmarks[5].lastIndex, -1);
+        EXPECT_EQ(quads(), 4u) << "the stray section draws nothing by itself";
+        trail(2, index, kTrailX);
+        EXPECT_EQ(quads(), 6u) << "and begins a trail of its own";
+        expectOnTheTrail();
+    }
 }
 
 // A car held up by one wheel on a kinematic body: each physics step it is given a sideways

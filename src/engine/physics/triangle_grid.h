@@ -21,8 +21,8 @@ class TriangleGrid {
 
     /// The nearest crossing of the segment from..to nearer than `fraction` (of the segment), with
     /// the same edge tolerance and normal as the physics library's own triangle-mesh rays, so both
-    /// find the same hit. On a hit, lowers `fraction` and gives the unit normal facing the ray and
-    /// the triangle's index.
+    /// find the same hit (to the bit where the library rounds each operation on its own). On a hit, lowers
+    /// `fraction` and gives the unit normal facing the ray and the triangle's index.
     bool raycast(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,
                  int& triangle) const;
 

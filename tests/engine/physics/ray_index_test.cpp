@@ -1,6 +1,6 @@
 // The grids rays go through: a static mesh's triangle grid must find the hit the physics
-// library's own mesh tree finds, and the grid of static colliders must follow colliders that are
-// added, moved and removed.
+// library's own mesh tree finds (to within the library build's rounding), and the grid of static colliders
+// must follow colliders that are added, moved and removed.
 #include "engine/physics/triangle_grid.h"
 #include "physics_fixture.h"
 
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace engine::test {
@@ -90,7 +91,15 @@ TEST(TriangleGrid, FindsTheNearestHitTheMeshTreeFinds) {
         ASSERT_EQ(found, expected.hit) << "ray " << i;
         if (!found) continue;
         ++hits;
-        ASSERT_EQ(fraction, expected.m_hitFraction) << "ray " << i;
+        // The grid does the library's arithmetic, but the library may be built to fuse multiplies
+        // and adds (Debian's arm64 build is), which rounds its plane distances differently: the
+        // two hits must then lie within a few rounding steps of the coordinates of each other
+        // across the triangle's plane.
+        const btScalar crossing = std::abs((to - from).dot(expected.normal.normalized()));
+        const btScalar rounding =
+            4 * std::numeric_limits<btScalar>::epsilon() * (from.length() + to.length());
+        ASSERT_LE(std::abs(fraction - expected.m_hitFraction) * crossing, rounding)
+            << "ray " << i << ": " << fraction << " against " << expected.m_hitFraction;
         // A ray through a shared edge may be given either triangle's normal.
         EXPECT_GT(normal.dot(expected.normal), 0.99f) << "ray " << i;
         EXPECT_GE(triangle, 0);
