@@ -355,16 +355,16 @@ void buildStartPanel(Screens& s, Race_Manager& race, const RaceScreensOptions& o
     auto& coins = panel.addComponent<Korvath::Start_Finish_UI>();
     coins.totalScores = text(box.transform(), "Total Coins", {0.5f, 1}, {0, -92}, {520, 32},
                              "Total Coins : 0", 24.0f, UiTheme::text);
-    const std::string keys =
-        options.touch ? touchHint(s.root->scene())
-                      : (options.flyBy ? "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera"
-                                       : "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera  "
-                                         "-  F start");
+    const std::string keys = options.touch ? touchHint(s.root->scene())
+                                           : "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera";
     text(box.transform(), "Start Keys", {0.5f, 0.5f}, {0, -6}, {520, 60}, keys, 18.0f, UiTheme::textDim);
     Button& start = action(box.transform(), "Start Button", "START RACE", {0.5f, 0}, {0, 64}, {300, 72},
                            UiTheme::accent, race, &Race_Manager::StartRace_Button);
     coins.startButton = start.object();
-    race.startKey = options.flyBy ? Key::Unknown : Key::F;
+    // The key starts the countdown in every race, also while a fly-by runs on behind the panel.
+    race.startKey = Key::F;
+    text(box.transform(), "Start Key Hint", {0.5f, 0}, {0, 26}, {300, 28}, "or press F", 17.0f,
+         UiTheme::textDim);
 }
 
 void buildCountdown(Screens& s, Race_Manager& race) {
