@@ -357,7 +357,7 @@ void buildStartPanel(Screens& s, Race_Manager& race, const RaceScreensOptions& o
                              "Total Coins : 0", 24.0f, UiTheme::text);
     const std::string keys = options.touch ? touchHint(s.root->scene())
                                            : "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera";
-    text(box.transform(), "Start Keys", {0.5f, 0.5f}, {0, -6}, {520, 60}, keys, 18.0f, UiTheme::textDim);
+    text(box.transform(), "Start Keys", {0.5f, 0.5f}, {0, 12}, {520, 60}, keys, 18.0f, UiTheme::textDim);
     Button& start = action(box.transform(), "Start Button", "START RACE", {0.5f, 0}, {0, 64}, {300, 72},
                            UiTheme::accent, race, &Race_Manager::StartRace_Button);
     coins.startButton = start.object();
