@@ -1,6 +1,7 @@
-// The race's HUD at three screen shapes, with keys and with touch controls: once the race runs,
-// every card, gauge and control lies on screen and none covers another, the touch controls keep a
-// finger's size, and the banner advert covers nothing.
+// The race's HUD at three screen shapes, with keys and with touch controls in each steering scheme
+// (arrows, thumb stick, tilt): once the race runs, every card, gauge, control and the frame-rate
+// counter lies on screen and none covers another, the touch controls keep a finger's size, exactly
+// the scheme's steering controls show, and the banner advert covers nothing.
 #include "support/booted_game.h"
 
 #include <fmt/format.h>
@@ -14,6 +15,7 @@ using namespace engine;
 struct HudCase {
     int width, height;
     bool touch;
+    int scheme = 0;  // saved touch steering: 0 arrows, 1 thumb stick, 2 tilt
 };
 
 class RaceHud : public ::testing::TestWithParam<HudCase> {
@@ -34,6 +36,10 @@ class RaceHud : public ::testing::TestWithParam<HudCase> {
 TEST_P(RaceHud, EveryPartLiesOnScreenApartFromTheOthers) {
     ASSERT_TRUE(game->ready());
     const HudCase c = GetParam();
+    // Over the garage's first-run values, for the race to read when it starts.
+    ASSERT_TRUE(game->until([&] { return game->visible("Level Card 0"); }, 120));
+    game->prefs().setInt("ControlType", c.scheme);
+    game->prefs().setInt("Show_FPS", 1);
     game->tap("Level Card 0");
     game->tap("Race");
     ASSERT_TRUE(game->until([&] { return game->visible("Skip Button"); }, 900));
@@ -43,10 +49,11 @@ TEST_P(RaceHud, EveryPartLiesOnScreenApartFromTheOthers) {
     ASSERT_TRUE(game->until([&] { return game->visible("Position Info"); }, 300));
     game->frames(10);
 
-    std::vector<std::string> parts = {"Race Info",   "Standings",    "Rev Gauge",    "Nitro Bar",
-                                      "Nitro Label", "Pause Button", "Camera Button"};
-    const std::vector<std::string> controls = {"Steer Left", "Steer Right", "Throttle",
-                                               "Brake",      "Hand Brake",  "Nitro Button"};
+    std::vector<std::string> parts = {"Race Info",   "Standings",    "Rev Gauge",     "Nitro Bar",
+                                      "Nitro Label", "Pause Button", "Camera Button", "FPS Panel"};
+    const std::vector<std::string> steering[] = {{"Steer Left", "Steer Right"}, {"Joystick"}, {}};
+    std::vector<std::string> controls = {"Throttle", "Brake", "Hand Brake", "Nitro Button"};
+    if (c.touch) controls.insert(controls.end(), steering[c.scheme].begin(), steering[c.scheme].end());
     if (c.touch) parts.insert(parts.end(), controls.begin(), controls.end());
     std::map<std::string, UiBox> boxes;
     for (const std::string& name : parts) {
@@ -63,8 +70,11 @@ TEST_P(RaceHud, EveryPartLiesOnScreenApartFromTheOthers) {
         map.max = glm::max(map.max, strip->screenRect.max);
     }
     boxes["Minimap"] = map;
-    for (const std::string& name : controls)
+    for (const char* name : {"Throttle", "Brake", "Hand Brake", "Nitro Button"})
         EXPECT_EQ(game->ui().findWidget(name).has_value(), c.touch) << name;
+    for (int scheme = 0; scheme < 3; ++scheme)
+        for (const std::string& name : steering[scheme])
+            EXPECT_EQ(game->ui().findWidget(name).has_value(), c.touch && scheme == c.scheme) << name;
 
     const float minSide = 48.0f * static_cast<float>(c.height) / 720.0f - 0.5f;
     for (const auto& [name, r] : boxes) {
@@ -88,12 +98,18 @@ TEST_P(RaceHud, EveryPartLiesOnScreenApartFromTheOthers) {
     }
 }
 
+std::string caseName(const HudCase& c) {
+    const char* steering[] = {"", "Stick", "Tilt"};
+    return fmt::format("{}x{}{}{}", c.width, c.height, c.touch ? "Touch" : "Keys",
+                       c.touch ? steering[c.scheme] : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, RaceHud,
                          ::testing::Values(HudCase{1280, 720, false}, HudCase{2400, 1080, true},
-                                           HudCase{1024, 768, true}),
-                         [](const auto& p) {
-                             return fmt::format("{}x{}{}", p.param.width, p.param.height,
-                                                p.param.touch ? "Touch" : "Keys");
-                         });
+                                           HudCase{1024, 768, true}, HudCase{1280, 720, true, 1},
+                                           HudCase{2400, 1080, true, 1}, HudCase{1024, 768, true, 1},
+                                           HudCase{1280, 720, true, 2}, HudCase{2400, 1080, true, 2},
+                                           HudCase{1024, 768, true, 2}),
+                         [](const auto& p) { return caseName(p.param); });
 
 }  // namespace

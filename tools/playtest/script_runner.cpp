@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -71,6 +72,8 @@ class ScriptSession {
             std::string keys = nameThenNumber(in, seconds);
             return pressKey(keys, seconds);
         }
+        if (verb == "press") return press(rest(in));
+        if (verb == "lift") return lift(rest(in));
         if (verb == "wait") {
             double seconds = 0;
             in >> seconds;
@@ -95,7 +98,8 @@ class ScriptSession {
             in >> what;
             if (what == "text") return expectText(in);
             if (what == "saved") return expectSaved(in);
-            throw StepFailure("expect takes text or saved");
+            if (what == "above") return expectAbove(in);
+            throw StepFailure("expect takes text, saved or above");
         }
         if (verb == "widgets") return listWidgets();
         if (verb == "state") {
@@ -182,6 +186,11 @@ class ScriptSession {
             runtime_.engine().events().handle(pending_.front());
             pending_.pop_front();
         }
+        // Fingers go to the input in window pixels: an offscreen run has no window for the
+        // platform's fractions of one.
+        for (const PendingTouch& t : touches_)
+            runtime_.engine().input().touchEvent(t.id, t.position, t.phase);
+        touches_.clear();
     }
 
     void mouse(Uint32 type, engine::vec2 point) {
@@ -199,9 +208,9 @@ class ScriptSession {
         pending_.push_back(e);
     }
 
-    /// A press on the widget's centre, released after `seconds`; fails when the widget is hidden
-    /// or something else lies on top of it.
-    void tap(const std::string& name, double seconds) {
+    /// The widget's centre on screen; fails when the widget is hidden or something else lies on
+    /// top of it there.
+    engine::vec2 reachableCentre(const std::string& name) {
         engine::Object* o = visible(name);
         if (!o) throw StepFailure(fmt::format("'{}' is not visible", name));
         auto* rect = o->getComponent<engine::UiRect>();
@@ -216,11 +225,72 @@ class ScriptSession {
         if (covered)
             throw StepFailure(
                 fmt::format("'{}' is covered by '{}'", name, top ? top->name() : std::string("nothing")));
+        return centre;
+    }
+
+    /// A press on the widget's centre, released after `seconds`; fails when the widget is hidden
+    /// or something else lies on top of it.
+    void tap(const std::string& name, double seconds) {
+        const engine::vec2 centre = reachableCentre(name);
         mouse(SDL_MOUSEMOTION, centre);
         mouse(SDL_MOUSEBUTTONDOWN, centre);
         wait(seconds);
         mouse(SDL_MOUSEBUTTONUP, centre);
         frames(2);
+    }
+
+    /// NAME [X Y]: a finger of its own lands on the widget's centre and stays down, so that it can
+    /// hold a pedal while another steers; X and Y, in widget sizes from the centre (y up), slide it
+    /// there, also when it is down already. Fails as a tap does on a hidden or covered widget.
+    void press(const std::string& line) {
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string w; words >> w;)
+            parts.push_back(w);
+        engine::vec2 offset{0.0f};
+        const auto number = [](const std::string& w, float& out) {
+            char* end = nullptr;
+            out = std::strtof(w.c_str(), &end);
+            return end && *end == '\0' && end != w.c_str();
+        };
+        if (parts.size() >= 3 && number(parts[parts.size() - 2], offset.x) && number(parts.back(), offset.y))
+            parts.resize(parts.size() - 2);
+        else
+            offset = engine::vec2(0.0f);
+        std::string name;
+        for (const std::string& w : parts)
+            name += (name.empty() ? "" : " ") + w;
+        auto held = fingers_.find(name);
+        if (held == fingers_.end()) {
+            const engine::vec2 centre = reachableCentre(name);
+            held = fingers_.emplace(name, Finger{nextFinger_++, centre, centre}).first;
+            touch(held->second.id, centre, engine::TouchPhase::Began);
+            frames(1);
+        }
+        Finger& f = held->second;
+        auto* rect = find(name) ? find(name)->getComponent<engine::UiRect>() : nullptr;
+        const engine::vec2 size = rect ? rect->screenRect().max - rect->screenRect().min : engine::vec2(0.0f);
+        const engine::vec2 to = f.centre + offset * size;
+        // A slide in a few steps, as a thumb moves, rather than one jump.
+        constexpr int kSteps = 4;
+        for (int i = 1; i <= kSteps && to != f.at; ++i) {
+            touch(f.id, glm::mix(f.at, to, float(i) / float(kSteps)), engine::TouchPhase::Moved);
+            frames(1);
+        }
+        f.at = to;
+    }
+
+    void lift(const std::string& name) {
+        auto held = fingers_.find(name);
+        if (held == fingers_.end()) throw StepFailure(fmt::format("no finger is on '{}'", name));
+        touch(held->second.id, held->second.at, engine::TouchPhase::Ended);
+        fingers_.erase(held);
+        frames(2);
+    }
+
+    /// A finger's event for the next frame, in screen pixels (y up), as the platform reports it.
+    void touch(int id, engine::vec2 point, engine::TouchPhase phase) {
+        touches_.push_back({id, engine::vec2(point.x, float(height_) - point.y), phase});
     }
 
     /// KEY may join keys held together with '+': "Up+Left" drives into a left-hand corner.
@@ -266,6 +336,21 @@ class ScriptSession {
         if (text->text != want) throw StepFailure(fmt::format("'{}' shows '{}'", o->name(), text->text));
     }
 
+    /// NAME NUMBER: the number the widget's text starts with ("83 km") is above NUMBER.
+    void expectAbove(std::istringstream& in) {
+        double least = 0;
+        const std::string name = nameThenNumber(in, least);
+        engine::Object* o = find(name);
+        if (!o) throw StepFailure(fmt::format("no widget named '{}'", name));
+        auto* text = o->getComponent<engine::UiText>();
+        if (!text) text = o->getComponentInChildren<engine::UiText>(true);
+        if (!text) throw StepFailure(fmt::format("'{}' has no text", name));
+        char* end = nullptr;
+        const double shown = std::strtod(text->text.c_str(), &end);
+        if (end == text->text.c_str() || !(shown > least))
+            throw StepFailure(fmt::format("'{}' shows '{}'", name, text->text));
+    }
+
     /// KEY may contain blanks: the last word is the value. Floats read in their shortest form.
     void expectSaved(std::istringstream& in) {
         const std::string line = rest(in);
@@ -304,6 +389,18 @@ class ScriptSession {
     app::RaceObserver observer_;
     bool autopilot_ = false;
     std::deque<SDL_Event> pending_;
+    struct PendingTouch {
+        int id;
+        engine::vec2 position;  // window pixels, y down
+        engine::TouchPhase phase;
+    };
+    std::vector<PendingTouch> touches_;
+    struct Finger {
+        int id;
+        engine::vec2 centre, at;  // screen pixels, y up
+    };
+    std::map<std::string, Finger> fingers_;
+    int nextFinger_ = 1;
 };
 
 }  // namespace

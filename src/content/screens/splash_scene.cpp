@@ -144,7 +144,10 @@ void buildServices(Scene& scene, const SplashSceneOptions& options) {
 void buildSplash(Scene& scene, const SplashSceneOptions& options) {
     buildServices(scene, options);
     scene.createObject("Device Quality").addComponent<DeviceQualityManager>();
-    scene.createObject("Screenshot Taker").addComponent<ScreenshotTaker>();
+    // The key works for the whole run: in the garage and every race as well as here.
+    Object& screenshots = scene.createObject("Screenshot Taker");
+    screenshots.addComponent<ScreenshotTaker>();
+    scene.makePersistent(screenshots);
 
     Object& root = canvasRoot(scene, "Splash Canvas", 0);
     Object& background = ui::stretch(root.transform(), "Splash Background");

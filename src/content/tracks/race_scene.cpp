@@ -359,7 +359,6 @@ class RaceSceneBuilder {
         RaceScreensOptions screens;
         screens.trackTitle = race.trackName;
         screens.touch = options_.touch;
-        screens.flyBy = race.startCutscene;
         screens.minimapCamera = minimap_;
         screens.sounds = options_.sounds;
         screens.trees = hideableTrees();

@@ -8,6 +8,7 @@
 #include "engine/render/post_settings.h"
 #include "engine/render/volume.h"
 #include "engine/render/volume_profile.h"
+#include "frontend/keys/keys.h"
 #include "frontend/load_settings.h"
 #include "frontend/settings_menu.h"
 #include "rendering/reflections/screen_space_reflection.h"
@@ -17,6 +18,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/slider.h"
@@ -30,6 +33,7 @@
 #include "race/start_finish_ui.h"
 #include "race/wrong_way_warning.h"
 #include "vehicle/input_system.h"
+#include "vehicle/joystick.h"
 #include "vehicle/nitro_feature.h"
 #include "vehicle/trubek_controller.h"
 
@@ -172,10 +176,12 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
          TextAlign::Right);
 
     // Side standings, left, below the info card.
-    // With touch controls the rows close up so the card ends above the steering arrows.
+    // With touch controls the rows close up and the card moves up under the info card, so that it
+    // ends above the steering arrows and the thumb stick.
     const float rowStep = options.touch ? 38.0f : 44.0f;
-    Object& standings =
-        card(hud.transform(), "Standings", {0, 1}, {120, -290}, {250, 62.0f + 5.0f * rowStep + 4.0f});
+    const float standingsTop = options.touch ? 226.0f : 290.0f;
+    Object& standings = card(hud.transform(), "Standings", {0, 1}, {120, -standingsTop},
+                             {250, 62.0f + 5.0f * rowStep + 4.0f});
     race.positionUI = standings;
     for (int k = 0; k < 6; ++k) {
         UiText& row =
@@ -243,8 +249,29 @@ void buildHud(Screens& s, Race_Manager& race, const RaceScreensOptions& options)
     }
 }
 
-/// Steering bottom left, pedals, hand brake and nitro bottom right under the thumbs; the rev gauge
-/// gives up that corner for the bottom centre when these show.
+/// The thumb stick, bottom left in the arrows' place: a ring with a knob that follows the finger.
+/// A full deflection takes the finger one ring width from the centre, so the centre stands that
+/// far in from the screen's edge and a full left turn still lies on the screen.
+void buildJoystick(Transform& parent, Korvath::InputSystem& input) {
+    constexpr float kSide = 170.0f, kKnob = 76.0f, kRim = 3.0f;
+    Object& o = ui::fixed(parent, "Joystick", {0, 0}, {kSide + 15.0f, 36.0f + kSide * 0.5f}, {kSide, kSide});
+    // Centred on its pivot: the stick reads its position from the centre.
+    o.getComponent<UiRect>()->pivot = {0.5f, 0.5f};
+    UiImage& ring = ui::panel(o, kTouchRim, kSide * 0.5f);
+    Object& base = ui::fixed(o.transform(), "Joystick Base", {0.5f, 0.5f}, {0, 0}, vec2(kSide - 2.0f * kRim));
+    ui::panel(base, UiTheme::panelRaised, kSide * 0.5f - kRim).raycastTarget = false;
+    Object& knob = ui::fixed(o.transform(), "Joystick Knob", {0.5f, 0.5f}, {0, 0}, {kKnob, kKnob});
+    UiImage& knobImage = ui::panel(knob, UiTheme::text, kKnob * 0.5f);
+    knobImage.raycastTarget = false;
+    auto& stick = o.addComponent<Korvath::Joystick>();
+    stick.background = ring;
+    stick.handle = knobImage;
+    input.joystick = o;
+}
+
+/// Steering bottom left (arrows or thumb stick, as the saved scheme says; tilt shows neither),
+/// pedals, hand brake and nitro bottom right under the thumbs; the rev gauge gives up that corner
+/// for the bottom centre when these show.
 void buildTouchControls(Screens& s, Race_Manager& race) {
     Object& touch = ui::stretch(s.root->transform(), "Mobile Controls");
     s.touch = &touch;
@@ -271,6 +298,7 @@ void buildTouchControls(Screens& s, Race_Manager& race) {
         [in] {
             if (auto* i = in.get()) i->SteerRelease();
         });
+    buildJoystick(touch.transform(), *input);
     holdButton(
         touch.transform(), "Throttle", "GO", {1, 0}, {-40, 40}, {140, 140},
         [in] {
@@ -308,6 +336,16 @@ void buildTouchControls(Screens& s, Race_Manager& race) {
     }
 }
 
+/// How the saved touch scheme steers, for the start panel.
+std::string touchHint(Scene& scene) {
+    const auto* prefs = scene.world().service<Preferences>();
+    const int scheme = prefs ? prefs->getInt(Korvath::Keys::ControlType) : 0;
+    const char* steer = scheme == 1   ? "Steer with the stick"
+                        : scheme == 2 ? "Tilt to steer"
+                                      : "Steer with the arrows";
+    return fmt::format("{}, GO to drive, N2O for nitro", steer);
+}
+
 void buildStartPanel(Screens& s, Race_Manager& race, const RaceScreensOptions& options) {
     Object& panel = ui::stretch(s.root->transform(), "Start Panel");
     race.startUI = panel;
@@ -317,16 +355,16 @@ void buildStartPanel(Screens& s, Race_Manager& race, const RaceScreensOptions& o
     auto& coins = panel.addComponent<Korvath::Start_Finish_UI>();
     coins.totalScores = text(box.transform(), "Total Coins", {0.5f, 1}, {0, -92}, {520, 32},
                              "Total Coins : 0", 24.0f, UiTheme::text);
-    const std::string keys =
-        options.touch ? "Steer with the arrows, GO to drive, N2O for nitro"
-                      : (options.flyBy ? "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera"
-                                       : "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera  "
-                                         "-  F start");
-    text(box.transform(), "Start Keys", {0.5f, 0.5f}, {0, -6}, {520, 60}, keys, 18.0f, UiTheme::textDim);
+    const std::string keys = options.touch ? touchHint(s.root->scene())
+                                           : "Arrows drive  -  Space hand brake  -  Shift nitro  -  C camera";
+    text(box.transform(), "Start Keys", {0.5f, 0.5f}, {0, 12}, {520, 60}, keys, 18.0f, UiTheme::textDim);
     Button& start = action(box.transform(), "Start Button", "START RACE", {0.5f, 0}, {0, 64}, {300, 72},
                            UiTheme::accent, race, &Race_Manager::StartRace_Button);
     coins.startButton = start.object();
-    race.startKey = options.flyBy ? Key::Unknown : Key::F;
+    // The key starts the countdown in every race, also while a fly-by runs on behind the panel.
+    race.startKey = Key::F;
+    text(box.transform(), "Start Key Hint", {0.5f, 0}, {0, 26}, {300, 28}, "or press F", 17.0f,
+         UiTheme::textDim);
 }
 
 void buildCountdown(Screens& s, Race_Manager& race) {
@@ -417,8 +455,8 @@ void buildSettings(Screens& s, Scene& scene, const RaceScreensOptions& options) 
         if (Object* p = shade.get()) p->setActive(false);
     });
     s.settings = panel.shade;
-    // Below the side standings, clear of the place card and the touch controls.
-    screens::buildFrameRateCounter(canvas, canvas.transform(), 445.0f);
+    // The top left corner, beside the place card and clear of the standings under it.
+    screens::buildFrameRateCounter(canvas, canvas.transform(), 16.0f);
 }
 
 void buildGameOver(Screens& s, Race_Manager& race) {

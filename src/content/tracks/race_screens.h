@@ -29,7 +29,6 @@ class SoundBank;
 struct RaceScreensOptions {
     std::string trackTitle;
     bool touch = false;   // touch controls shown; otherwise the keys are listed on the start panel
-    bool flyBy = false;   // the start key stays unbound: only the start button ends a fly-by
     int cameraCount = 3;  // views the camera button cycles through
     engine::Camera* minimapCamera = nullptr;    // drawn inside the HUD's map frame when set
     const sounds::SoundBank* sounds = nullptr;  // the race music; none: a silent source
