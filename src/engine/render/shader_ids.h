@@ -55,8 +55,8 @@ struct ShaderIds {
     PropertyId cameraColourTexture{"_CameraColorTexture"};
     // Reflection pre-filter.
     PropertyId filterSource{"_SourceCube"};
-    PropertyId filterSourceParams{"_SourceParams"};  // face size, mip count
-    PropertyId filterRoughness{"_Roughness"};
+    PropertyId filterSamples{"_FilterSamples"};          // half vector xyz, source mip w
+    PropertyId filterSampleCount{"_FilterSampleCount"};  // 0 copies the source
     PropertyId filterFaceInvViewProjection{"_FaceInvViewProjection"};
     // Post.
     PropertyId postExposure{"_PostExposure"};
