@@ -145,6 +145,7 @@ void GameRuntime::wire(engine::Clock& clock) {
     w.provide(renderer_.get());
     w.provide(features_.get());
     w.provide(ui_.get());
+    saveFailureNotice_ = std::make_unique<SaveFailureNotice>(*preferences_, w);
 }
 
 void GameRuntime::run() {
