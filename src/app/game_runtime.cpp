@@ -22,10 +22,29 @@
 #include "engine/storage/preferences.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "frontend/keys/keys.h"
 
 #include <cstdlib>
 
 namespace app {
+namespace {
+
+/// The key table's types: a value of another type, or any text, is one the game cannot use.
+bool savedValueKindFits(std::string_view key, engine::ValueKind kind) {
+    using Korvath::Keys::KeyType;
+    const auto type = Korvath::Keys::typeOf(key);
+    switch (kind) {
+        case engine::ValueKind::Int:
+            return type != KeyType::Float;
+        case engine::ValueKind::Float:
+            return type != KeyType::Int;
+        case engine::ValueKind::Text:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<GameRuntime> GameRuntime::open(const platform::LaunchOptions& options, engine::Clock& clock,
                                                Surface surface, std::string& error,
@@ -34,7 +53,8 @@ std::unique_ptr<GameRuntime> GameRuntime::open(const platform::LaunchOptions& op
     runtime->options_ = options;
     // The display first: without one the player gets its one line and nothing else.
     if (!runtime->openSurface(surface, error)) return nullptr;
-    runtime->preferences_ = std::make_unique<engine::Preferences>(options.dataDir);
+    runtime->preferences_ =
+        std::make_unique<engine::Preferences>(options.dataDir, "prefs.json", savedValueKindFits);
     if (!transport) transport = std::make_unique<engine::CurlTransport>();
     runtime->http_ = std::make_unique<engine::HttpClient>(std::move(transport));
     runtime->audio_ = std::make_unique<engine::AudioDevice>();
@@ -125,6 +145,7 @@ void GameRuntime::wire(engine::Clock& clock) {
     w.provide(renderer_.get());
     w.provide(features_.get());
     w.provide(ui_.get());
+    saveFailureNotice_ = std::make_unique<SaveFailureNotice>(*preferences_, w);
 }
 
 void GameRuntime::run() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/save_failure_notice.h"
 #include "engine/net/http_transport.h"
 #include "platform/launch_options.h"
 
@@ -80,6 +81,7 @@ class GameRuntime {
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiSystem> ui_;
     std::unique_ptr<engine::UiRenderer> uiRenderer_;
+    std::unique_ptr<SaveFailureNotice> saveFailureNotice_;
 };
 
 }  // namespace app

@@ -4,6 +4,12 @@
 #include "platform/bounded_json.h"
 
 namespace platform {
+namespace {
+
+constexpr std::size_t kMaxEventReplyBytes = 4096;  // the reply to an event is not read
+
+}  // namespace
+
 using engine::logError;
 using engine::logInfo;
 using engine::logWarning;
@@ -29,8 +35,12 @@ void HttpAnalyticsBackend::setDefaults(std::map<std::string, std::string> defaul
 void HttpAnalyticsBackend::fetch(double /*maxCacheAgeSeconds*/,
                                  std::function<void(std::optional<std::string>)> onDone) {
     // Nothing is cached here, so every fetch asks the host.
+    // No longer than the parser takes, so an endless answer stops at its limit.
     fetchRequest_ = http_.send(
-        {.method = engine::HttpMethod::Get, .url = routes_.config(), .timeoutSeconds = fetchTimeoutSeconds},
+        {.method = engine::HttpMethod::Get,
+         .url = routes_.config(),
+         .timeoutSeconds = fetchTimeoutSeconds,
+         .maxBodyBytes = JsonLimits{}.maxBytes},
         [this, onDone = std::move(onDone)](const engine::HttpResult& result) { fetched(result, onDone); });
 }
 
@@ -92,7 +102,8 @@ void HttpAnalyticsBackend::logEvent(const std::string& name,
                .url = routes_.events(),
                .headers = {{"Content-Type", "application/json"}},
                .body = body.dump(),
-               .timeoutSeconds = 10.0},
+               .timeoutSeconds = 10.0,
+               .maxBodyBytes = kMaxEventReplyBytes},
               [inFlight, name](const engine::HttpResult& result) {
                   --*inFlight;
                   if (!result.succeeded())

@@ -21,8 +21,11 @@ engine::Routine ConnectivityChecker::CheckConnectionSequence() {
         auto* http = world().service<engine::HttpClient>();
         if (!http) continue;
         ++probes_;
-        request_ = http->send(
-            {.method = engine::HttpMethod::Get, .url = TestUrl(), .timeoutSeconds = kProbeTimeout});
+        // The probe needs the status alone: a body ends it at its first byte, kept nowhere.
+        request_ = http->send({.method = engine::HttpMethod::Get,
+                               .url = TestUrl(),
+                               .timeoutSeconds = kProbeTimeout,
+                               .maxBodyBytes = 0});
         auto wait = engine::response(request_);
         co_await wait;
         // A time-out is a failed connection too; only a reply that could not be read counts as online.

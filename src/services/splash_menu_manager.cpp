@@ -45,8 +45,11 @@ bool SplashMenuManager::probe() {
         return false;
     }
     ++probes_;
-    request_ =
-        http->send({.method = engine::HttpMethod::Head, .url = TestUrl(), .timeoutSeconds = kProbeTimeout});
+    // The probe needs the status alone.
+    request_ = http->send({.method = engine::HttpMethod::Head,
+                           .url = TestUrl(),
+                           .timeoutSeconds = kProbeTimeout,
+                           .maxBodyBytes = 0});
     return true;
 }
 

@@ -1,5 +1,6 @@
-// Saving progress when the disk is full or the data folder is read-only: the game logs one clear
-// error, plays on with the values it has, and saves them once writing works again.
+// Saving progress when the disk is full, the data folder is read-only or a file stands in its
+// place: the game logs one clear error, tells the player once in its popup, plays on with the
+// values it has, and saves them once writing works again.
 #include "content/screens/garage_scene.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
@@ -12,7 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,19 @@ namespace {
 using namespace engine;
 namespace Keys = Korvath::Keys;
 
-enum class Fault { FullDisk, ReadOnlyFolder };
+enum class Fault { FullDisk, ReadOnlyFolder, FolderIsAFile };
+
+std::string faultName(Fault fault) {
+    switch (fault) {
+        case Fault::FullDisk:
+            return "FullDisk";
+        case Fault::ReadOnlyFolder:
+            return "ReadOnlyFolder";
+        case Fault::FolderIsAFile:
+            return "FolderIsAFile";
+    }
+    return "?";
+}
 
 /// Makes every write into `folder` fail while it is in force. A full disk is the store's
 /// temporary file leading to the full device, which refuses every write with "no space left";
@@ -34,6 +49,13 @@ class WriteFault {
             ::chmod(folder_.c_str(), 0555);
             return;
         }
+        if (fault_ == Fault::FolderIsAFile) {
+            if (std::filesystem::is_directory(folder_)) {
+                std::filesystem::remove_all(folder_);
+                std::ofstream(folder_) << "not a folder";
+            }
+            return;
+        }
         for (const char* name : {"prefs.json.tmp", "prefs.json.bak.tmp"}) {
             std::error_code ec;
             if (!std::filesystem::is_symlink(folder_ / name, ec))
@@ -43,6 +65,11 @@ class WriteFault {
     void lift() {
         if (fault_ == Fault::ReadOnlyFolder) {
             ::chmod(folder_.c_str(), 0755);
+            return;
+        }
+        if (fault_ == Fault::FolderIsAFile) {
+            std::filesystem::remove(folder_);
+            std::filesystem::create_directory(folder_);
             return;
         }
         for (const char* name : {"prefs.json.tmp", "prefs.json.bak.tmp"})
@@ -75,10 +102,17 @@ TEST_P(SaveFailure, OneErrorThePlayGoesOnAndTheValuesSaveOnceWritingWorks) {
         ASSERT_TRUE(game.ready());
         ASSERT_TRUE(game.until([&] { return game.scene() == content::kGarageScene; }, 1200))
             << "the garage never showed";
-        // A track chosen, several seconds of play: each save fails and is retried quietly.
+        // The player is told once, in the game's popup, which waits for them over the garage.
+        EXPECT_EQ(game.text("Info Heading"), "Progress not saved!");
+        EXPECT_EQ(game.text("Info Text"),
+                  "Your progress cannot be saved right now. Free some storage; the game keeps trying.");
+        game.tap("Popup Close");
+        // A track chosen, several seconds of play: each save fails and is retried quietly, and
+        // the closed popup stays closed.
         game.tap("Level Card 0");
         for (int i = 0; i < 150; ++i)
             game.frame();
+        EXPECT_FALSE(game.visible("Info Popup")) << "the popup came back within one failing streak";
         EXPECT_EQ(game.scene(), content::kGarageScene);
         EXPECT_TRUE(game.prefs().isDirty());
         EXPECT_EQ(game.prefs().getInt(Keys::TotalScores), 1400);
@@ -88,7 +122,11 @@ TEST_P(SaveFailure, OneErrorThePlayGoesOnAndTheValuesSaveOnceWritingWorks) {
 
         failing = false;
         fault.lift();
-        ASSERT_TRUE(game.until([&] { return !game.prefs().isDirty(); }, 30)) << "never saved after the fault";
+        // The writer works in real time, beside the frames.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (game.prefs().isDirty() && std::chrono::steady_clock::now() < limit)
+            game.frame();
+        ASSERT_FALSE(game.prefs().isDirty()) << "never saved after the fault";
     }
     Log::setSink({});
     Preferences reread(folder);
@@ -97,10 +135,8 @@ TEST_P(SaveFailure, OneErrorThePlayGoesOnAndTheValuesSaveOnceWritingWorks) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SaveFailure, ::testing::Values(Fault::FullDisk, Fault::ReadOnlyFolder),
-                         [](const auto& p) {
-                             return p.param == Fault::FullDisk ? std::string("FullDisk")
-                                                               : std::string("ReadOnlyFolder");
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFailure,
+                         ::testing::Values(Fault::FullDisk, Fault::ReadOnlyFolder, Fault::FolderIsAFile),
+                         [](const auto& p) { return faultName(p.param); });
 
 }  // namespace

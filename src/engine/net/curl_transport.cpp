@@ -41,12 +41,21 @@ struct Transfer {
     ListPtr headers;
     std::string requestBody;
     std::string responseBody;
+    std::size_t maxBodyBytes = 0;
+    bool bodyTooLong = false;  // the body passed maxBodyBytes and the transfer was stopped
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto& transfer = *static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (bytes > transfer.maxBodyBytes - transfer.responseBody.size()) {
+        // Taking fewer bytes than offered makes libcurl end the transfer at once.
+        transfer.bodyTooLong = true;
+        return 0;
+    }
+    transfer.responseBody.append(data, bytes);
+    return bytes;
 }
 
 /// Collects the first failing option so configuration reads as a plain list.
@@ -82,6 +91,7 @@ ListPtr buildHeaders(const HttpRequestDesc& request) {
 }
 
 CURLcode configure(Transfer& transfer, const HttpRequestDesc& request) {
+    transfer.maxBodyBytes = request.maxBodyBytes;
     Options options(transfer.easy.get());
     options.set(CURLOPT_URL, request.url.c_str())
         .set(CURLOPT_PRIVATE, static_cast<void*>(&transfer))
@@ -91,7 +101,7 @@ CURLcode configure(Transfer& transfer, const HttpRequestDesc& request) {
         .set(CURLOPT_FOLLOWLOCATION, 1L)
         .set(CURLOPT_MAXREDIRS, maxRedirects)
         .set(CURLOPT_WRITEFUNCTION, appendBody)
-        .set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer.responseBody))
+        .set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer))
         .set(CURLOPT_ERRORBUFFER, transfer.errorText);
     if (request.timeoutSeconds > 0.0) {
         options.set(CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(request.timeoutSeconds * 1000.0)));
@@ -125,6 +135,7 @@ HttpResult failure(HttpResultKind kind, std::string error) {
 HttpResult resultOf(Transfer& transfer, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (transfer.bodyTooLong) return bodyTooLong(static_cast<int>(status), transfer.maxBodyBytes);
     HttpResult result;
     result.kind = classifyCurlResult(code, static_cast<int>(status));
     if (code != CURLE_OK) {

@@ -13,6 +13,7 @@ struct HttpRequestState {
     HttpTransferId id = 0;
     HttpMethod method = HttpMethod::Get;
     std::string url;  // for the log line on failure
+    std::size_t maxBodyBytes = 0;
     bool done = false;
     HttpResult result;
     HttpClient::Callback callback;
@@ -83,6 +84,7 @@ HttpRequest HttpClient::send(const HttpRequestDesc& request, Callback onDone) {
     state->id = transport->send(request);
     state->method = request.method;
     state->url = request.url;
+    state->maxBodyBytes = request.maxBodyBytes;
     state->callback = std::move(onDone);
     pending.emplace(state->id, state);
     return HttpRequest(std::move(state));
@@ -113,6 +115,9 @@ void HttpClient::finish(HttpCompletion& completion) {
     request->client = nullptr;
     request->done = true;
     request->result = std::move(completion.result);
+    // The limit holds whichever transport moved the bytes.
+    if (request->result.body.size() > request->maxBodyBytes)
+        request->result = bodyTooLong(request->result.status, request->maxBodyBytes);
     if (!request->result.succeeded()) {
         logInfo("http: {} {} failed ({}): {}", toString(request->method), request->url,
                 toString(request->result.kind), request->result.error);

@@ -1,6 +1,16 @@
 #include "engine/net/http_message.h"
 
+#include <fmt/format.h>
+
 namespace engine {
+
+HttpResult bodyTooLong(int status, std::size_t maxBodyBytes) {
+    HttpResult result;
+    result.kind = status >= 400 ? HttpResultKind::ProtocolError : HttpResultKind::Other;
+    result.status = status;
+    result.error = fmt::format("reply body longer than {} bytes", maxBodyBytes);
+    return result;
+}
 
 const char* toString(HttpMethod method) {
     switch (method) {

@@ -17,7 +17,8 @@ struct HttpCompletion {
 
 /// Moves bytes for HttpClient. Injected so that tests and deterministic runs can replace the network.
 /// Everything happens on the caller's thread: send() and cancel() never block, and results appear only
-/// through poll().
+/// through poll(). A transport stops reading a reply once its body passes the request's
+/// maxBodyBytes.
 class HttpTransport {
   public:
     virtual ~HttpTransport() = default;

@@ -64,7 +64,8 @@ std::string syncFolder(const std::filesystem::path& folder) {
 }
 
 std::string writeAndSync(const std::filesystem::path& path, std::string_view bytes) {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Non-blocking so that a pipe left where the temporary file goes fails rather than waits.
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644));
     if (!fd.valid()) return describe("cannot create", path, errno);
     if (int error = writeAll(fd.get(), bytes)) return describe("cannot write", path, error);
     if (::fsync(fd.get()) != 0) return describe("cannot sync", path, errno);
@@ -74,9 +75,11 @@ std::string writeAndSync(const std::filesystem::path& path, std::string_view byt
 
 }  // namespace
 
-FileContents readWholeFile(const std::filesystem::path& path) {
+FileContents readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
     FileContents result;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes; the flag changes
+    // nothing for a regular file, and anything else is refused below.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno == ENOENT) return result;
         result.status = FileContents::Status::Unreadable;
@@ -93,6 +96,12 @@ FileContents readWholeFile(const std::filesystem::path& path) {
         result.error = fmt::format("{} is not a regular file", path.string());
         return result;
     }
+    const auto tooLong = [&] {
+        result.error = fmt::format("{} is longer than {} bytes", path.string(), maxBytes);
+        result.bytes.clear();
+        return result;
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLong();
     char buffer[8192];
     for (;;) {
         ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
@@ -103,6 +112,8 @@ FileContents readWholeFile(const std::filesystem::path& path) {
             return result;
         }
         if (count == 0) break;
+        // The file may grow while it is read.
+        if (static_cast<size_t>(count) > maxBytes - result.bytes.size()) return tooLong();
         result.bytes.append(buffer, static_cast<size_t>(count));
     }
     result.status = FileContents::Status::Ok;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,7 +16,9 @@ struct FileContents {
     std::string error;  ///< Why it could not be read when Unreadable.
 };
 
-FileContents readWholeFile(const std::filesystem::path& path);
+/// Reads `path` whole. Anything but a regular file (a folder, a pipe, a device) and a file longer
+/// than `maxBytes` are Unreadable; opening never waits on a pipe or device.
+FileContents readWholeFile(const std::filesystem::path& path, std::size_t maxBytes = SIZE_MAX);
 
 /// Replaces `path` with `bytes` so that a crash or kill at any moment leaves either the old file or
 /// the new one: the bytes go to a temporary file in the same folder, which is synced, renamed over

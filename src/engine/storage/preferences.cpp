@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -46,11 +47,56 @@ std::optional<Value> valueFromJson(const Json& json) {
     return std::nullopt;
 }
 
+template <typename Value>
+ValueKind kindOf(const Value& value) {
+    if (std::holds_alternative<int>(value)) return ValueKind::Int;
+    if (std::holds_alternative<float>(value)) return ValueKind::Float;
+    return ValueKind::Text;
+}
+
+/// The value `json` gives `key`, or nothing when the game could not use it.
+template <typename Value>
+std::optional<Value> usableValue(std::string_view key, const Json& json, const Preferences::KindRule& kinds) {
+    std::optional<Value> value = valueFromJson<Value>(json);
+    if (!value || !kinds) return value;
+    const ValueKind kind = kindOf(*value);
+    if (kinds(key, kind)) return value;
+    // A whole number where a float is kept ("Music": 1 typed by hand) is that float, while it is
+    // exact in one.
+    constexpr int exactInFloat = 1 << 24;
+    if (kind == ValueKind::Int && kinds(key, ValueKind::Float)) {
+        const int number = std::get<int>(*value);
+        if (number >= -exactInFloat && number <= exactInFloat) return Value(static_cast<float>(number));
+    }
+    return std::nullopt;
+}
+
+/// Writes one save on the writer thread: the main file first, since once it is replaced the
+/// change set is saved, then the backup.
+BackgroundWriter::Write saveFiles(std::filesystem::path folder, std::filesystem::path path,
+                                  std::filesystem::path backupPath) {
+    return [folder = std::move(folder), path = std::move(path),
+            backupPath = std::move(backupPath)](const std::string& bytes) {
+        // A file the next start would refuse is no save.
+        if (bytes.size() > Preferences::kMaxFileBytes)
+            return fmt::format("the settings take {} bytes, more than the {} a settings file may hold",
+                               bytes.size(), Preferences::kMaxFileBytes);
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        std::string error = writeFileAtomically(path, bytes);
+        if (error.empty()) error = writeFileAtomically(backupPath, bytes);
+        return error;
+    };
+}
+
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path folder, std::string_view fileName)
-    : folder_(std::move(folder)), path_(folder_ / fileName), backupPath_(path_) {
-    backupPath_ += ".bak";
+Preferences::Preferences(std::filesystem::path folder, std::string_view fileName, KindRule kinds)
+    : folder_(std::move(folder)),
+      path_(folder_ / fileName),
+      backupPath_(std::filesystem::path(path_) += ".bak"),
+      kinds_(std::move(kinds)),
+      writer_(saveFiles(folder_, path_, backupPath_)) {
     load();
 }
 
@@ -62,11 +108,12 @@ namespace {
 
 enum class LoadResult { Loaded, Missing, Bad };
 
-/// Reads and parses one file into `values`; `reason` says what was wrong when Bad.
+/// Reads and parses one file into `values`; `reason` says what was wrong when Bad. Only a file
+/// whose every value is usable is Loaded, so only such a file ever becomes the backup.
 template <typename Values>
-LoadResult parseFile(const std::filesystem::path& path, Values& values, std::string& bytes,
-                     std::string& reason) {
-    FileContents file = readWholeFile(path);
+LoadResult parseFile(const std::filesystem::path& path, const Preferences::KindRule& kinds, Values& values,
+                     std::string& bytes, std::string& reason) {
+    FileContents file = readWholeFile(path, Preferences::kMaxFileBytes);
     if (file.status == FileContents::Status::Missing) return LoadResult::Missing;
     if (file.status == FileContents::Status::Unreadable) {
         reason = file.error;
@@ -78,17 +125,24 @@ LoadResult parseFile(const std::filesystem::path& path, Values& values, std::str
         return LoadResult::Bad;
     }
     Values parsed;
-    int skipped = 0;
+    int unusable = 0;
+    std::string firstUnusable;
     for (const auto& [key, item] : json.items()) {
-        auto value = valueFromJson<typename Values::mapped_type>(item);
+        auto value = usableValue<typename Values::mapped_type>(key, item, kinds);
         if (value) {
             parsed.emplace(key, std::move(*value));
-        } else {
-            ++skipped;
+        } else if (unusable++ == 0) {
+            firstUnusable =
+                fmt::format("\"{}\": {}", key, item.dump(-1, ' ', false, Json::error_handler_t::replace));
         }
     }
-    if (skipped > 0)
-        logWarning("preferences {}: skipped {} values of unsupported type", path.string(), skipped);
+    if (unusable > 0) {
+        constexpr std::size_t shown = 60;
+        if (firstUnusable.size() > shown) firstUnusable = firstUnusable.substr(0, shown) + "...";
+        reason = fmt::format("{} value{} the game cannot use, first {}", unusable, unusable == 1 ? "" : "s",
+                             firstUnusable);
+        return LoadResult::Bad;
+    }
     values = std::move(parsed);
     bytes = std::move(file.bytes);
     return LoadResult::Loaded;
@@ -110,10 +164,10 @@ void setAside(const std::filesystem::path& path, const std::string& reason) {
 void Preferences::load() {
     std::string bytes;
     std::string reason;
-    LoadResult main = parseFile(path_, values_, bytes, reason);
+    LoadResult main = parseFile(path_, kinds_, values_, bytes, reason);
     if (main == LoadResult::Loaded) {
         // Keep the backup equal to the last contents known to be good.
-        FileContents backup = readWholeFile(backupPath_);
+        FileContents backup = readWholeFile(backupPath_, kMaxFileBytes);
         if (backup.status != FileContents::Status::Ok || backup.bytes != bytes) {
             std::string error = writeFileAtomically(backupPath_, bytes);
             if (!error.empty()) logWarning("cannot refresh preferences backup: {}", error);
@@ -122,7 +176,7 @@ void Preferences::load() {
     }
     if (main == LoadResult::Bad) setAside(path_, reason);
 
-    LoadResult backup = parseFile(backupPath_, values_, bytes, reason);
+    LoadResult backup = parseFile(backupPath_, kinds_, values_, bytes, reason);
     if (backup == LoadResult::Loaded) {
         if (main == LoadResult::Missing) {
             logWarning("preferences {} is missing; using its backup", path_.string());
@@ -204,42 +258,57 @@ void Preferences::set(std::string_view key, Value value) {
 }
 
 void Preferences::markChanged() {
-    if (!dirty_) sinceFirstChange_ = 0;
+    if (submitted_ == changes_) sinceFirstChange_ = 0;
     sinceChange_ = 0;
-    dirty_ = true;
+    ++changes_;
 }
 
-bool Preferences::save() {
-    return write();
+void Preferences::submit() {
+    writer_.submit(serialize(values_), changes_);
+    submitted_ = changes_;
+}
+
+void Preferences::collect() {
+    std::optional<BackgroundWriter::Outcome> outcome = writer_.takeOutcome();
+    if (!outcome) return;
+    if (outcome->error.empty()) {
+        saved_ = std::max(saved_, outcome->generation);
+        if (failing_) logInfo("preferences saved to {} after earlier failures", path_.string());
+        failing_ = false;
+        return;
+    }
+    if (failing_) return;
+    failing_ = true;
+    logError("cannot save preferences ({}); keeping changes and retrying", outcome->error);
+    if (onSaveFailed) onSaveFailed(outcome->error);
+}
+
+void Preferences::save() {
+    collect();
+    if (isDirty()) submit();
+}
+
+bool Preferences::finishWrites() {
+    writer_.waitIdle();
+    collect();
+    return !failing_;
 }
 
 bool Preferences::flush() {
-    return !dirty_ || write();
+    finishWrites();
+    if (!isDirty()) return true;
+    submit();
+    finishWrites();
+    return !isDirty();
 }
 
 void Preferences::update(double dtRealSeconds) {
-    if (!dirty_) return;
+    collect();
+    if (!isDirty()) return;
     sinceChange_ += dtRealSeconds;
     sinceFirstChange_ += dtRealSeconds;
-    if (failing_ || sinceChange_ >= saveDelay || sinceFirstChange_ >= maxSaveDelay) write();
-}
-
-bool Preferences::write() {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
-    std::string bytes = serialize(values_);
-    // The main file first: once it is replaced the change set is saved; the backup then follows.
-    std::string error = writeFileAtomically(path_, bytes);
-    if (error.empty()) error = writeFileAtomically(backupPath_, bytes);
-    if (!error.empty()) {
-        if (!failing_) logError("cannot save preferences ({}); keeping changes and retrying", error);
-        failing_ = true;
-        return false;
-    }
-    if (failing_) logInfo("preferences saved to {} after earlier failures", path_.string());
-    failing_ = false;
-    dirty_ = false;
-    return true;
+    const bool due = sinceChange_ >= saveDelay || sinceFirstChange_ >= maxSaveDelay;
+    if (submitted_ != changes_ ? due : failing_ && !writer_.busy()) submit();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 // - An absent key reads as 0 or 0.0. QuenmarUmpConfig and QualityLevel are tested for presence.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -111,5 +112,39 @@ inline constexpr std::array kFixedKeys{
     ShowLocalPosition, RenderTrees,  ShowFps,          MotionBlur,        DepthOfField,  Ssr,
     TotalScores,       CarId,        LevelId,          TruckId,           DynamicCamera, QuenmarUmpConfig,
 };
+
+/// The number types the table keeps its values as.
+enum class KeyType { Int, Float };
+
+/// The fixed keys kept as floats; every other key of the table holds an int.
+inline constexpr std::array kFloatKeys{AccelSensibility, SteeringWheelSens, Music};
+
+/// What follows `prefix` and a decimal index at the start of `key`, or nothing when `key` does
+/// not start so.
+inline std::optional<std::string_view> afterIndex(std::string_view key, std::string_view prefix) {
+    if (!key.starts_with(prefix)) return std::nullopt;
+    key.remove_prefix(prefix.size());
+    std::size_t digits = 0;
+    while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9')
+        ++digits;
+    if (digits == 0) return std::nullopt;
+    return key.substr(digits);
+}
+
+/// The type a key of this table holds; nothing for a key the table does not name.
+inline std::optional<KeyType> typeOf(std::string_view key) {
+    for (std::string_view floatKey : kFloatKeys)
+        if (key == floatKey) return KeyType::Float;
+    for (std::string_view fixed : kFixedKeys)
+        if (key == fixed) return KeyType::Int;
+    // "Car" + n + any suffix: ride height, parts and designer-named groups; only the ride height
+    // is a float. Ownership is "Car" + n alone.
+    if (auto suffix = afterIndex(key, CarPrefix))
+        return *suffix == SuspensionSuffix ? KeyType::Float : KeyType::Int;
+    for (std::string_view prefix : {LevelPrefix, AwardLevelPrefix, CarColorPrefix, TruckColorPrefix}) {
+        if (auto suffix = afterIndex(key, prefix); suffix && suffix->empty()) return KeyType::Int;
+    }
+    return std::nullopt;
+}
 
 }  // namespace Korvath::Keys

@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +21,9 @@ namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
+
+/// Bytes in the answer of "/flood": far more than any request of the game wants.
+constexpr std::size_t kFloodBytes = std::size_t{256} << 20;
 
 /// A real HTTP server on the loopback address, on a port the system picks.
 class LoopbackServer {
@@ -48,6 +53,33 @@ class LoopbackServer {
             released.wait_for(lock, 10s, [this] { return releasedFlag; });
             response.set_content("late", "text/plain");
         });
+        // A host that answers with kFloodBytes, made as they are sent ("?chunked": without a length
+        // up front; "?status=N": with that status). `floodSent` counts what went out.
+        server.Get("/flood", [this](const httplib::Request& request, httplib::Response& response) {
+            floodSent = 0;
+            floodEnded = false;
+            if (request.has_param("status")) response.status = std::stoi(request.get_param_value("status"));
+            const auto ended = [this](bool) { floodEnded = true; };
+            if (request.has_param("chunked")) {
+                response.set_chunked_content_provider(
+                    "application/octet-stream",
+                    [this](std::size_t offset, httplib::DataSink& sink) {
+                        if (offset >= kFloodBytes) {
+                            sink.done();
+                            return true;
+                        }
+                        return sendFlood(kFloodBytes - offset, sink);
+                    },
+                    ended);
+            } else {
+                response.set_content_provider(
+                    kFloodBytes, "application/octet-stream",
+                    [this](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                        return sendFlood(length, sink);
+                    },
+                    ended);
+            }
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
@@ -73,8 +105,18 @@ class LoopbackServer {
     std::string postedType;
     std::string greeting;  // written and read only between server and test turns of one request
     std::atomic<bool> stallReached = false;
+    std::atomic<std::size_t> floodSent = 0;
+    std::atomic<bool> floodEnded = false;
 
   private:
+    bool sendFlood(std::size_t left, httplib::DataSink& sink) {
+        static const std::string piece(64 * 1024, 'x');
+        const std::size_t bytes = std::min(left, piece.size());
+        if (!sink.write(piece.data(), bytes)) return false;
+        floodSent += bytes;
+        return true;
+    }
+
     httplib::Server server;
     std::condition_variable released;
     bool releasedFlag = false;
@@ -102,6 +144,21 @@ class RefusingPort {
     int socketFd = -1;
     int port = 0;
 };
+
+/// Starts the count of the process's peak memory afresh from what it holds now.
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+/// The most memory the process has held since the last reset, in KiB; -1 where the system does
+/// not tell.
+long peakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
 
 class CurlTransportTest : public ::testing::Test {
   protected:
@@ -222,6 +279,43 @@ TEST_F(CurlTransportTest, CancelledRequestInFlightNeverCallsBack) {
     EXPECT_EQ(later.kind, HttpResultKind::Success);
     EXPECT_EQ(cancelledCalls, 0);
     EXPECT_EQ(stalled.result().kind, HttpResultKind::Other);
+}
+
+TEST_F(CurlTransportTest, ABodyPastItsLimitStopsTheTransferAndNothingOfItIsKept) {
+    const struct {
+        const char* name;
+        const char* path;
+        std::size_t maxBodyBytes;
+        HttpResultKind kind;
+        int status;
+    } cases[] = {
+        {"a length past the limit", "/flood", 64 * 1024, HttpResultKind::Other, 200},
+        {"an answer of unknown length", "/flood?chunked", 64 * 1024, HttpResultKind::Other, 200},
+        {"a probe, which wants no body", "/flood?chunked", 0, HttpResultKind::Other, 200},
+        {"an error page is still a protocol error", "/flood?status=503", 0, HttpResultKind::ProtocolError,
+         503},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPeakMemory();
+        const long before = peakMemoryKiB();
+        HttpResult result =
+            run({.url = server.url(c.path), .timeoutSeconds = 60, .maxBodyBytes = c.maxBodyBytes});
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.body.size(), 0u);
+        EXPECT_NE(result.error.find("longer than " + std::to_string(c.maxBodyBytes) + " bytes"),
+                  std::string::npos)
+            << result.error;
+        // The host finds the connection closed long before its answer is out; what socket
+        // buffers hold on the way is all it gets to send.
+        ASSERT_TRUE(pollUntil([&] { return server.floodEnded.load(); }));
+        EXPECT_LT(server.floodSent.load(), kFloodBytes / 8);
+        const long after = peakMemoryKiB();
+        if (before > 0 && after > 0) {
+            EXPECT_LT(after - before, 32 * 1024) << "KiB more at the peak";
+        }
+    }
 }
 
 }  // namespace

@@ -50,6 +50,18 @@ TEST_F(HttpClientTest, CallbackAndHandleSeeTheResultOnlyAfterPoll) {
     EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST_F(HttpClientTest, ABodyPastTheRequestsLimitIsNotHandedOnWhicheverTransportBroughtIt) {
+    HttpResult seen;
+    HttpRequest request =
+        client->send({.url = "big", .maxBodyBytes = 4}, [&](const HttpResult& result) { seen = result; });
+    transport->finish(1, 200, "12345");
+    client->poll();
+    EXPECT_EQ(seen.kind, HttpResultKind::Other);
+    EXPECT_EQ(seen.status, 200);
+    EXPECT_EQ(seen.body, "");
+    EXPECT_EQ(request.result().error, "reply body longer than 4 bytes");
+}
+
 TEST_F(HttpClientTest, CancelledRequestNeverCallsBackEvenIfTheTransportReportsIt) {
     std::vector<std::string> calls;
     HttpRequest cancelled = get("cancelled", &calls);

@@ -24,7 +24,7 @@ std::string keyName(int index) {
 }
 
 /// Child process: saves change sets forever, each one setting every key from the same number, and
-/// reports each number whose save returned to the parent.
+/// reports each number whose flush (a save waited for) returned to the parent.
 [[noreturn]] void saveForever(const std::filesystem::path& folder, int reportFd) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     Preferences prefs(folder);
@@ -35,7 +35,7 @@ std::string keyName(int index) {
         prefs.setFloat("Half Round", static_cast<float>(round) * 0.5f);
         prefs.setString("Padding", std::string(kPaddingBytes, static_cast<char>('a' + round % 26)));
         prefs.setInt("Round", round);
-        if (!prefs.save()) ::_exit(2);
+        if (!prefs.flush()) ::_exit(2);
         if (::write(reportFd, &round, sizeof round) != sizeof round) ::_exit(3);
     }
     ::_exit(0);
