@@ -109,7 +109,7 @@ class RaceSceneBuilder {
 
     void build() {
         buildTrackScene(scene_, track_, raceSceneName(level_), options_.visuals,
-                        options_.visuals ? data_.sky.get() : nullptr);
+                        options_.visuals ? data_.sky.get() : nullptr, options_.sounds);
         markers();
         cameras();
         manager();

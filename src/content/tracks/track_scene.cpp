@@ -8,6 +8,7 @@
 #include "content/look/material_library.h"
 #include "content/look/scene_sky.h"
 #include "content/look/surface_textures.h"
+#include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -48,8 +49,8 @@ engine::MaterialPtr surfaceFor(const std::string& slot, const TrackTheme& theme)
 
 class TrackBuilder {
   public:
-    TrackBuilder(engine::Scene& scene, const TrackData& track, bool visuals)
-        : scene_(scene), track_(track), visuals_(visuals) {}
+    TrackBuilder(engine::Scene& scene, const TrackData& track, bool visuals, const sounds::SoundBank* sounds)
+        : scene_(scene), track_(track), visuals_(visuals), sounds_(sounds) {}
 
     void surfaces() {
         const TrackMeshes& m = track_.meshes;
@@ -271,7 +272,7 @@ class TrackBuilder {
             trigger.center = engine::vec3(0.0f, i.scale.y, 0.0f);
             trigger.setTrigger(true);
             auto& crack = o.addComponent<Korvath::Crack_Trigger>();
-            o.addComponent<engine::AudioSource>().playOnAwake = false;
+            knockSound(o, static_cast<int>(&i - list.instances.data()));
             Object& piece = scene_.createObject(list.templateName + " Piece", &o.transform());
             piece.transform().setLocalScale(i.scale);
             meshOn(piece, list.mesh);
@@ -282,6 +283,19 @@ class TrackBuilder {
             auto& culling = cull.addComponent<::ObjectDistanceCulling>();
             culling.targetObject = o;
         }
+    }
+
+    /// The clatter of a knocked prop, heard from where it stands; neighbours take different
+    /// impact variants so that a row of cones knocked in turn does not repeat one sound. The
+    /// first variant is the cars' own impact.
+    void knockSound(Object& o, int index) {
+        auto& source = o.addComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.spatialBlend = 1.0f;
+        source.minDistance = 4.0f;    // metres
+        source.maxDistance = 120.0f;  // metres
+        source.volume = 0.6f;
+        if (sounds_) source.clip = sounds_->impact(1 + index % (sounds::kImpactVariants - 1));
     }
 
     void weather(const std::string& sceneName) {
@@ -314,6 +328,7 @@ class TrackBuilder {
     engine::Scene& scene_;
     const TrackData& track_;
     bool visuals_;
+    const sounds::SoundBank* sounds_;
     std::map<std::string, engine::MaterialPtr> materials_;
     std::map<std::string, MeshData> meshes_;
     std::map<std::string, engine::MeshPtr> engineMeshes_;
@@ -326,9 +341,9 @@ std::string sceneryObjectName(const InstanceList& list) {
 }
 
 void buildTrackScene(engine::Scene& scene, const TrackData& track, const std::string& sceneName, bool visuals,
-                     const PaintedSky* sky) {
+                     const PaintedSky* sky, const sounds::SoundBank* sounds) {
     MaterialLibrary::of(scene).setPalette(surfaceLookFor(track.theme));
-    TrackBuilder builder(scene, track, visuals);
+    TrackBuilder builder(scene, track, visuals, sounds);
     builder.surfaces();
     builder.scenery();
     builder.tints();

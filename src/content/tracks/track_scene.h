@@ -12,6 +12,9 @@ namespace content {
 struct TrackData;
 struct PaintedSky;
 struct InstanceList;
+namespace sounds {
+class SoundBank;
+}
 
 /// Layer of scenery props: the main camera draws it only to a shorter distance.
 inline constexpr int kSceneryLayer = 9;
@@ -26,7 +29,8 @@ std::string sceneryObjectName(const InstanceList& list);
 /// their colliders, water, scenery (instanced statics, spinning parts, breakable props), the sun,
 /// fog and the weather of its theme, under the painted sky and the atmosphere of its theme.
 /// `sceneName` selects the weather. Without visuals only the colliders and the behaviours are made.
+/// The props' sounds come from `sounds`; without a bank they are silent.
 void buildTrackScene(engine::Scene& scene, const TrackData& track, const std::string& sceneName, bool visuals,
-                     const PaintedSky* sky);
+                     const PaintedSky* sky, const sounds::SoundBank* sounds = nullptr);
 
 }  // namespace content
