@@ -197,7 +197,8 @@ class RaceSceneBuilder {
 
     void cameras() {
         Object& rig = scene_.createObject("Camera Rig");
-        rig.addComponent<Korvath::SmoothFollow2>();
+        // Walls, banks and crests pull the chase camera in rather than let it look through them.
+        rig.addComponent<Korvath::SmoothFollow2>().lineOfSightMask = engine::layerBit(kTrackSolidLayer);
         Object& cam = scene_.createObject("Main Camera", &rig.transform());
         cam.setTag("MainCamera");
         auto& camera = cam.addComponent<engine::Camera>();

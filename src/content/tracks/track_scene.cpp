@@ -57,11 +57,16 @@ class TrackBuilder {
         const TrackSurface& surface = track_.theme.surface;
         // The kerbs lie along the road with its tag: one collider holds both, so that every wheel
         // and sensor ray meets one mesh less.
-        if (Object* road = add(m.road, "Road", surface.roadTag, false)) collide(*road, {&m.road, &m.kerbs});
+        if (Object* road = add(m.road, "Road", surface.roadTag, false)) {
+            collide(*road, {&m.road, &m.kerbs});
+            road->setLayer(kTrackSolidLayer);
+        }
         add(m.kerbs, "Kerbs", surface.roadTag, false);
         add(m.lines, "Lines", "", false);
-        add(m.verges, "Verges", surface.vergeTag, true);
-        add(m.terrain, "Terrain", surface.vergeTag, true);
+        if (Object* verges = add(m.verges, "Verges", surface.vergeTag, true))
+            verges->setLayer(kTrackSolidLayer);
+        if (Object* terrain = add(m.terrain, "Terrain", surface.vergeTag, true))
+            terrain->setLayer(kTrackSolidLayer);
         add(m.barriers, "Barriers", "", false);
         add(m.gantry, "Gantry", "", false);
         if (Object* water = add(m.water, "Water", "", false)) {
@@ -72,6 +77,7 @@ class TrackBuilder {
         Object& barriers = scene_.createObject("Barrier Colliders");
         for (const OrientedBox& b : track_.barrierColliders) {
             Object& o = scene_.createObject("Barrier Collider", &barriers.transform());
+            o.setLayer(kTrackSolidLayer);
             o.transform().setPositionAndRotation(b.centre, b.rotation);
             o.addComponent<engine::BoxCollider>().size = b.halfExtents * 2.0f;
         }

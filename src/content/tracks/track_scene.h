@@ -20,6 +20,10 @@ class SoundBank;
 inline constexpr int kSceneryLayer = 9;
 /// Layer of the minimap arrows: only the minimap camera draws it.
 inline constexpr int kMinimapLayer = 10;
+/// Layer of the track's solid ground and walls (road, verges, terrain, barriers): what can stand
+/// between the chase camera and the car, so the camera pulls in in front of it. Cars, triggers and
+/// props that fly loose stay off it.
+inline constexpr int kTrackSolidLayer = 11;
 
 /// Name of the scene object that draws one list of instanced scenery. The hideable tree filler
 /// is named apart, so that switching trees off leaves other lists of the same tree standing.
