@@ -1,5 +1,6 @@
 // The scenes the game ships, built as the game builds them and run for a moment, and what a
-// player meets in them.
+// player meets in them: every sound source has something to play, and every scenery behaviour
+// stands on some track.
 #include "content/game_scenes.h"
 #include "content/tracks/race_scene.h"
 #include "engine/audio/audio_device.h"
@@ -14,10 +15,13 @@
 #include "engine/storage/scratch_folder.h"
 #include "engine/ui/ui_system.h"
 #include "platform/launch_options.h"
+#include "race/scenery.h"
 #include "support/source_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,6 +107,59 @@ TEST(ShippedScenes, EverySoundSourceHasAClip) {
             EXPECT_GT(sources, 0) << name;
         }
     }
+}
+
+// Each behaviour of the track scenery stands on at least one track.
+TEST(ShippedScenes, EverySceneryBehaviourIsOnSomeTrack) {
+    using Count = std::function<std::size_t(const engine::Scene&)>;
+    const auto count = []<typename T>(const T*) -> Count {
+        return [](const engine::Scene& s) { return ShippedGame::everywhere<T>(s).size(); };
+    };
+    const std::map<std::string, Count> behaviours = {
+        {"ObjectDistanceCulling", count(static_cast<ObjectDistanceCulling*>(nullptr))},
+        {"WaypointSystem", count(static_cast<WaypointSystem*>(nullptr))},
+        {"BrakeZone", count(static_cast<BrakeZone*>(nullptr))},
+        {"CameraCulling", count(static_cast<Korvath::CameraCulling*>(nullptr))},
+        {"DisableShadow", count(static_cast<Korvath::DisableShadow*>(nullptr))},
+        {"Flare_LookAt", count(static_cast<Korvath::Flare_LookAt*>(nullptr))},
+        {"DisableFog", count(static_cast<Korvath::DisableFog*>(nullptr))},
+        {"Imposter_Exposure", count(static_cast<Korvath::Imposter_Exposure*>(nullptr))},
+        {"UV_Panner", count(static_cast<Korvath::UV_Panner*>(nullptr))},
+        {"Rotator", count(static_cast<Korvath::Rotator*>(nullptr))},
+        {"Simple_Rotator", count(static_cast<Korvath::Simple_Rotator*>(nullptr))},
+        {"NavMover", count(static_cast<Korvath::NavMover*>(nullptr))},
+        {"ParticleBooster", count(static_cast<Korvath::ParticleBooster*>(nullptr))},
+        {"TimedObjectDetroyer", count(static_cast<Korvath::TimedObjectDetroyer*>(nullptr))},
+        {"WeatherSelect", count(static_cast<Korvath::WeatherSelect*>(nullptr))},
+    };
+    ShippedGame game;
+    std::map<std::string, std::size_t> found;
+    for (const std::string& name : ShippedGame::raceScenes()) {
+        // Counted on the first frame, before a timed removal or a walk's end takes an object away.
+        game.world.loadScene(name);
+        game.world.frame(1.0f / 30.0f);
+        for (const auto& [behaviour, counter] : behaviours)
+            found[behaviour] += counter(game.world.activeScene());
+    }
+    for (const auto& [behaviour, counter] : behaviours)
+        EXPECT_GT(found[behaviour], 0u) << behaviour << " is on no track";
+}
+
+// The walker on the harbour quay is set going by the scene itself: a few seconds in he is on his
+// way along his path.
+TEST(ShippedScenes, TheWalkerSetsOffAlongHisPath) {
+    ShippedGame game;
+    game.world.loadScene(content::raceSceneName(4));
+    game.world.frame(1.0f / 30.0f);
+    auto movers = ShippedGame::everywhere<Korvath::NavMover>(game.world.activeScene());
+    ASSERT_EQ(movers.size(), 1u);
+    engine::Ref<Korvath::NavMover> mover(movers.front());
+    const engine::vec3 from = mover->transform().position();
+    for (int i = 0; i < 30 * 5; ++i)
+        game.world.frame(1.0f / 30.0f);
+    ASSERT_TRUE(mover);
+    EXPECT_TRUE(mover->isActive);
+    EXPECT_NEAR(glm::distance(mover->transform().position(), from), 5.0f * mover->speed, 1.0f);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/shader_ids.h"
+#include "engine/scene/animator.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "race/scenery.h"
@@ -29,6 +30,7 @@ namespace content {
 
 using engine::Colour;
 using engine::Object;
+using engine::vec3;
 
 namespace {
 
@@ -95,6 +97,15 @@ class TrackBuilder {
                     break;
                 case SceneryBehaviour::Flare:
                     flares(root, list);
+                    break;
+                case SceneryBehaviour::Turn:
+                    turning(root, list);
+                    break;
+                case SceneryBehaviour::Walk:
+                    walker(root, list);
+                    break;
+                case SceneryBehaviour::Spent:
+                    spent(root, list);
                     break;
                 default:
                     instanced(root, list);
@@ -262,6 +273,85 @@ class TrackBuilder {
             auto& spin = o.addComponent<Korvath::Simple_Rotator>();
             spin.angle = list.axis;
             spin.speed = list.rate * 6.0f;  // revolutions a minute in degrees a second
+        }
+    }
+
+    /// Parts that turn from the pose they were placed in, each on its own pivot.
+    void turning(Object& root, const InstanceList& list) {
+        for (const Instance& i : list.instances) {
+            Object& o = scene_.createObject(list.templateName + " " + list.mesh, &root.transform());
+            o.setLayer(kSceneryLayer);
+            o.transform().setPositionAndRotation(i.position, i.rotation);
+            o.transform().setLocalScale(i.scale);
+            meshOn(o, list.mesh);
+            auto& turn = o.addComponent<Korvath::Rotator>();
+            turn.dir = list.axis;
+            turn.speed = list.rate * 6.0f;  // revolutions a minute in degrees a second
+        }
+    }
+
+    /// A walker on the path of the list's spots: he sets off as the scene starts, goes once along
+    /// them in order and leaves at the last. Where his path comes nearest the road, the road
+    /// carries a slow-down zone for him.
+    void walker(Object& root, const InstanceList& list) {
+        if (list.instances.size() < 2) return;
+        Object& path = scene_.createObject(list.templateName + " Path", &root.transform());
+        for (const Instance& i : list.instances)
+            scene_.createObject("Waypoint", &path.transform()).transform().setPosition(i.position);
+        auto& waypoints = path.addComponent<::WaypointSystem>();
+        waypoints.collect();
+        Object& o = scene_.createObject(list.templateName, &root.transform());
+        o.setLayer(kSceneryLayer);
+        o.transform().setPositionAndRotation(list.instances.front().position,
+                                             list.instances.front().rotation);
+        o.transform().setLocalScale(list.instances.front().scale);
+        meshOn(o, list.mesh);
+        o.addComponent<engine::Animator>();
+        auto& mover = o.addComponent<Korvath::NavMover>();
+        mover.path = waypoints;
+        mover.speed = list.rate;
+        mover.remainingDistance = 0.3f;  // metres: a step short of the spot is there
+        mover.invoke(&Korvath::NavMover::ActivateMover, 0.0f);
+        slowZone(root, list);
+    }
+
+    /// A trigger across the road beside the middle of a walker's path.
+    void slowZone(Object& root, const InstanceList& list) {
+        const vec3 middle = list.instances[list.instances.size() / 2].position;
+        const TrackSample& s = track_.samples[track_.nearestSample(middle)];
+        Object& o = scene_.createObject(list.templateName + " Slow Zone", &root.transform());
+        o.transform().setPositionAndRotation(s.position, engine::lookRotation(s.forward, vec3(0, 1, 0)));
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.size = vec3(s.width + 2.0f, 4.0f, 30.0f);  // metres: the road's width, a car's height
+        box.center = vec3(0.0f, 2.0f, 0.0f);
+        box.setTrigger(true);
+        o.addComponent<::BrakeZone>();
+    }
+
+    /// Props that burn out and are cleared a while after the scene starts; each carries its smoke.
+    void spent(Object& root, const InstanceList& list) {
+        for (const Instance& i : list.instances) {
+            Object& o = scene_.createObject(list.templateName, &root.transform());
+            o.setLayer(kSceneryLayer);
+            o.transform().setPositionAndRotation(i.position, i.rotation);
+            o.transform().setLocalScale(i.scale);
+            meshOn(o, list.mesh);
+            auto& clear = o.addComponent<Korvath::TimedObjectDetroyer>();
+            clear.destroyTime = list.rate;
+            if (!visuals_) continue;
+            Object& smoke = scene_.createObject(list.templateName + " Smoke", &o.transform());
+            smoke.transform().setLocalPosition(vec3(0.0f, 0.35f, 0.0f));
+            smoke.transform().setEulerAngles(vec3(-90.0f, 0.0f, 0.0f));
+            auto& ps = smoke.addComponent<engine::ParticleSystem>();
+            ps.rateOverTime = 40.0f;
+            ps.lifetime = 4.0f;
+            ps.startSpeed = 1.6f;
+            ps.spreadAngle = 18.0f;
+            ps.size = {0.5f, 2.6f};
+            ps.colour = {Colour(0.95f, 0.35f, 0.2f, 0.75f), Colour(0.9f, 0.55f, 0.45f, 0.0f)};
+            ps.gravity = vec3(0.3f, 0.4f, 0.0f);  // m/s²: the plume rises and leans in the breeze
+            smoke.addComponent<Korvath::ParticleBooster>();
+            clear.smoke = smoke;
         }
     }
 
