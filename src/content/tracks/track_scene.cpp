@@ -320,6 +320,8 @@ class TrackBuilder {
         const vec3 middle = list.instances[list.instances.size() / 2].position;
         const TrackSample& s = track_.samples[track_.nearestSample(middle)];
         Object& o = scene_.createObject(list.templateName + " Slow Zone", &root.transform());
+        // Out of the drivers' sensor rays: the zone is no obstacle.
+        o.setLayer(engine::kIgnoreRaycastLayer);
         o.transform().setPositionAndRotation(s.position, engine::lookRotation(s.forward, vec3(0, 1, 0)));
         auto& box = o.addComponent<engine::BoxCollider>();
         box.size = vec3(s.width + 2.0f, 4.0f, 30.0f);  // metres: the road's width, a car's height
