@@ -251,10 +251,11 @@ engine::Routine ParticleBooster::boost() {
 }
 
 void TimedObjectDetroyer::start() {
-    invoke(&TimedObjectDetroyer::removeSelf, destroyTime);
+    startRoutine(removeLater());
 }
 
-void TimedObjectDetroyer::removeSelf() {
+engine::Routine TimedObjectDetroyer::removeLater() {
+    co_await engine::seconds(double(destroyTime));
     scene().destroy(object());
 }
 

@@ -183,7 +183,8 @@ class ParticleBooster : public engine::Component {
     engine::Routine boost();
 };
 
-/// Removes its object `destroyTime` seconds after the scene starts.
+/// Removes its object `destroyTime` seconds of game time after the scene starts. The wait is a
+/// routine, so switching the object off before then keeps it for good.
 class TimedObjectDetroyer : public engine::Component {
   public:
     float destroyTime = 3.0f;  // seconds
@@ -192,7 +193,7 @@ class TimedObjectDetroyer : public engine::Component {
     void start() override;
 
   private:
-    void removeSelf();
+    engine::Routine removeLater();
 };
 
 /// Snow or rain by the scene's name.

@@ -429,7 +429,8 @@ TEST(AllTracks, UseEveryTemplateAndBehaviour) {
     for (const SceneryTemplate& kind : sceneryTemplates())
         EXPECT_TRUE(templates.count(kind.name)) << kind.name << " is on no track";
     for (SceneryBehaviour b : {SceneryBehaviour::Static, SceneryBehaviour::Breakable, SceneryBehaviour::Spin,
-                               SceneryBehaviour::Wave, SceneryBehaviour::Bob, SceneryBehaviour::Flare})
+                               SceneryBehaviour::Wave, SceneryBehaviour::Bob, SceneryBehaviour::Flare,
+                               SceneryBehaviour::Turn, SceneryBehaviour::Walk, SceneryBehaviour::Spent})
         EXPECT_TRUE(behaviours.count(b)) << "behaviour " << static_cast<int>(b) << " is on no track";
 }
 

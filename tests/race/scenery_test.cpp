@@ -60,6 +60,39 @@ TEST(NavMover, WalksToPointOneThenTwoAndIsRemovedThere) {
     EXPECT_FALSE(alive);
 }
 
+// The removal waits in game time, and an object switched off meanwhile is kept, also once it is
+// switched on again.
+TEST(TimedObjectDetroyer, RemovesAfterItsTimeUnlessSwitchedOffMeanwhile) {
+    struct Case {
+        const char* what;
+        float offAt;  // seconds; below 0: never switched off
+        bool removed;
+    };
+    for (const Case c : {Case{"left alone", -1.0f, true}, Case{"switched off at 1 s", 1.0f, false}}) {
+        engine::World world;
+        engine::Object* prop = nullptr;
+        world.build([&] {
+            prop = &world.activeScene().createObject("Spent Prop");
+            prop->addComponent<TimedObjectDetroyer>().destroyTime = 2.0f;
+        });
+        engine::Ref<engine::Object> alive(prop);
+        world.frame(0.1f);
+        // Paused time holds the removal back.
+        world.time().timeScale = 0.0f;
+        for (int i = 0; i < 40; ++i)
+            world.frame(0.1f);
+        EXPECT_TRUE(alive) << c.what;
+        world.time().timeScale = 1.0f;
+        for (int i = 1; i <= 40; ++i) {
+            world.frame(0.1f);
+            if (alive && c.offAt >= 0.0f && std::abs(float(i) * 0.1f - c.offAt) < 0.05f)
+                alive->setActive(false);
+            if (alive && i == 20) alive->setActive(true);
+        }
+        EXPECT_EQ(!alive, c.removed) << c.what;
+    }
+}
+
 engine::MaterialPtr plainMaterial() {
     engine::builtin::registerShaders();
     return engine::Material::create(engine::Shader::find(engine::builtin::kLit));

@@ -288,6 +288,15 @@ void addSound(Built& car, const CarModel& model, const sounds::SoundBank* bank, 
     a.grassSkidClip = clips.offRoad;
     a.flameClip = clips.backfire;
     nitroSound.clip = clips.nitro;
+    // The sources hold their clips from the start too: the sound component hands them over only
+    // when it starts, and in the garage, where it is switched off at once, it may never start.
+    a.engineSource->clip = a.engineSound;
+    a.gearSource->clip = a.gearShift;
+    a.collisionSource->clip = a.collisionClip;
+    a.startSkidSource->clip = a.startSkidClip;
+    a.asphaltSkidSource->clip = a.asphaltSkidClip;
+    a.grassSkidSource->clip = a.grassSkidClip;
+    a.flameSource->clip = a.flameClip;
 }
 
 /// The box the camera's motion blur moves with the car: the body with its mirrors and the wheels

@@ -35,6 +35,14 @@ std::vector<SceneryTemplate> makeTemplates() {
          false,
          0},
         {"boat", {part("boat", B::Bob, vec3(0), {0, 1, 0}, 0.25f)}, false, 0},
+        {"turning_sign",
+         {part("sign_pole"), part("sign_board", B::Turn, {0, 5.4f, 0}, {0, 1, 0}, 5.0f)},
+         false,
+         0},
+        // A dock hand on his round at walking pace; the spots of his placement are his path.
+        {"walker", {part("walker", B::Walk, vec3(0), {0, 1, 0}, 1.3f)}, false, 0},
+        // A marshal's smoke pot lit for the start, cleared once it has burnt out.
+        {"smoke_pot", {part("smoke_pot", B::Spent, vec3(0), {0, 1, 0}, 60.0f)}, false, 0},
         // Loose props a car scatters.
         single("cone", B::Breakable, 4.0f),
         single("crate", B::Breakable, 30.0f),
@@ -89,6 +97,10 @@ const std::map<std::string, Maker>& makers() {
         {"snow_pole", makeSnowPole},
         {"floodlight", makeFloodlight},
         {"flare", makeFlare},
+        {"sign_pole", makeSignPole},
+        {"sign_board", makeSignBoard},
+        {"walker", makeWalker},
+        {"smoke_pot", makeSmokePot},
     };
     return table;
 }

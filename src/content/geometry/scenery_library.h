@@ -14,8 +14,9 @@ struct SceneryPart {
     std::string mesh;
     vec3 offset{0};  // metres, in the template's frame, scaled with it
     SceneryBehaviour behaviour = SceneryBehaviour::Static;
-    vec3 axis{0, 1, 0};  // local axis a Spin part turns about
-    float rate = 0;      // revolutions a minute for Spin, cycles a second for Wave and Bob
+    vec3 axis{0, 1, 0};  // local axis a Spin or Turn part turns about
+    float rate = 0;      // revolutions a minute for Spin and Turn, cycles a second for Wave and Bob,
+                         // metres a second for Walk, seconds before a Spent part is cleared
     float scale = 1;     // of the part, on top of the placement's scale
 };
 
@@ -68,5 +69,9 @@ MeshData makeMarshalPost();
 MeshData makeSnowPole();
 MeshData makeFloodlight();
 MeshData makeFlare();
+MeshData makeSignPole();
+MeshData makeSignBoard();
+MeshData makeWalker();
+MeshData makeSmokePot();
 
 }  // namespace content

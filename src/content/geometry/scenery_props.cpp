@@ -214,4 +214,31 @@ MeshData makeFlare() {
     return mesh;
 }
 
+MeshData makeWalker() {
+    MeshData mesh;
+    MeshBuilder b(mesh);
+    // A dock hand in a high-visibility jacket and a hard hat, facing +z, 1.8 m tall.
+    const Colour trousers = Colour::hex(0x2c3440), jacket = Colour::hex(0xf2a516),
+                 skin = Colour::hex(0xc8946e);
+    for (float x : {-0.11f, 0.11f}) {
+        box(b, "cloth", {x, 0.43f, 0}, {0.085f, 0.43f, 0.1f}, trousers);
+        box(b, "paint", {x, 0.05f, 0.04f}, {0.09f, 0.05f, 0.14f}, Colour::hex(0x1b1b1b));  // boots
+    }
+    box(b, "cloth", {0, 1.17f, 0}, {0.22f, 0.31f, 0.13f}, jacket);
+    box(b, "paint", {0, 1.1f, 0.135f}, {0.22f, 0.03f, 0.005f}, Colour::hex(0xe8ecef));  // reflective band
+    for (float x : {-0.28f, 0.28f})
+        box(b, "cloth", {x, 1.15f, 0}, {0.06f, 0.3f, 0.07f}, jacket);
+    box(b, "paint", {0, 1.55f, 0}, {0.09f, 0.07f, 0.09f}, skin);
+    box(b, "paint", {0, 1.69f, 0}, {0.12f, 0.08f, 0.12f}, Colour::hex(0xf4f4f4));  // hard hat
+    return finish(std::move(mesh));
+}
+
+MeshData makeSmokePot() {
+    MeshData mesh;
+    MeshBuilder b(mesh);
+    column(b, "paint", 0.11f, 0.3f, vec3(0), Colour::hex(0xc0392b), 12);
+    column(b, "metal", 0.06f, 0.05f, {0, 0.3f, 0}, Colour::hex(0x3a3d42), 8);
+    return finish(std::move(mesh));
+}
+
 }  // namespace content

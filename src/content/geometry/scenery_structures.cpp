@@ -191,4 +191,25 @@ MeshData makeBillboard() {
     return finish(std::move(mesh));
 }
 
+MeshData makeSignPole() {
+    MeshData mesh;
+    MeshBuilder b(mesh);
+    box(b, "concrete", {0, 0.15f, 0}, {0.45f, 0.15f, 0.45f}, Colour::hex(0x8e9096));
+    column(b, "metal", 0.12f, 5.0f, {0, 0.3f, 0}, Colour::hex(0x55585d));
+    return finish(std::move(mesh));
+}
+
+MeshData makeSignBoard() {
+    MeshData mesh;
+    MeshBuilder b(mesh);
+    // A double-sided board on its pivot: the frame, then each face in two colour blocks.
+    box(b, "metal", {0, -0.25f, 0}, {0.16f, 0.25f, 0.16f}, Colour::hex(0x55585d));
+    box(b, "paint", {0, 0.9f, 0}, {2.0f, 0.9f, 0.1f}, Colour::hex(0x1d1f24));
+    for (float side : {-1.0f, 1.0f}) {
+        box(b, "sign", {-0.55f * side, 0.9f, 0.11f * side}, {1.35f, 0.78f, 0.015f}, Colour::hex(0xf1c40f));
+        box(b, "sign", {1.4f * side, 0.9f, 0.11f * side}, {0.5f, 0.78f, 0.015f}, Colour::hex(0x1f6fd1));
+    }
+    return finish(std::move(mesh));
+}
+
 }  // namespace content

@@ -75,8 +75,8 @@ struct InstanceList {
     bool hideable = false;                    // dense tree filler left out when trees are switched off
     SceneryRule placement = SceneryRule::At;  // how the track file placed them
     SceneryBehaviour behaviour = SceneryBehaviour::Static;
-    vec3 axis{0, 1, 0};  // local axis of a Spin part
-    float rate = 0;      // revolutions a minute for Spin, cycles a second for Wave and Bob
+    vec3 axis{0, 1, 0};  // local axis of a Spin or Turn part
+    float rate = 0;      // as SceneryPart::rate
     float mass = 0;      // kilograms, for Breakable
     std::vector<Instance> instances;
 };

@@ -36,6 +36,9 @@ enum class SceneryBehaviour {
     Wave,       // cloth that ripples in the wind
     Bob,        // floats, rising and rolling on the waves
     Flare,      // a glow that turns to face the player's car
+    Turn,       // turns about its own axis at `rate` revolutions a minute, from where it stands
+    Walk,       // a walker that goes once along the items' spots in order at `rate` metres a second
+    Spent,      // a used prop, cleared away `rate` seconds after the scene starts
 };
 
 /// A spot for the At rule: ground position in metres and heading in degrees.

@@ -109,7 +109,7 @@ class RaceSceneBuilder {
 
     void build() {
         buildTrackScene(scene_, track_, raceSceneName(level_), options_.visuals,
-                        options_.visuals ? data_.sky.get() : nullptr);
+                        options_.visuals ? data_.sky.get() : nullptr, options_.sounds);
         markers();
         cameras();
         manager();
@@ -197,7 +197,8 @@ class RaceSceneBuilder {
 
     void cameras() {
         Object& rig = scene_.createObject("Camera Rig");
-        rig.addComponent<Korvath::SmoothFollow2>();
+        // Walls, banks and crests pull the chase camera in rather than let it look through them.
+        rig.addComponent<Korvath::SmoothFollow2>().lineOfSightMask = engine::layerBit(kTrackSolidLayer);
         Object& cam = scene_.createObject("Main Camera", &rig.transform());
         cam.setTag("MainCamera");
         auto& camera = cam.addComponent<engine::Camera>();

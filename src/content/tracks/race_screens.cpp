@@ -367,10 +367,13 @@ void buildStartPanel(Screens& s, Race_Manager& race, const RaceScreensOptions& o
          UiTheme::textDim);
 }
 
-void buildCountdown(Screens& s, Race_Manager& race) {
+void buildCountdown(Screens& s, Race_Manager& race, const RaceScreensOptions& options) {
     Object& countdown = ui::stretch(s.root->transform(), "Countdown");
     auto& counter = countdown.addComponent<Korvath::Start_Counter>();
-    countdown.addComponent<AudioSource>().playOnAwake = false;
+    auto& beep = countdown.addComponent<AudioSource>();
+    beep.playOnAwake = false;
+    beep.volume = 0.7f;  // over the idling engines, under the limiter
+    if (options.sounds) beep.clip = options.sounds->clips().countdownBeep;
     for (const char* step : {"3", "2", "1"}) {
         Object& o = ui::fixed(countdown.transform(), std::string("Counter ") + step, {0.5f, 0.5f}, {0, 80},
                               {260, 260});
@@ -553,7 +556,7 @@ void buildRaceScreens(Scene& scene, Race_Manager& race, const RaceScreensOptions
     buildHud(s, race, options);
     buildTouchControls(s, race);
     buildStartPanel(s, race, options);
-    buildCountdown(s, race);
+    buildCountdown(s, race, options);
     buildFlyByBanner(s, race);
     buildSettings(s, scene, options);
     buildPauseMenu(s, race);

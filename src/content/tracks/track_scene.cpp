@@ -8,6 +8,7 @@
 #include "content/look/material_library.h"
 #include "content/look/scene_sky.h"
 #include "content/look/surface_textures.h"
+#include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -16,6 +17,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_environment.h"
 #include "engine/render/shader_ids.h"
+#include "engine/scene/animator.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene.h"
 #include "race/scenery.h"
@@ -28,6 +30,7 @@ namespace content {
 
 using engine::Colour;
 using engine::Object;
+using engine::vec3;
 
 namespace {
 
@@ -48,19 +51,24 @@ engine::MaterialPtr surfaceFor(const std::string& slot, const TrackTheme& theme)
 
 class TrackBuilder {
   public:
-    TrackBuilder(engine::Scene& scene, const TrackData& track, bool visuals)
-        : scene_(scene), track_(track), visuals_(visuals) {}
+    TrackBuilder(engine::Scene& scene, const TrackData& track, bool visuals, const sounds::SoundBank* sounds)
+        : scene_(scene), track_(track), visuals_(visuals), sounds_(sounds) {}
 
     void surfaces() {
         const TrackMeshes& m = track_.meshes;
         const TrackSurface& surface = track_.theme.surface;
         // The kerbs lie along the road with its tag: one collider holds both, so that every wheel
         // and sensor ray meets one mesh less.
-        if (Object* road = add(m.road, "Road", surface.roadTag, false)) collide(*road, {&m.road, &m.kerbs});
+        if (Object* road = add(m.road, "Road", surface.roadTag, false)) {
+            collide(*road, {&m.road, &m.kerbs});
+            road->setLayer(kTrackSolidLayer);
+        }
         add(m.kerbs, "Kerbs", surface.roadTag, false);
         add(m.lines, "Lines", "", false);
-        add(m.verges, "Verges", surface.vergeTag, true);
-        add(m.terrain, "Terrain", surface.vergeTag, true);
+        if (Object* verges = add(m.verges, "Verges", surface.vergeTag, true))
+            verges->setLayer(kTrackSolidLayer);
+        if (Object* terrain = add(m.terrain, "Terrain", surface.vergeTag, true))
+            terrain->setLayer(kTrackSolidLayer);
         add(m.barriers, "Barriers", "", false);
         add(m.gantry, "Gantry", "", false);
         if (Object* water = add(m.water, "Water", "", false)) {
@@ -71,6 +79,7 @@ class TrackBuilder {
         Object& barriers = scene_.createObject("Barrier Colliders");
         for (const OrientedBox& b : track_.barrierColliders) {
             Object& o = scene_.createObject("Barrier Collider", &barriers.transform());
+            o.setLayer(kTrackSolidLayer);
             o.transform().setPositionAndRotation(b.centre, b.rotation);
             o.addComponent<engine::BoxCollider>().size = b.halfExtents * 2.0f;
         }
@@ -88,6 +97,15 @@ class TrackBuilder {
                     break;
                 case SceneryBehaviour::Flare:
                     flares(root, list);
+                    break;
+                case SceneryBehaviour::Turn:
+                    turning(root, list);
+                    break;
+                case SceneryBehaviour::Walk:
+                    walker(root, list);
+                    break;
+                case SceneryBehaviour::Spent:
+                    spent(root, list);
                     break;
                 default:
                     instanced(root, list);
@@ -258,6 +276,87 @@ class TrackBuilder {
         }
     }
 
+    /// Parts that turn from the pose they were placed in, each on its own pivot.
+    void turning(Object& root, const InstanceList& list) {
+        for (const Instance& i : list.instances) {
+            Object& o = scene_.createObject(list.templateName + " " + list.mesh, &root.transform());
+            o.setLayer(kSceneryLayer);
+            o.transform().setPositionAndRotation(i.position, i.rotation);
+            o.transform().setLocalScale(i.scale);
+            meshOn(o, list.mesh);
+            auto& turn = o.addComponent<Korvath::Rotator>();
+            turn.dir = list.axis;
+            turn.speed = list.rate * 6.0f;  // revolutions a minute in degrees a second
+        }
+    }
+
+    /// A walker on the path of the list's spots: he sets off as the scene starts, goes once along
+    /// them in order and leaves at the last. Where his path comes nearest the road, the road
+    /// carries a slow-down zone for him.
+    void walker(Object& root, const InstanceList& list) {
+        if (list.instances.size() < 2) return;
+        Object& path = scene_.createObject(list.templateName + " Path", &root.transform());
+        for (const Instance& i : list.instances)
+            scene_.createObject("Waypoint", &path.transform()).transform().setPosition(i.position);
+        auto& waypoints = path.addComponent<::WaypointSystem>();
+        waypoints.collect();
+        Object& o = scene_.createObject(list.templateName, &root.transform());
+        o.setLayer(kSceneryLayer);
+        o.transform().setPositionAndRotation(list.instances.front().position,
+                                             list.instances.front().rotation);
+        o.transform().setLocalScale(list.instances.front().scale);
+        meshOn(o, list.mesh);
+        o.addComponent<engine::Animator>();
+        auto& mover = o.addComponent<Korvath::NavMover>();
+        mover.path = waypoints;
+        mover.speed = list.rate;
+        mover.remainingDistance = 0.3f;  // metres: a step short of the spot is there
+        mover.invoke(&Korvath::NavMover::ActivateMover, 0.0f);
+        slowZone(root, list);
+    }
+
+    /// A trigger across the road beside the middle of a walker's path.
+    void slowZone(Object& root, const InstanceList& list) {
+        const vec3 middle = list.instances[list.instances.size() / 2].position;
+        const TrackSample& s = track_.samples[track_.nearestSample(middle)];
+        Object& o = scene_.createObject(list.templateName + " Slow Zone", &root.transform());
+        // Out of the drivers' sensor rays: the zone is no obstacle.
+        o.setLayer(engine::kIgnoreRaycastLayer);
+        o.transform().setPositionAndRotation(s.position, engine::lookRotation(s.forward, vec3(0, 1, 0)));
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.size = vec3(s.width + 2.0f, 4.0f, 30.0f);  // metres: the road's width, a car's height
+        box.center = vec3(0.0f, 2.0f, 0.0f);
+        box.setTrigger(true);
+        o.addComponent<::BrakeZone>();
+    }
+
+    /// Props that burn out and are cleared a while after the scene starts; each carries its smoke.
+    void spent(Object& root, const InstanceList& list) {
+        for (const Instance& i : list.instances) {
+            Object& o = scene_.createObject(list.templateName, &root.transform());
+            o.setLayer(kSceneryLayer);
+            o.transform().setPositionAndRotation(i.position, i.rotation);
+            o.transform().setLocalScale(i.scale);
+            meshOn(o, list.mesh);
+            auto& clear = o.addComponent<Korvath::TimedObjectDetroyer>();
+            clear.destroyTime = list.rate;
+            if (!visuals_) continue;
+            Object& smoke = scene_.createObject(list.templateName + " Smoke", &o.transform());
+            smoke.transform().setLocalPosition(vec3(0.0f, 0.35f, 0.0f));
+            smoke.transform().setEulerAngles(vec3(-90.0f, 0.0f, 0.0f));
+            auto& ps = smoke.addComponent<engine::ParticleSystem>();
+            ps.rateOverTime = 40.0f;
+            ps.lifetime = 4.0f;
+            ps.startSpeed = 1.6f;
+            ps.spreadAngle = 18.0f;
+            ps.size = {0.5f, 2.6f};
+            ps.colour = {Colour(0.95f, 0.35f, 0.2f, 0.75f), Colour(0.9f, 0.55f, 0.45f, 0.0f)};
+            ps.gravity = vec3(0.3f, 0.4f, 0.0f);  // m/s²: the plume rises and leans in the breeze
+            smoke.addComponent<Korvath::ParticleBooster>();
+            clear.smoke = smoke;
+        }
+    }
+
     /// A prop a car knocks loose: a trigger round a solid piece that gets a body when hit. Far
     /// from the player it is switched off.
     void breakable(Object& root, const InstanceList& list) {
@@ -271,7 +370,7 @@ class TrackBuilder {
             trigger.center = engine::vec3(0.0f, i.scale.y, 0.0f);
             trigger.setTrigger(true);
             auto& crack = o.addComponent<Korvath::Crack_Trigger>();
-            o.addComponent<engine::AudioSource>().playOnAwake = false;
+            knockSound(o, static_cast<int>(&i - list.instances.data()));
             Object& piece = scene_.createObject(list.templateName + " Piece", &o.transform());
             piece.transform().setLocalScale(i.scale);
             meshOn(piece, list.mesh);
@@ -282,6 +381,19 @@ class TrackBuilder {
             auto& culling = cull.addComponent<::ObjectDistanceCulling>();
             culling.targetObject = o;
         }
+    }
+
+    /// The clatter of a knocked prop, heard from where it stands; neighbours take different
+    /// impact variants so that a row of cones knocked in turn does not repeat one sound. The
+    /// first variant is the cars' own impact.
+    void knockSound(Object& o, int index) {
+        auto& source = o.addComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.spatialBlend = 1.0f;
+        source.minDistance = 4.0f;    // metres
+        source.maxDistance = 120.0f;  // metres
+        source.volume = 0.6f;
+        if (sounds_) source.clip = sounds_->impact(1 + index % (sounds::kImpactVariants - 1));
     }
 
     void weather(const std::string& sceneName) {
@@ -314,6 +426,7 @@ class TrackBuilder {
     engine::Scene& scene_;
     const TrackData& track_;
     bool visuals_;
+    const sounds::SoundBank* sounds_;
     std::map<std::string, engine::MaterialPtr> materials_;
     std::map<std::string, MeshData> meshes_;
     std::map<std::string, engine::MeshPtr> engineMeshes_;
@@ -326,9 +439,9 @@ std::string sceneryObjectName(const InstanceList& list) {
 }
 
 void buildTrackScene(engine::Scene& scene, const TrackData& track, const std::string& sceneName, bool visuals,
-                     const PaintedSky* sky) {
+                     const PaintedSky* sky, const sounds::SoundBank* sounds) {
     MaterialLibrary::of(scene).setPalette(surfaceLookFor(track.theme));
-    TrackBuilder builder(scene, track, visuals);
+    TrackBuilder builder(scene, track, visuals, sounds);
     builder.surfaces();
     builder.scenery();
     builder.tints();
