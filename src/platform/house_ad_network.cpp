@@ -169,8 +169,9 @@ class HouseFullScreenAd final : public FullScreenAd, public std::enable_shared_f
         onReward_ = std::move(onReward);
         state->shown = self;
         view_ = buildFullScreenAdView(state->overlay(), format_, creative_, [self] { self->close(); });
-        // Covering the screen sends the game to the background, as the system would.
-        state->world->setApplicationPaused(true);
+        // Covering the screen sends the game to the background, as a phone's system would: the
+        // pause notification, then the game stands still under the advert.
+        state->world->setSuspended(true);
         state->queue->post([self] {
             if (self->destroyed_) return;
             if (self->onImpression) self->onImpression();
@@ -192,20 +193,38 @@ class HouseFullScreenAd final : public FullScreenAd, public std::enable_shared_f
         if (onReward_) onReward_({1.0, "Reward"});
     }
 
+    /// In the order a phone delivers it: the game comes back and hears the resume, and the
+    /// advert's closed event follows on the next frame.
     void close() {
         auto state = state_.lock();
         if (!state || state->shown.get() != this) return;
         auto self = shared_from_this();
         if (Object* v = view_.get()) v->scene().destroy(*v);
         state->shown.reset();
-        if (onClosed && !destroyed_) onClosed();
-        state->world->setApplicationPaused(false);
+        state->world->setSuspended(false);
+        postNextFrame(*state, [self] {
+            if (self->onClosed && !self->destroyed_) self->onClosed();
+        });
     }
 
     bool granted() const { return granted_; }
     std::string stateText() const { return destroyed_ ? "destroyed" : used_ ? "shown" : "loaded"; }
 
   private:
+    /// The queue runs in the frame's input stage, where a tap on the close button also lands: a
+    /// task posted from there would run in this same frame, so it waits for the next one.
+    static void postNextFrame(HouseAdNetwork::State& state, std::function<void()> task) {
+        const long frame = state.world->time().frameCount;
+        engine::World* world = state.world;
+        MainThreadQueue* queue = state.queue;
+        state.queue->post([world, queue, frame, task = std::move(task)]() mutable {
+            if (world->time().frameCount == frame)
+                queue->post(std::move(task));  // runs in the next step, that is the next frame
+            else
+                task();
+        });
+    }
+
     std::weak_ptr<HouseAdNetwork::State> state_;
     AdFormat format_;
     HouseCreative creative_;

@@ -34,8 +34,10 @@ struct HouseCreative {
 std::vector<HouseCreative> defaultHouseCreatives();
 
 /// An advert network of our own that serves house adverts of the game, drawn with the UI in all
-/// six formats. Loads complete after loadSeconds of real time; a full-screen advert pauses the
-/// app (pause and resume notifications) while it covers the screen and has a close button; a
+/// six formats. Loads complete after loadSeconds of real time. A full-screen advert has a close
+/// button and covers the game as another activity covers an app on a phone: the pause
+/// notification, then the game stands still (World::setSuspended) until the close brings it back
+/// with the resume notification, and the advert's closed event follows on the next frame. A
 /// rewarded one grants its reward after a visible count of rewardSeconds and may be closed before
 /// without reward. Every paid event reports a value of 0. Tests script failures through the
 /// public fields and calls below.

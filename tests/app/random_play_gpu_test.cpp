@@ -92,6 +92,8 @@ class RandomPlayer {
 
     /// One random event, then a few frames for it to take effect.
     void randomEvent() {
+        // The game stands still under a full-screen advert: a player mostly closes it at once.
+        if (game_.visible("Advert Close") && pick(0, 3) != 0) return closeAnyAdvert();
         const int roll = pick(0, 99);
         if (roll < 50)
             tapButton();
@@ -113,14 +115,23 @@ class RandomPlayer {
 
     /// A fresh race of `level`, even when one is already on.
     bool enterRace(int level) {
+        closeAnyAdvert();  // the scene cannot change while an advert holds the game
         game_.world().loadScene(content::raceSceneName(level));
         game_.frame();  // the scene changes at the end of this frame
         return game_.until([&] { return content::raceSceneLevel(game_.scene()) == level; }, seconds(30));
     }
 
-    /// Leaves the rest of a race to the computer: it starts the race and drives the player's car.
-    void driveToTheFinish() { observer_ = std::make_unique<app::RaceObserver>(game_.world()); }
-    void stopDriving() { observer_.reset(); }
+    /// Leaves the rest of the race to the computer, which starts it and drives the player's car
+    /// over a single lap: the race on now, or one the garage was loading that replaces it.
+    void driveToTheFinish() { driving_ = true; }
+    void stopDriving() {
+        driving_ = false;
+        observer_.reset();
+    }
+    /// The game stands still under a full-screen advert until the player closes it.
+    void closeAnyAdvert() {
+        if (auto close = game_.ui().findWidget("Advert Close")) press(close->windowPoint);
+    }
 
   private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
@@ -132,13 +143,22 @@ class RandomPlayer {
     /// What the player has met so far: scenes, and the panels that matter within them.
     void observe() {
         drawNext_ = false;
-        if (observer_) {
-            observer_->autopilot();
-            observer_->frame();
-        }
+        if (driving_) drive();
         seen_.insert(game_.scene());
         for (const char* panel : {"Pause Menu", "Results Card"})
             if (game_.visible(panel)) seen_.insert(panel);
+    }
+
+    void drive() {
+        auto* race = game_.world().find<Korvath::Race_Manager>();
+        if (!race) return;
+        if (drivenRace_.get() != race) {
+            drivenRace_ = *race;
+            race->totalLaps = 0;  // the first line crossing finishes
+            observer_ = std::make_unique<app::RaceObserver>(game_.world());
+        }
+        observer_->autopilot();
+        observer_->frame();
     }
 
     void feed() {
@@ -260,6 +280,8 @@ class RandomPlayer {
     std::mt19937 random_;
     support::BootedGame game_;
     std::unique_ptr<app::RaceObserver> observer_;
+    Ref<Korvath::Race_Manager> drivenRace_;
+    bool driving_ = false;
     std::deque<SDL_Event> pending_;
     std::set<std::string> seen_;
     std::set<std::string> tapped_;
@@ -289,11 +311,12 @@ TEST(RandomPlay, ASeededStreamOfEventsOverEveryScreenLogsOnlyTheErrorsMeantToBeL
 
         // A race driven to the finish, then the results panel and wherever it leads.
         ASSERT_TRUE(player.enterRace(0)) << "the race never loaded";
-        if (auto* race = game.world().find<Korvath::Race_Manager>())
-            race->totalLaps = 0;  // the first line crossing finishes
         player.driveToTheFinish();
-        ASSERT_TRUE(game.until([&] { return game.visible("Results Card"); }, seconds(120)))
-            << "the race never finished";
+        const auto finished = [&] {
+            player.closeAnyAdvert();
+            return game.visible("Results Card");
+        };
+        ASSERT_TRUE(game.until(finished, seconds(120))) << "the race never finished";
         player.stopDriving();
         player.randomEvents(30);
 

@@ -151,11 +151,13 @@ TEST_P(ScreenShots, BootAndAdvertScreens) {
     ASSERT_EQ(net.showing(), AdFormat::AppOpen);
     b.shot("app_open");
     net.closeShown();
+    b.frames(2);  // its closed event follows the resume a frame later
 
     ads.ShowInterstitialAd();
     ASSERT_EQ(net.showing(), AdFormat::Interstitial);
     b.shot("interstitial");
     net.closeShown();
+    b.frames(2);
 
     ASSERT_TRUE(b.runUntil([&] { return ads.IsRewardedAvailable(); }));
     ads.ShowRewardedAd({}, {});
@@ -163,6 +165,7 @@ TEST_P(ScreenShots, BootAndAdvertScreens) {
     b.frames(70);
     b.shot("rewarded");
     net.closeShown();
+    b.frames(2);
 
     ASSERT_TRUE(b.runUntil([&] { return ads._rewardedInterstitialViewController.get()->CanShowAd(); }));
     // As the advert service does before any full-screen advert it shows itself.
@@ -172,6 +175,7 @@ TEST_P(ScreenShots, BootAndAdvertScreens) {
     b.frames(300);
     b.shot("rewarded_interstitial");
     net.closeShown();
+    b.frames(2);
 
     ASSERT_TRUE(b.runUntil([&] { return ads.IsInterstitialAvaiable(); }));
     AdCounterManager::Instance()->ShowInterstitial();
@@ -180,6 +184,7 @@ TEST_P(ScreenShots, BootAndAdvertScreens) {
     b.shot("countdown");
     ASSERT_TRUE(b.runUntil([&] { return net.showing().has_value(); }, 120));
     net.closeShown();
+    b.frames(2);
 
     InfoPopup::Instance()->ShowInfo("<color=#80F966>Congratulation!</color>",
                                     "You have earned 1000 Coins for this Level!");

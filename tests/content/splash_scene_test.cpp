@@ -94,10 +94,12 @@ TEST(SplashScene, BootsThroughConsentAndEveryPanelCanBeShown) {
     ads.ShowAppOpenAd();
     EXPECT_TRUE(b.visible("Advert Close"));
     net.closeShown();
+    b.world.frame(0.05f);  // the closed event follows the resume a frame later
     b.runUntil([&] { return AdsManager::Instance()->IsRewardedAvailable(); });
     ads.ShowRewardedAd({}, {});
     EXPECT_TRUE(b.visible("Reward Count"));
     net.closeShown();
+    b.world.frame(0.05f);
 
     AdCounterManager::Instance()->ShowInterstitial();
     b.world.frame(0.05f);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace services_test {
 namespace {
@@ -31,7 +32,10 @@ struct Adverts : ServicesWorld {
 };
 
 TEST(AdvertRetries, AFormatThatNeverLoadsBacksOffEightTimesThenStops) {
-    Adverts a;
+    // No pacing: its rewarded interstitial would cover the game, and the game stands still under it.
+    GameDataConfig local;
+    local.isTimerAd = false;
+    Adverts a(local);
     a.network.failLoads(AdFormat::Interstitial, 1000);
     a.boot();
     std::vector<double> at{a.world.time().time};
@@ -134,6 +138,77 @@ TEST(AdvertPacing, SwitchesAreCopiedBeforeTheFetch) {
     EXPECT_FLOAT_EQ(a.counter->currentCounter, 5.0f);  // restarts read the live interval
 }
 
+/// The game under the adverts: counts its frame calls and writes the app's pause and resume.
+struct GameProbe : engine::Component {
+    int steps = 0;
+    int updates = 0;
+    std::vector<std::string> heard;
+    void fixedUpdate() override { ++steps; }
+    void update() override { ++updates; }
+    void onApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+};
+
+TEST(AdvertCover, TheGameStandsStillUnderAnAdvertAndHearsTheResumeAFrameBeforeTheClose) {
+    Adverts a;
+    a.boot();
+    auto& game = a.world.activeScene().createObject("Race").addComponent<GameProbe>();
+    a.run(1.0, 0.02f);
+    a.ads->ShowInterstitialAd();
+    ASSERT_EQ(a.network.showing(), AdFormat::Interstitial);
+    EXPECT_EQ(game.heard, (std::vector<std::string>{"pause"}));
+    a.run(0.1, 0.02f);  // its impression restarts the pacing timer
+    ASSERT_TRUE(a.counter->isTimerRunning);
+    const float counter = a.counter->currentCounter;
+    const int steps = game.steps, updates = game.updates;
+    const double gameTime = a.world.time().time;
+
+    a.run(30.0, 0.1f);
+    EXPECT_FLOAT_EQ(a.counter->currentCounter, counter) << "the pacing timer counted under the advert";
+    EXPECT_EQ(game.steps, steps);
+    EXPECT_EQ(game.updates, updates);
+    EXPECT_EQ(a.world.time().time, gameTime);
+
+    const char* closed = "Interstitial ad full screen content closed.";
+    a.network.closeShown();
+    EXPECT_EQ(game.heard, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_FALSE(a.log.has(closed)) << "the closed event came before the resume's frame ended";
+    a.world.frame(0.02f);
+    EXPECT_TRUE(a.log.has(closed));
+    EXPECT_EQ(game.steps, steps + 1) << "the game carries on from where it stood";
+    EXPECT_NEAR(a.world.time().time, gameTime + 0.02, 1e-5);
+    a.run(1.0, 0.02f);
+    EXPECT_TRUE(a.counter->isTimerRunning);
+    EXPECT_NEAR(a.counter->currentCounter, 60.0f - 1.0f, 0.05f);
+}
+
+TEST(AdvertCover, AfterEveryFullScreenAdvertThePacingCountsAgain) {
+    struct Case {
+        const char* name;
+        AdFormat format;
+        std::function<void(Adverts&)> show;
+    };
+    const Case cases[] = {
+        // The return from an app-open advert asks for another, which finds the first still on
+        // screen: its close must still restart the count.
+        {"app-open", AdFormat::AppOpen, [](Adverts& a) { a.ads->ShowAppOpenAd(); }},
+        {"interstitial", AdFormat::Interstitial, [](Adverts& a) { a.ads->ShowInterstitialAd(); }},
+        {"rewarded", AdFormat::Rewarded, [](Adverts& a) { a.ads->ShowRewardedAd({}, {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Adverts a;
+        a.boot();
+        c.show(a);
+        ASSERT_EQ(a.network.showing(), c.format);
+        a.run(0.5, 0.02f);
+        a.network.closeShown();
+        a.run(2.0, 0.02f);
+        EXPECT_EQ(a.network.showing(), std::nullopt);
+        EXPECT_TRUE(a.counter->isTimerRunning) << "the pacing timer stayed stopped";
+        EXPECT_NEAR(a.counter->currentCounter, 60.0f - 2.0f, 0.05f);
+    }
+}
+
 TEST(AdvertChoice, TheRewardedInterstitialStandsInOnlyWhenTheSwitchAllows) {
     for (bool allowed : {false, true}) {
         SCOPED_TRACE(allowed);
@@ -215,13 +290,16 @@ TEST(AdvertCallbacks, ACallbackWhoseComponentWentWithItsSceneIsDropped) {
         a.boot();
         CoinCounter::successes = CoinCounter::failures = 0;
         auto& coins = a.world.activeScene().createObject("Coins").addComponent<CoinCounter>();
-        a.ads->ShowRewardedAd(AdCallback(coins, &CoinCounter::OnSuccess),
-                              AdCallback(coins, &CoinCounter::OnFailure));
+        // The game stands still under the advert, so a scene can go only in the frame that asks.
+        bool asked = false;
+        a.world.addStageHook(engine::FrameStage::Input, [&] {
+            if (std::exchange(asked, true)) return;
+            a.ads->ShowRewardedAd(AdCallback(coins, &CoinCounter::OnSuccess),
+                                  AdCallback(coins, &CoinCounter::OnFailure));
+            if (leaveScene) a.world.loadScene("Race");
+        });
+        a.world.frame(0.02f);
         ASSERT_EQ(a.network.showing(), AdFormat::Rewarded);
-        if (leaveScene) {
-            a.world.loadScene("Race");
-            a.world.frame(0.02f);
-        }
         a.run(1.2, 0.1f);
         EXPECT_TRUE(a.network.rewardGranted());
         EXPECT_EQ(CoinCounter::successes, leaveScene ? 0 : 1);

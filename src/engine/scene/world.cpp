@@ -154,13 +154,20 @@ void World::runStage(FrameStage stage) {
 void World::frame(float realDeltaSeconds) {
     const float real =
         std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.0f, Time::kMaxDeltaTime) : 0.0f;
+    const bool suspended = suspended_;  // a change during the frame counts from the next
     time_.timeScale = std::max(time_.timeScale, 0.0f);
     time_.unscaledDeltaTime = real;
-    time_.deltaTime = real * time_.timeScale;
+    time_.deltaTime = suspended ? 0.0f : real * time_.timeScale;
     time_.unscaledTime += real;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    if (suspended)
+        suspendedFrame();
+    else
+        gameFrame();
+}
 
+void World::gameFrame() {
     runPendingStarts();
     physicsSteps();
     runStage(FrameStage::Input);
@@ -178,6 +185,16 @@ void World::frame(float realDeltaSeconds) {
         switchScene(name, recipe.prepare ? recipe.prepare([](float) {}) : nullptr);
     }
     pollLoads();
+    runStage(FrameStage::Present);
+}
+
+void World::suspendedFrame() {
+    // What the covering activity needs: its services and pointers, its drawing over the standing
+    // game, and the removal of its views.
+    runStage(FrameStage::Input);
+    runStage(FrameStage::Render);
+    runStage(FrameStage::Ui);
+    removeQueued();
     runStage(FrameStage::Present);
 }
 
@@ -302,6 +319,17 @@ void World::removeNow(const std::vector<Object*>& objects, const std::vector<Com
 }
 
 void World::setApplicationPaused(bool paused) {
+    backgrounded_ = paused;
+    notifyPause();
+}
+
+void World::setSuspended(bool suspended) {
+    suspended_ = suspended;
+    notifyPause();
+}
+
+void World::notifyPause() {
+    const bool paused = backgrounded_ || suspended_;
     if (paused == appPaused_) return;
     appPaused_ = paused;
     for (std::size_t i = 0; i < order_.size(); ++i) {

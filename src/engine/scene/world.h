@@ -139,7 +139,16 @@ class World {
 
     /// The app was paused (minimised) or resumed: every component hears onApplicationPause.
     void setApplicationPaused(bool paused);
+    /// Whether components last heard the pause: the app is in the background or covered.
     bool applicationPaused() const { return appPaused_; }
+    /// Another activity covers the game (a full-screen advert), and the game stands still as a
+    /// phone's system stops an app it covers. Components hear the pause at once, and from the next
+    /// frame until the cover lifts, a frame moves the real clock and runs the host's stages (input
+    /// hooks, cameras, UI, present) and removals, but no starts, physics steps, updates, routines,
+    /// delayed calls, late updates or scene changes. Game time stands where it stood and carries
+    /// on from there. Lifting the cover sends the resume, unless the app is in the background.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -181,10 +190,14 @@ class World {
     /// these loose components, then frees them.
     void removeNow(const std::vector<Object*>& objects, const std::vector<Component*>& components);
     void runPendingStarts();
+    void gameFrame();
+    void suspendedFrame();
     void physicsSteps();
     void removeQueued();
     void switchScene(const std::string& name, std::shared_ptr<void> prepared);
     void pollLoads();
+    /// Tells every component when the app's pause, from either cause, changes.
+    void notifyPause();
 
     Time time_;
     Random random_;
@@ -215,7 +228,9 @@ class World {
     struct AsyncLoad;
     std::vector<std::unique_ptr<AsyncLoad>> loads_;
     double physicsAccumulator_ = 0.0;
-    bool appPaused_ = false;
+    bool appPaused_ = false;  // what components last heard
+    bool backgrounded_ = false;
+    bool suspended_ = false;
     bool quitRequested_ = false;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace engine::testing {
 namespace {
 
@@ -79,6 +83,96 @@ TEST(Frame, HooksRunInStageOrderEveryFrame) {
     world.time().timeScale = 0.0f;
     world.frame(0.04f);
     EXPECT_EQ(j.take(), (Lines{"input", "render", "ui", "present"}));
+}
+
+/// Writes its frame calls and what its routines and delayed calls do.
+class CoveredGame : public Recorder {
+  public:
+    using Recorder::Recorder;
+    void start() override {
+        Recorder::start();
+        startRoutine(after(seconds(0.04), "game-time routine"));
+        startRoutine(after(realSeconds(0.04), "real-time routine"));
+        invoke(&CoveredGame::delayed, 0.04f);
+    }
+    void delayed() { write("delayed call"); }
+    Routine after(RoutineWait wait, std::string line) {
+        co_await wait;
+        write(line);
+    }
+};
+
+TEST(Frame, ACoveredWorldStandsStillAndCarriesOnWhereItStood) {
+    Journal j;
+    World world;
+    world.registerScene("Next", {});
+    const std::pair<FrameStage, const char*> hostStages[] = {{FrameStage::Input, "input"},
+                                                             {FrameStage::Render, "render"},
+                                                             {FrameStage::Ui, "ui"},
+                                                             {FrameStage::Present, "present"}};
+    for (const auto& [stage, name] : hostStages)
+        world.addStageHook(stage, [&j, line = name] { j.add(line); });
+    Object& game = world.activeScene().createObject("Game");
+    game.addComponent<CoveredGame>(j, "G");
+    world.frame(0.03f);
+    j.take();
+    const Time before = world.time();
+
+    // Covered in the middle of a frame's work: the pause at once, the standstill from the next frame.
+    world.setSuspended(true);
+    EXPECT_EQ(j.take(), (Lines{"G:pause"}));
+    game.addComponent<Recorder>(j, "Late");  // would start in the next frame
+    world.loadScene("Next");
+    Lines covered;
+    for (int i = 0; i < 12; ++i) {
+        world.frame(0.05f);
+        for (std::string& line : j.take())
+            if (line != "Late:awake" && line != "Late:onEnable") covered.push_back(std::move(line));
+    }
+    Lines expected;
+    for (int i = 0; i < 12; ++i)
+        for (const auto& [stage, name] : hostStages)
+            expected.push_back(name);
+    EXPECT_EQ(covered, expected) << "only the host's stages run under the cover";
+    EXPECT_EQ(world.time().time, before.time);
+    EXPECT_EQ(world.time().fixedTime, before.fixedTime);
+    EXPECT_FLOAT_EQ(world.time().deltaTime, 0.0f);
+    EXPECT_NEAR(world.time().unscaledTime, before.unscaledTime + 12 * 0.05, 1e-6);
+    EXPECT_EQ(world.time().frameCount, before.frameCount + 12);
+    EXPECT_EQ(world.activeScene().name(), "Untitled");
+
+    // Lifted: the resume, then frames go on from where the game stood, the late start and the
+    // scene change included; a 0.05 s frame after 0.03 s of game time holds four steps in all.
+    world.setSuspended(false);
+    EXPECT_EQ(j.take(), (Lines{"G:resume", "Late:resume"}));
+    world.frame(0.05f);
+    const Lines first = j.take();
+    EXPECT_EQ(std::count(first.begin(), first.end(), "G:fixedUpdate"), 3);
+    EXPECT_TRUE(std::count(first.begin(), first.end(), "Late:start"));
+    for (const char* line : {"G:game-time routine", "G:real-time routine", "G:delayed call"})
+        EXPECT_TRUE(std::count(first.begin(), first.end(), line)) << line;
+    EXPECT_NEAR(world.time().time, before.time + 0.05, 1e-6);
+    EXPECT_EQ(world.activeScene().name(), "Next");
+}
+
+TEST(Frame, TheCoverAndTheBackgroundPauseTheAppTogether) {
+    Journal j;
+    World world;
+    world.activeScene().createObject("Game").addComponent<Recorder>(j, "G");
+    j.take();
+    // A trip to the background while an advert covers the game: the game comes back only when
+    // both have ended, whichever ends first.
+    world.setSuspended(true);
+    world.setApplicationPaused(true);
+    world.setApplicationPaused(false);
+    EXPECT_TRUE(world.applicationPaused());
+    world.setSuspended(false);
+    world.setApplicationPaused(true);
+    world.setSuspended(true);
+    world.setSuspended(false);
+    EXPECT_TRUE(world.applicationPaused());
+    world.setApplicationPaused(false);
+    EXPECT_EQ(j.take(), (Lines{"G:pause", "G:resume", "G:pause", "G:resume"}));
 }
 
 /// Frame calls reach only the methods a type has a body for, wherever in its bases that body is.
