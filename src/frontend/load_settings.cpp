@@ -74,8 +74,12 @@ void Load_Settings::Set_QualityLevel(int level) {
 void Load_Settings::setAntiAliasing(int level) {
     if (level < 0 || level > 4) return;
     const engine::AntiAliasing mode = level <= 1 ? engine::AntiAliasing::None : engine::AntiAliasing::Taa;
-    for (engine::Camera* camera : world().activeScene().findAll<engine::Camera>())
+    // The two lowest levels leave the temporal quality as it was, for a later switch back.
+    for (engine::Camera* camera : world().activeScene().findAll<engine::Camera>()) {
         camera->antiAliasing = mode;
+        if (level == 2) camera->taaQuality = engine::TaaQuality::High;
+        if (level >= 3) camera->taaQuality = engine::TaaQuality::VeryHigh;
+    }
 }
 
 template <typename T>

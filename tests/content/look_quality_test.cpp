@@ -77,6 +77,19 @@ TEST(LookQuality, ChangingTheLevelAppliesShadowsAntiAliasingAndTellsListeners) {
     EXPECT_TRUE(w.heard.empty()) << "an unchanged level is applied again";
 }
 
+TEST(LookQuality, TheTemporalQualityRisesWithTheLevelAndStaysWhileItIsOff) {
+    using engine::TaaQuality;
+    QualityWorld w;
+    w.camera().taaQuality = TaaQuality::VeryLow;
+    for (auto [level, quality] : {std::pair{1, TaaQuality::VeryLow}, std::pair{2, TaaQuality::High},
+                                  std::pair{3, TaaQuality::VeryHigh}, std::pair{0, TaaQuality::VeryHigh},
+                                  std::pair{4, TaaQuality::VeryHigh}, std::pair{2, TaaQuality::High}}) {
+        SCOPED_TRACE(level);
+        w.at(level);
+        EXPECT_EQ(w.camera().taaQuality, quality);
+    }
+}
+
 TEST(LookQuality, ANewSceneGetsTheLevelInForceAndOutOfRangeLevelsClamp) {
     QualityWorld w;
     w.at(3);

@@ -136,6 +136,34 @@ TEST(Settings, QualityChangesApplyAtOnceOnEveryCamera) {
     EXPECT_TRUE(s.env().fog);
 }
 
+TEST(Settings, TheTemporalQualityFollowsTheLevelAndOutlivesASwitchOff) {
+    struct Step {
+        int level;
+        engine::AntiAliasing mode;
+        engine::TaaQuality quality;
+    };
+    using engine::AntiAliasing;
+    using engine::TaaQuality;
+    Settings s;
+    s.open();
+    for (auto* c : s.cameras)
+        c->taaQuality = TaaQuality::VeryLow;
+    for (const Step& step :
+         {Step{1, AntiAliasing::None, TaaQuality::VeryLow}, Step{2, AntiAliasing::Taa, TaaQuality::High},
+          Step{3, AntiAliasing::Taa, TaaQuality::VeryHigh},
+          Step{0, AntiAliasing::None, TaaQuality::VeryHigh},  // kept for a switch back
+          Step{2, AntiAliasing::Taa, TaaQuality::High}, Step{4, AntiAliasing::Taa, TaaQuality::VeryHigh},
+          Step{7, AntiAliasing::Taa, TaaQuality::VeryHigh}}) {  // out of range: unchanged
+        SCOPED_TRACE(step.level);
+        s.prefs.setInt(Keys::QualityLevel, step.level);
+        s.applier->Set_QualityLevel(step.level);
+        for (auto* c : s.cameras) {
+            EXPECT_EQ(c->antiAliasing, step.mode);
+            EXPECT_EQ(c->taaQuality, step.quality);
+        }
+    }
+}
+
 TEST(Settings, WithoutASkyboxOnlyTheEngineLevelChanges) {
     Settings s;
     s.open(false);

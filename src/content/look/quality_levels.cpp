@@ -29,11 +29,13 @@ std::array<QualityLook, kQualityLevelCount> makeLevels() {
     l[2].skyLitReflections = true;
     l[2].cloudDownsample = 4;
     l[2].temporalAntiAliasing = true;
+    l[2].temporalQuality = engine::TaaQuality::High;
     l[3] = l[2];
     l[3].name = "High";
     l[3].cloudDownsample = 2;
     l[3].cloudShadows = true;
     l[3].screenSpaceReflections = true;
+    l[3].temporalQuality = engine::TaaQuality::VeryHigh;
     l[4] = l[3];
     l[4].name = "Ultra";
     l[4].shadowResolution = 4096;
@@ -94,9 +96,11 @@ void GameQuality::apply(const QualityLook& look, engine::Scene& scene) {
         renderer->quality.update(world_, *renderer);
     }
     for (engine::Camera* camera : scene.findAll<engine::Camera>())
-        if (camera->cameraType == engine::CameraType::Game && !camera->plainRenderer)
+        if (camera->cameraType == engine::CameraType::Game && !camera->plainRenderer) {
             camera->antiAliasing =
                 look.temporalAntiAliasing ? engine::AntiAliasing::Taa : engine::AntiAliasing::None;
+            if (look.temporalAntiAliasing) camera->taaQuality = look.temporalQuality;
+        }
     applyAtmosphere(look, scene, world_.service<engine::FeatureRenderer>());
     for (const Listener& listener : listeners_)
         listener(look, scene);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/camera.h"
 #include "engine/render/quality_settings.h"
 
 #include <array>
@@ -16,8 +17,9 @@ namespace content {
 
 /// What one quality level of the game draws. Level 0 is the plain look (skybox, built-in fog,
 /// blob shadows); level 1, where a new install starts, adds sun shadows; level 2 the physically
-/// based sky, height fog, a sky-lit cube, quarter-size clouds and temporal anti-aliasing; level 3
-/// half-size clouds, cloud shadows and screen-space reflections; level 4 the high tables, micro
+/// based sky, height fog, a sky-lit cube, quarter-size clouds and temporal anti-aliasing at high;
+/// level 3 half-size clouds, cloud shadows, screen-space reflections and the anti-aliasing at very
+/// high (as the settings applier sets it); level 4 the high tables, micro
 /// erosion and the best shadows and reflections. The engine's part (name, shadows, blob shadows)
 /// is the engine's own quality table entry, which the renderer applies.
 struct QualityLook : engine::QualityLevel {
@@ -29,6 +31,7 @@ struct QualityLook : engine::QualityLevel {
     bool cloudShadows = false;
     bool screenSpaceReflections = false;
     bool temporalAntiAliasing = false;
+    engine::TaaQuality temporalQuality = engine::TaaQuality::High;  // while temporalAntiAliasing
     bool microErosion = false;
     bool bestReflections = false;  // reflections traced at full size and high quality
 };

@@ -13,6 +13,16 @@ namespace engine {
 enum class CameraClearFlags { Skybox, SolidColour, DepthOnly, Nothing };
 enum class CameraType { Game, SceneView, Preview, Reflection };
 enum class AntiAliasing { None, Fxaa, Taa };
+/// How hard temporal anti-aliasing works, lowest first; each step adds to the one below:
+/// - VeryLow: the history clamped to the pixel and its four edge neighbours, reprojected by the
+///   pixel's own depth;
+/// - Low: reprojected by the nearest depth of those five, so an edge moves with the object in front;
+/// - Medium: the whole 3x3 neighbourhood for both, so diagonal edges settle instead of flickering;
+/// - High: the history read through a Catmull-Rom filter, which keeps detail sharp under motion
+///   where a bilinear read blurs it a little more every frame;
+/// - VeryHigh: the history clipped to the neighbourhood's mean and spread in YCoCg (variance
+///   clipping), which rejects ghost colours that a per-channel box lets through.
+enum class TaaQuality { VeryLow, Low, Medium, High, VeryHigh };
 
 /// A view into the scene. Its object's forward (+z) is where it looks; the view matrix flips z so
 /// view space looks along -z, as GL projections expect.
@@ -37,6 +47,8 @@ class Camera : public Component {
     bool hdr = true;
     bool postProcessing = true;
     AntiAliasing antiAliasing = AntiAliasing::None;
+    /// Used while `antiAliasing` is `Taa`; kept when the mode changes, for a later switch back.
+    TaaQuality taaQuality = TaaQuality::High;
     /// The plain renderer: no features' passes and no post effects (the minimap).
     bool plainRenderer = false;
     /// Shadows are drawn for this camera (quality and camera type permitting).

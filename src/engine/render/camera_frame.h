@@ -41,6 +41,7 @@ struct CameraFrame {
     bool hdr = true;
     bool postProcessing = true;
     AntiAliasing antiAliasing = AntiAliasing::None;
+    TaaQuality taaQuality = TaaQuality::High;
     TextureFormat colourFormat = TextureFormat::RGBA16F;
 
     /// The camera colour target. Post steps may replace it with the result they produce.

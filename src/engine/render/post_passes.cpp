@@ -9,6 +9,10 @@ struct PostIds {
     PropertyId taaInverseViewProjection{"_TaaInverseViewProjection"};
     PropertyId taaPreviousViewProjection{"_TaaPreviousViewProjection"};
     PropertyId taaParams{"_TaaParams"};
+    PropertyId taaNearestDepth{"TAA_NEAREST_DEPTH"};
+    PropertyId taaWideNeighbourhood{"TAA_WIDE_NEIGHBOURHOOD"};
+    PropertyId taaBicubicHistory{"TAA_BICUBIC_HISTORY"};
+    PropertyId taaVarianceClip{"TAA_VARIANCE_CLIP"};
     PropertyId motionInverseViewProjection{"_MotionInverseViewProjection"};
     PropertyId motionPreviousViewProjection{"_MotionPreviousViewProjection"};
     PropertyId motionParams{"_MotionParams"};
@@ -57,6 +61,13 @@ void TemporalAaPass::executePass(const TemporalAaData& d, CommandList& cmd) {
     cmd.setGlobalMatrix(p.taaInverseViewProjection, d.inverseViewProjection);
     cmd.setGlobalMatrix(p.taaPreviousViewProjection, d.previousViewProjection);
     cmd.setGlobalVector(p.taaParams, vec4(d.feedback, d.historyValid ? 1.0f : 0.0f, 0, 0));
+    // Each step keeps what the ones below it do; the material is shared by the cameras, so the
+    // keywords are set in the list, where this camera's draw sees them.
+    const auto from = [&](TaaQuality step) { return d.quality >= step; };
+    cmd.setMaterialKeyword(d.material, p.taaNearestDepth, from(TaaQuality::Low));
+    cmd.setMaterialKeyword(d.material, p.taaWideNeighbourhood, from(TaaQuality::Medium));
+    cmd.setMaterialKeyword(d.material, p.taaBicubicHistory, from(TaaQuality::High));
+    cmd.setMaterialKeyword(d.material, p.taaVarianceClip, from(TaaQuality::VeryHigh));
     d.bodies.bind(cmd);
     cmd.blit(d.source, overwrite(d.output), d.material, 0);
 }

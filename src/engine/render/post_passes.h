@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/camera.h"
 #include "engine/render/feature_pass.h"
 
 #include <array>
@@ -70,6 +71,7 @@ struct TemporalAaData {
     mat4 previousViewProjection{1.0f};
     float feedback = 0.9f;  ///< weight of the history, 0..1
     bool historyValid = false;
+    TaaQuality quality = TaaQuality::High;
     MovingBodies bodies;
     auto textures() {
         return std::array{
@@ -80,6 +82,7 @@ struct TemporalAaData {
 class TemporalAaPass final : public PostPass<TemporalAaPass, TemporalAaData> {
   public:
     TemporalAaPass() : PostPass("Temporal Anti-aliasing", RenderPassEvent::BeforeRenderingPostProcessing) {}
+    /// Sets the material's keywords for the quality (shaders/post/temporal_aa.glsl), then draws.
     static void executePass(const TemporalAaData& d, CommandList& cmd);
 };
 

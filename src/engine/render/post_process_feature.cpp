@@ -136,6 +136,7 @@ void PostProcessFeature::runTemporalAa(RenderContext& context, TexturePtr& colou
     d.previousViewProjection = f.previousViewProjection;
     d.feedback = taaFeedback;
     d.historyValid = h.valid;
+    d.quality = f.taaQuality;
     gatherBodies(f, d.bodies);
     renderer_->runPass(temporalAa, context);
     colour = d.output;

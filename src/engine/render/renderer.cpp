@@ -888,6 +888,7 @@ void Renderer::renderCamera(Camera& camera) {
     frame.hdr = camera.hdr;
     frame.postProcessing = camera.postProcessing && !camera.plainRenderer;
     frame.antiAliasing = camera.plainRenderer ? AntiAliasing::None : camera.antiAliasing;
+    frame.taaQuality = camera.taaQuality;
     frame.colourFormat = camera.hdr ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
     ivec2 scaled = glm::max(ivec2(1), ivec2(vec2(renderSize) * renderScale + 0.5f));
     frame.size = camera.pixelSize(scaled);

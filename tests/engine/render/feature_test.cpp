@@ -203,5 +203,60 @@ TEST(PostProcessFeature, JittersOnlyTemporallyAntiAliasedCamerasAndAsksForDepth)
     (void)post;
 }
 
+/// The temporal pass's keywords as the list sets them before its draw, "NAME+" on and "NAME-" off.
+std::vector<std::string> temporalKeywords(const CommandList& list, const MaterialPtr& material) {
+    std::vector<std::string> out;
+    for (const Command& c : list.commands()) {
+        if (auto* k = std::get_if<cmd::SetMaterialKeyword>(&c); k && k->material == material)
+            out.push_back(k->keyword.name() + (k->enabled ? "+" : "-"));
+        if (auto* f = std::get_if<cmd::DrawFullScreen>(&c); f && f->material == material) break;
+    }
+    return out;
+}
+
+TEST(PostProcessFeature, RecordsTheCamerasTemporalQualityAsTheShaderVariant) {
+    struct Case {
+        TaaQuality quality;
+        std::vector<std::string> keywords;
+    };
+    const Case cases[] = {
+        {TaaQuality::VeryLow,
+         {"TAA_NEAREST_DEPTH-", "TAA_WIDE_NEIGHBOURHOOD-", "TAA_BICUBIC_HISTORY-", "TAA_VARIANCE_CLIP-"}},
+        {TaaQuality::Low,
+         {"TAA_NEAREST_DEPTH+", "TAA_WIDE_NEIGHBOURHOOD-", "TAA_BICUBIC_HISTORY-", "TAA_VARIANCE_CLIP-"}},
+        {TaaQuality::Medium,
+         {"TAA_NEAREST_DEPTH+", "TAA_WIDE_NEIGHBOURHOOD+", "TAA_BICUBIC_HISTORY-", "TAA_VARIANCE_CLIP-"}},
+        {TaaQuality::High,
+         {"TAA_NEAREST_DEPTH+", "TAA_WIDE_NEIGHBOURHOOD+", "TAA_BICUBIC_HISTORY+", "TAA_VARIANCE_CLIP-"}},
+        {TaaQuality::VeryHigh,
+         {"TAA_NEAREST_DEPTH+", "TAA_WIDE_NEIGHBOURHOOD+", "TAA_BICUBIC_HISTORY+", "TAA_VARIANCE_CLIP+"}},
+    };
+    VolumeManager volumes;
+    Renderer renderer(nullptr);
+    for (bool graph : {false, true}) {
+        FeatureRenderer features(&volumes);
+        features.useRenderGraph = graph;
+        auto& post = features.addFeature<PostProcessFeature>();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(c.quality) << (graph ? " graph" : " immediate"));
+            CameraFrame frame;
+            frame.antiAliasing = AntiAliasing::Taa;
+            frame.taaQuality = c.quality;
+            TextureDesc desc;
+            desc.width = desc.height = 8;
+            desc.format = TextureFormat::RGBA16F;
+            frame.colour = Texture::create(desc);
+            desc.format = TextureFormat::R32F;
+            frame.depthTexture = Texture::create(desc);
+            std::vector<RenderPass*> passes;
+            features.collect(frame, passes);
+            CommandList list;
+            RenderContext context(renderer, frame, list, renderer.globals());
+            post.renderPostProcessing(context);
+            EXPECT_EQ(temporalKeywords(list, post.temporalAa.data.material), c.keywords);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/gpu/gl_test_context.h"
 #include "engine/render/post_passes.h"
+#include "engine/render/post_process_feature.h"
 #include "engine/render/post_shaders.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ float depthOf(float z, float n, float f) {
 }
 
 class PostEffects : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override { ASSERT_NE(GlTestContext::get().device, nullptr); }
     Device& device() { return *GlTestContext::get().device; }
 
@@ -104,34 +105,39 @@ TEST_F(PostEffects, FxaaSoftensTheStepsOfAHardShallowEdge) {
 TEST_F(PostEffects, TemporalAntiAliasingConvergesAJitteredEdgeToItsCoverage) {
     // A vertical edge at x = 16.3 pixels, rendered each frame with that frame's jitter: pixel 16
     // is lit on some frames and not others; the history settles on a value in between.
-    TemporalAaData d;
-    d.material = post_shaders::createMaterial(post_shaders::kTemporalAa);
-    d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
-    TexturePtr history[2] = {target(TextureFormat::RGBA16F), target(TextureFormat::RGBA16F)};
-    std::vector<float> values;
-    for (int frame = 0; frame < 32; ++frame) {
-        vec2 j = vec2(std::fmod(0.618034f * float(frame), 1.0f) - 0.5f, 0.0f);
-        d.source = image(TextureFormat::RGBA16F, [&](int x, int) {
-            return float(x) + 0.5f + j.x < 16.3f ? vec4(1) : vec4(0, 0, 0, 1);
-        });
-        d.history = history[frame % 2];
-        d.output = history[(frame + 1) % 2];
-        d.historyValid = frame > 0;
-        d.feedback = 0.9f;
+    for (int q = 0; q <= int(TaaQuality::VeryHigh); ++q) {  // at every quality
+        SCOPED_TRACE(q);
+        TemporalAaData d;
+        d.material = post_shaders::createMaterial(post_shaders::kTemporalAa);
+        d.quality = TaaQuality(q);
+        d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
+        TexturePtr history[2] = {target(TextureFormat::RGBA16F), target(TextureFormat::RGBA16F)};
+        std::vector<float> values;
+        for (int frame = 0; frame < 32; ++frame) {
+            vec2 j = vec2(std::fmod(0.618034f * float(frame), 1.0f) - 0.5f, 0.0f);
+            d.source = image(TextureFormat::RGBA16F, [&](int x, int) {
+                return float(x) + 0.5f + j.x < 16.3f ? vec4(1) : vec4(0, 0, 0, 1);
+            });
+            d.history = history[frame % 2];
+            d.output = history[(frame + 1) % 2];
+            d.historyValid = frame > 0;
+            d.feedback = 0.9f;
+            CommandList cmd;
+            TemporalAaPass::executePass(d, cmd);
+            values.push_back(at(run(cmd, d.output), 16, 32));
+        }
+        EXPECT_GT(values.back(), 0.1f);  // neither always lit nor never
+        EXPECT_LT(values.back(), 0.6f);
+        EXPECT_NEAR(values[31], values[23], 0.1f);  // settled
+        // Pixels well inside either side stay put.
+        d.source =
+            image(TextureFormat::RGBA16F, [](int x, int) { return x < 16 ? vec4(1) : vec4(0, 0, 0, 1); });
         CommandList cmd;
         TemporalAaPass::executePass(d, cmd);
-        values.push_back(at(run(cmd, d.output), 16, 32));
+        std::vector<float> out = run(cmd, d.output);
+        EXPECT_NEAR(at(out, 4, 32), 1.0f, 1e-3f);
+        EXPECT_NEAR(at(out, 40, 32), 0.0f, 1e-3f);
     }
-    EXPECT_GT(values.back(), 0.1f);  // neither always lit nor never
-    EXPECT_LT(values.back(), 0.6f);
-    EXPECT_NEAR(values[31], values[23], 0.1f);  // settled
-    // Pixels well inside either side stay put.
-    d.source = image(TextureFormat::RGBA16F, [](int x, int) { return x < 16 ? vec4(1) : vec4(0, 0, 0, 1); });
-    CommandList cmd;
-    TemporalAaPass::executePass(d, cmd);
-    std::vector<float> out = run(cmd, d.output);
-    EXPECT_NEAR(at(out, 4, 32), 1.0f, 1e-3f);
-    EXPECT_NEAR(at(out, 40, 32), 0.0f, 1e-3f);
 }
 
 /// One body over the left half of the screen (x in [-1.5, 0] with an identity view-projection).
@@ -169,18 +175,175 @@ TEST_F(PostEffects, TemporalAntiAliasingFollowsABodyThatMovesWithTheCamera) {
     d.feedback = 0.9f;
     d.previousViewProjection = glm::translate(mat4(1.0f), vec3(0.2f, 0, 0));
     d.bodies = leftHalfBody();
-    for (const BodyCase& c : kBodyCases) {
-        d.bodies.previousLocalToWorld[0] = c.previous;
-        CommandList cmd;
-        TemporalAaPass::executePass(d, cmd);
-        std::vector<float> out = run(cmd, d.output);
-        float worst = 0.0f;
-        for (int x = 2; x < 22; ++x)
-            worst = std::max(worst, std::abs(at(out, x, 32) - stripes(x, 32).r));
-        if (c.withCamera)
-            EXPECT_LT(worst, 1e-3f) << c.what;
-        else
-            EXPECT_GT(worst, 0.3f) << c.what << ": the history comes from 6 pixels away";
+    for (int q = 0; q <= int(TaaQuality::VeryHigh); ++q) {
+        SCOPED_TRACE(q);
+        d.quality = TaaQuality(q);
+        for (const BodyCase& c : kBodyCases) {
+            d.bodies.previousLocalToWorld[0] = c.previous;
+            CommandList cmd;
+            TemporalAaPass::executePass(d, cmd);
+            std::vector<float> out = run(cmd, d.output);
+            float worst = 0.0f;
+            for (int x = 2; x < 22; ++x)
+                worst = std::max(worst, std::abs(at(out, x, 32) - stripes(x, 32).r));
+            if (c.withCamera)
+                EXPECT_LT(worst, 1e-3f) << c.what;
+            else
+                EXPECT_GT(worst, 0.3f) << c.what << ": the history comes from 6 pixels away";
+        }
+    }
+}
+
+/// Share of the pixel [a, a + 1) that stripes two pixels wide every four pixels cover.
+float stripeCoverage(float a) {
+    auto covered = [](float t) {
+        return 2.0f * std::floor(t / 4.0f) + std::min(t - 4.0f * std::floor(t / 4.0f), 2.0f);
+    };
+    return covered(a + 1.0f) - covered(a);
+}
+
+/// One picture a temporal quality is judged on: how far its output strays from the truth.
+struct TemporalCase {
+    const char* what;
+    TaaQuality lower, higher;
+    float (*error)(PostEffects& fixture, TaaQuality quality);
+};
+
+TEST_F(PostEffects, EachTemporalQualityDrawsBetterThanTheOneBelow) {
+    const TemporalCase cases[] = {
+        {"a square moving over the far ground keeps its edges", TaaQuality::VeryLow, TaaQuality::Low,
+         [](PostEffects& t, TaaQuality quality) {
+             // A near square (depth 0.25) moves 1.5 pixels right a frame over still ground (depth
+             // 0.75); its edge pixels are drawn with their coverage and the depth at their centre.
+             constexpr float kStep = 1.5f, kWidth = 20.0f;
+             const float k = 2.0f * kStep / float(kSize);  // clip units a frame at depth 0.25
+             mat4 previous(1.0f);  // x' = x + k (z - 0.5): the square's depth moves, the ground's not
+             previous[2][0] = k;
+             previous[3][0] = -0.5f * k;
+             TemporalAaData d;
+             d.material = post_shaders::createMaterial(post_shaders::kTemporalAa);
+             d.quality = quality;
+             d.previousViewProjection = previous;
+             d.feedback = 0.9f;
+             TexturePtr history[2] = {target(TextureFormat::RGBA16F), target(TextureFormat::RGBA16F)};
+             float error = 0.0f;
+             for (int frame = 0; frame < 16; ++frame) {
+                 const float left = 10.3f + kStep * float(frame);
+                 auto cover = [&](int x) {
+                     return std::clamp(std::min(float(x + 1), left + kWidth) - std::max(float(x), left), 0.0f,
+                                       1.0f);
+                 };
+                 auto truth = [&](int x, int y) {
+                     return y >= 24 && y < 40 ? vec4(vec3(cover(x)), 1) : vec4(0, 0, 0, 1);
+                 };
+                 d.source = image(TextureFormat::RGBA16F, truth);
+                 d.depth = image(TextureFormat::R32F, [&](int x, int y) {
+                     return vec4(y >= 24 && y < 40 && cover(x) >= 0.5f ? 0.25f : 0.75f);
+                 });
+                 d.history = history[frame % 2];
+                 d.output = history[(frame + 1) % 2];
+                 d.historyValid = frame > 0;
+                 CommandList cmd;
+                 TemporalAaPass::executePass(d, cmd);
+                 std::vector<float> out = t.run(cmd, d.output);
+                 if (frame < 8) continue;
+                 for (int x = 0; x < kSize; ++x)
+                     error += std::abs(at(out, x, 32) - truth(x, 32).g) / 8.0f;
+             }
+             return error;
+         }},
+        {"a small light between four pixels stays lit under jitter", TaaQuality::Low, TaaQuality::Medium,
+         [](PostEffects& t, TaaQuality quality) {
+             // A light 1.2 pixels square centred on the corner of four pixels, sampled at each
+             // frame's jittered pixel centres: on some frames only one of the four sees it, and
+             // for each of the other three that one is a diagonal neighbour.
+             TemporalAaData d;
+             d.material = post_shaders::createMaterial(post_shaders::kTemporalAa);
+             d.quality = quality;
+             d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
+             d.feedback = 0.9f;
+             TexturePtr history[2] = {target(TextureFormat::RGBA16F), target(TextureFormat::RGBA16F)};
+             float error = 0.0f;
+             for (int frame = 0; frame < 48; ++frame) {
+                 const vec2 j = PostProcessFeature::jitter(frame);
+                 d.source = image(TextureFormat::RGBA16F, [&](int x, int y) {
+                     const vec2 p = vec2(float(x), float(y)) + 0.5f + j - vec2(32.0f);
+                     return std::abs(p.x) < 0.6f && std::abs(p.y) < 0.6f ? vec4(1) : vec4(0, 0, 0, 1);
+                 });
+                 d.history = history[frame % 2];
+                 d.output = history[(frame + 1) % 2];
+                 d.historyValid = frame > 0;
+                 CommandList cmd;
+                 TemporalAaPass::executePass(d, cmd);
+                 std::vector<float> out = t.run(cmd, d.output);
+                 if (frame < 16) continue;
+                 for (int y = 31; y < 33; ++y)
+                     for (int x = 31; x < 33; ++x)  // each pixel holds 0.6 x 0.6 of the light
+                         error += std::abs(at(out, x, y) - 0.36f) / (4.0f * 32.0f);
+             }
+             return error;
+         }},
+        {"fine stripes under a slow pan keep their contrast", TaaQuality::Medium, TaaQuality::High,
+         [](PostEffects& t, TaaQuality quality) {
+             // The picture moves 0.37 pixels right a frame; each frame is drawn with exact pixel
+             // coverage, so the truth is that frame itself and any softening is the history's.
+             constexpr float kStep = 0.37f;
+             TemporalAaData d;
+             d.material = post_shaders::createMaterial(post_shaders::kTemporalAa);
+             d.quality = quality;
+             d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
+             d.previousViewProjection = glm::translate(mat4(1.0f), vec3(-2.0f * kStep / float(kSize), 0, 0));
+             d.feedback = 0.9f;
+             TexturePtr history[2] = {target(TextureFormat::RGBA16F), target(TextureFormat::RGBA16F)};
+             float error = 0.0f;
+             for (int frame = 0; frame < 24; ++frame) {
+                 auto truth = [&](int x, int) {
+                     return vec4(vec3(stripeCoverage(float(x) - kStep * float(frame))), 1);
+                 };
+                 d.source = image(TextureFormat::RGBA16F, truth);
+                 d.history = history[frame % 2];
+                 d.output = history[(frame + 1) % 2];
+                 d.historyValid = frame > 0;
+                 CommandList cmd;
+                 TemporalAaPass::executePass(d, cmd);
+                 std::vector<float> out = t.run(cmd, d.output);
+                 if (frame < 16) continue;
+                 for (int x = 16; x < 56; ++x)
+                     error += std::abs(at(out, x, 32) - truth(x, 32).g) / (8.0f * 40.0f);
+             }
+             return error;
+         }},
+        {"a yellow car leaves no yellow on a grey road with white lines", TaaQuality::High,
+         TaaQuality::VeryHigh,
+         [](PostEffects& t, TaaQuality quality) {
+             // The car stood here last frame. Its yellow lies inside the box the road's grey and
+             // white span per channel, though no pixel of the road has any colour.
+             TemporalAaData d;
+             d.material = post_shaders::createMaterial(post_shaders::kTemporalAa);
+             d.quality = quality;
+             d.depth = image(TextureFormat::R32F, [](int, int) { return vec4(0.5f); });
+             d.source = image(TextureFormat::RGBA16F,
+                              [](int x, int) { return x % 4 ? vec4(0.2f, 0.2f, 0.2f, 1) : vec4(1); });
+             d.history = image(TextureFormat::RGBA16F, [](int, int) { return vec4(1, 1, 0, 1); });
+             d.output = target(TextureFormat::RGBA16F);
+             d.historyValid = true;
+             d.feedback = 0.9f;
+             CommandList cmd;
+             TemporalAaPass::executePass(d, cmd);
+             t.device().execute(cmd, t.globals);
+             float tint = 0.0f;  // the road is neutral: any yellow is the ghost's
+             for (const vec4& p : t.device().readPixelsFloat(*d.output))
+                 tint += std::abs(0.5f * (p.r + p.g) - p.b) / float(kSize * kSize);
+             return tint;
+         }},
+    };
+    for (const TemporalCase& c : cases) {
+        const float lower = c.error(*this, c.lower), higher = c.error(*this, c.higher);
+        EXPECT_LT(higher, 0.8f * lower) << c.what << ": " << lower << " at step " << int(c.lower) << ", "
+                                        << higher << " at step " << int(c.higher);
+        // The steps above keep the gain (within what their own filters trade for it).
+        for (int q = int(c.higher) + 1; q <= int(TaaQuality::VeryHigh); ++q)
+            EXPECT_LT(c.error(*this, TaaQuality(q)), 1.15f * higher) << c.what << " at step " << q;
     }
 }
 
