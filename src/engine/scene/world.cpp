@@ -377,9 +377,10 @@ void World::addLoadFailureListener(
 }
 
 void World::loadFailed(const std::string& scene, const std::string& error) {
-    logError("loading scene '{}' failed: {}", scene, error);
+    // Listeners first: one that stops the run by throwing leaves its own line as the only one.
     for (const auto& listener : loadFailureListeners_)
         listener(scene, error);
+    logError("loading scene '{}' failed: {}", scene, error);
 }
 
 void World::finishPreparing() {
