@@ -54,6 +54,13 @@ class Fnv1a {
 
 }  // namespace
 
+void throwIfLoadFails(engine::World& world) {
+    // The world keeps the scene it had and tells the player; a run has no player to tell, so it
+    // stops with the file and the field.
+    world.addLoadFailureListener(
+        [](const std::string&, const std::string& error) { throw std::runtime_error(error); });
+}
+
 bool RaceObserver::autopilot() {
     if (autopilotOn_) return true;
     auto* input = world_->find<Korvath::InputSystem>();
@@ -219,6 +226,7 @@ RaceReport runHeadlessRace(const RaceRunOptions& options) {
 
     const float dt = 1.0f / static_cast<float>(options.fps);
     const auto loadStart = Clock::now();
+    throwIfLoadFails(world);
     world.loadScene(content::raceSceneName(options.level));
     world.frame(dt);
     RaceReport report;

@@ -51,6 +51,10 @@ struct RaceReport {
     int drawCallsMax = 0, drawCallsMedian = 0;  // of every frame drawn from the first after loading
 };
 
+/// From now on a scene load that fails in `world` throws std::runtime_error with its reason (the
+/// file and the field), out of the frame that met it: a run stops at once with one line.
+void throwIfLoadFails(engine::World& world);
+
 /// Watches a race scene that is loaded in `world`: skips the fly-by unless asked to watch it,
 /// starts the race through the start button once the start panel is up, hands the player's car to
 /// its computer driver, and records laps, speeds, respawns and cars that leave the world. Call

@@ -9,12 +9,24 @@
 #include "engine/scene/world.h"
 #include "platform/launch_options.h"
 #include "platform/services_host.h"
+#include "services/info_popup.h"
 
 namespace content {
 namespace {
 
 constexpr std::uint64_t kSoundSeed = 20261230;
 constexpr int kLevels = 8;
+
+/// A scene whose files cannot be used: the player sees what the log says, the file and the
+/// field, in the popup over the screen they stay on; the file is named within the assets folder,
+/// which the log gives whole.
+void showLoadFailure(const std::string& assets, const std::string& error) {
+    std::string shown = error;
+    const std::string folder = assets + "/";
+    if (shown.starts_with(folder)) shown.erase(0, folder.size());
+    if (InfoPopup* popup = InfoPopup::Instance())
+        popup->ShowInfo("<color=#FF0000>Loading failed</color>", shown);
+}
 
 }  // namespace
 
@@ -52,6 +64,8 @@ GameContent::GameContent(engine::World& world, engine::HttpClient& http) {
     splash.frontEndScene = world.hasScene("Garage") ? "Garage" : raceSceneName(0);
     Korvath::registerSplashScene(world, splash);
     firstScene_ = Korvath::kSplashSceneName;
+    world.addLoadFailureListener(
+        [assets](const std::string&, const std::string& error) { showLoadFailure(assets, error); });
 }
 
 GameContent::~GameContent() = default;

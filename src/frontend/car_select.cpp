@@ -5,6 +5,7 @@
 #include "engine/ui/ui_text.h"
 #include "frontend/car_loaders.h"
 #include "frontend/level_select.h"
+#include "frontend/load_behind.h"
 #include "frontend/saved_values.h"
 #include "race/car_ai.h"
 #include "race/car_position.h"
@@ -138,9 +139,7 @@ void CarSelect::SelectCar() {
         return;
     }
     prefs->setInt(Keys::CarId, ID);
-    setActive(Loading, true);
-    const std::string scene = levels->savedLevelScene();
-    if (!world().loadSceneAsync(scene)) engine::logError("CarSelect: no scene named \"{}\"", scene);
+    loadBehind(world(), levels->savedLevelScene(), Loading, "CarSelect");
 }
 
 engine::Routine CarSelect::ColorPanel_Check() {

@@ -5,6 +5,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "frontend/load_behind.h"
 #include "frontend/saved_values.h"
 
 #include <fmt/format.h>
@@ -103,9 +104,7 @@ void LevelSelect::SelectLevel_Offroad() {
         engine::logError("LevelSelect: no race scene for the off-road level {}", kOffroadLevel);
         return;
     }
-    setActive(loading, true);
-    const std::string& name = levelNames[kOffroadLevel];
-    if (!world().loadSceneAsync(name)) engine::logError("LevelSelect: no scene named \"{}\"", name);
+    loadBehind(world(), levelNames[kOffroadLevel], loading, "LevelSelect");
 }
 
 void LevelSelect::Set_Difficulty() {

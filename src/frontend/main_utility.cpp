@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_text.h"
+#include "frontend/load_behind.h"
 #include "frontend/saved_values.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics_manager.h"
@@ -135,12 +136,8 @@ void MainUtility::Exit() {
 }
 
 void MainUtility::LoadLevel(const std::string& name) {
-    if (engine::Object* panel = Loading.get()) {
-        panel->setActive(true);
-    } else {
-        engine::logError("{}: required reference 'Loading' is not set", object().name());
-    }
-    if (!world().loadSceneAsync(name)) engine::logError("MainUtility: no scene named \"{}\"", name);
+    if (!Loading) engine::logError("{}: required reference 'Loading' is not set", object().name());
+    loadBehind(world(), name, Loading, "MainUtility");
 }
 
 void MainUtility::Click_Sound() {

@@ -7,6 +7,7 @@
 #include "platform/service_routes.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics_manager.h"
+#include "services/info_popup.h"
 
 #include <algorithm>
 
@@ -101,6 +102,23 @@ void SplashMenuManager::showProgress(float t) {
     }
 }
 
+bool SplashMenuManager::popupShowing() const {
+    const InfoPopup* popup = InfoPopup::Instance();
+    const engine::Object* panel = popup ? popup->infoPopup.get() : nullptr;
+    return panel && panel->activeInHierarchy();
+}
+
+engine::Routine SplashMenuManager::RetryAfterFailure(std::string sName) {
+    // The popup carries the file and field; the loading screen says only that it stopped.
+    setText(loadingMessageText, kLoadFailedMessage);
+    setText(loadingProgressText, "");
+    progress_ = 0.0f;
+    co_await engine::seconds(kRetryDelay);
+    auto closed = engine::until([this] { return !popupShowing(); });
+    co_await closed;
+    startRoutine(LoadMainMenuAsync(std::move(sName)));
+}
+
 engine::Routine SplashMenuManager::LoadMainMenuAsync(std::string sName) {
     setActive(loadingScreen, true);
     co_await engine::physicsStep();
@@ -115,7 +133,7 @@ engine::Routine SplashMenuManager::LoadMainMenuAsync(std::string sName) {
     if (!fakeLoadingMessages.empty()) setText(loadingMessageText, fakeLoadingMessages[0]);
     while (t < initialFakeLoadingDuration || load_->progress() < 0.9f) {
         if (load_->failed()) {
-            logError("Splash: loading '{}' failed.", sName);
+            startRoutine(RetryAfterFailure(sName));
             co_return;
         }
         t += world().time().deltaTime;

@@ -23,6 +23,9 @@ class SplashMenuManager : public engine::Component {
     /// Seconds a probe may take, and seconds of game time between failed probes.
     static constexpr double kProbeTimeout = 5.0;
     static constexpr double kRetryDelay = 5.0;
+    /// The loading screen's message once the front end could not be loaded; it tries again once
+    /// the popup with the reason is closed, and no sooner than kRetryDelay.
+    static constexpr const char* kLoadFailedMessage = "Loading failed";
 
     bool haveInternet = false;
     engine::Ref<engine::Object> InternetPanel;
@@ -51,6 +54,8 @@ class SplashMenuManager : public engine::Component {
   private:
     engine::Routine CheckConnectionSequence();
     engine::Routine LoadMainMenuAsync(std::string sName);
+    engine::Routine RetryAfterFailure(std::string sName);
+    bool popupShowing() const;
     bool probe();
     void passGate();
     void showProgress(float t);

@@ -19,6 +19,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <set>
@@ -328,6 +329,38 @@ TEST(RandomPlay, ASeededStreamOfEventsOverEveryScreenLogsOnlyTheErrorsMeantToBeL
                 << "the stream never reached " << place << "; it met " << met;
         EXPECT_GE(player.tapped().size(), 20u) << "the stream hardly reached the interface: "
                                                << fmt::format("{}", fmt::join(player.tapped(), ", "));
+    }
+    for (const std::string& line : log.errors)
+        ADD_FAILURE() << "logged: " << line;
+}
+
+/// A stream as long as scripts/hostile-play asks for, over the garage and races in turn, for a
+/// person to run by hand: KORVATH_RANDOM_ACTIONS events (300 when unset) from the seed in
+/// KORVATH_RANDOM_SEED. Every tenth of the stream starts a fresh race of the next track, so the
+/// taps meet every track's screens; a hang shows as the caller's time-out.
+TEST(RandomPlay, DISABLED_AStreamAsLongAsAskedOverGarageAndRaces) {
+    const auto fromEnvironment = [](const char* name, long fallback) {
+        const char* text = std::getenv(name);
+        return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+    };
+    const int actions = static_cast<int>(fromEnvironment("KORVATH_RANDOM_ACTIONS", 300));
+    const auto seed = static_cast<std::uint32_t>(fromEnvironment("KORVATH_RANDOM_SEED", 20270104));
+    ErrorLog log;
+    {
+        RandomPlayer player(seed);
+        support::BootedGame& game = player.game();
+        ASSERT_TRUE(game.ready());
+        ASSERT_TRUE(game.until([&] { return game.scene() == content::kGarageScene; }, seconds(60)));
+        const int part = std::max(1, actions / 10);
+        for (int done = 0, level = 0; done < actions; done += part) {
+            if (done / part % 2 == 1) {
+                ASSERT_TRUE(player.enterRace(level % content::kLevelCount)) << "the race never loaded";
+                ++level;
+            }
+            player.randomEvents(std::min(part, actions - done));
+        }
+        fmt::print("random play: {} events from seed {}, met {}, tapped {} buttons\n", actions, seed,
+                   fmt::join(player.seen(), ", "), player.tapped().size());
     }
     for (const std::string& line : log.errors)
         ADD_FAILURE() << "logged: " << line;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/cars/car_model.h"
 #include "content/geometry/car_shape.h"
 #include "content/geometry/json_reader.h"
 #include "content/geometry/track_shape.h"
@@ -140,6 +141,62 @@ TEST_F(BrokenFiles, TrackFieldErrorsGiveTheirPath) {
         const std::string file = write("track.json", j.dump());
         const std::string message = errorOf(loadTrackShape, file);
         EXPECT_EQ(message.rfind(file + ": " + c.expected, 0), 0u) << c.what << ": " << message;
+    }
+}
+
+/// Values that parse but lie far outside any track or car: each is refused with its field, not
+/// handed to the builder (an infinite point gave NaN terrain reads, a far one a terrain of
+/// gigabytes).
+TEST_F(BrokenFiles, FarAndHugeValuesAreRefusedWithTheirField) {
+    struct Case {
+        const char* file;
+        void (*edit)(nlohmann::json&);
+        const char* expected;
+    };
+    const char* dry = "tracks/level0.json";
+    const char* coast = "tracks/level1.json";  // has water, a placed spot and fly-by targets
+    const char* car = "cars/hatchback.json";
+    const Case cases[] = {
+        {dry, [](nlohmann::json& j) { j["points"][3]["x"] = 1e308; }, "points[3].x: 1e+308 is too large"},
+        {dry, [](nlohmann::json& j) { j["points"][3]["z"] = 1e6; },
+         "points[3].z: 1000000 is outside -3000..3000"},
+        {dry, [](nlohmann::json& j) { j["points"][3]["x"] = -3500; }, "points[3].x: -3500 is outside"},
+        {dry, [](nlohmann::json& j) { j["points"][2]["y"] = 2e4; }, "points[2].y: 20000 is outside"},
+        {dry, [](nlohmann::json& j) { j["points"][2]["y"] = -1e40; }, "points[2].y: -1e+40 is too large"},
+        {dry, [](nlohmann::json& j) { j["points"][1]["width"] = 1e308; }, "points[1].width: "},
+        {coast, [](nlohmann::json& j) { j["water"]["level"] = 1e308; }, "water.level: 1e+308 is too large"},
+        {coast, [](nlohmann::json& j) { j["water"]["basins"][0]["x"] = 1e7; },
+         "water.basins[0].x: 10000000 is outside"},
+        {coast, [](nlohmann::json& j) { j["scenery"][0]["spots"][0]["z"] = -1e9; },
+         "scenery[0].spots[0].z: -1000000000 is outside"},
+        {coast, [](nlohmann::json& j) { j["flyBys"][1]["lookAt"][1] = 5e3; },
+         "flyBys[1].lookAt: 5000 is outside"},
+        {car, [](nlohmann::json& j) { j["body"]["cabin"]["windscreenBase"] = 1e6; },
+         "body.cabin.windscreenBase: 1000000 is outside -5..5"},
+        {car, [](nlohmann::json& j) { j["cockpit"]["seat"][2] = 1e308; }, "cockpit.seat: inf is outside"},
+        {car,
+         [](nlohmann::json& j) {
+             j["handling"]["centreOfMass"] = {0, -400, 0};
+         },
+         "handling.centreOfMass: -400 is outside"},
+        {car, [](nlohmann::json& j) { j["handling"]["gearRatio"][2] = 1e9; },
+         "handling.gearRatio[2]: 1000000000 is outside"},
+        {car, [](nlohmann::json& j) { j["handling"]["gearRatio"][1] = "low"; },
+         "handling.gearRatio[1]: expected a number"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = shipped(c.file);
+        c.edit(j);
+        const std::string file = write("edited.json", j.dump());
+        const bool isCar = std::string(c.file).starts_with("cars/");
+        std::string message;
+        try {
+            message = isCar ? errorOf(loadCarModel, file) : errorOf(loadTrackShape, file);
+        } catch (const std::exception& e) {
+            message = std::string("not an asset error: ") + e.what();
+        }
+        EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << c.expected << ": " << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.expected << " in: " << message;
     }
 }
 

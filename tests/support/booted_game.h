@@ -43,8 +43,9 @@ inline void keepPicture(const std::string& name, engine::ivec2 size, const Pixel
 }
 
 struct GameBoot {
-    std::filesystem::path dataDir;  ///< the player's data folder; empty: a scratch folder of its own
-    int width = 640;                ///< screen pixels
+    std::filesystem::path dataDir;    ///< the player's data folder; empty: a scratch folder of its own
+    std::filesystem::path assetsDir;  ///< the cars and tracks; empty: the shipped assets/
+    int width = 640;                  ///< screen pixels
     int height = 360;
     bool touch = false;
     bool renderGraph = false;          ///< the frame drawn through the render graph
@@ -69,7 +70,7 @@ class BootedGame {
         options.renderGraph = boot.renderGraph;
         options.dataDir = scratch_ ? scratch_->path() : boot.dataDir;
         options.shadersDir = sourceDir() / "shaders";
-        options.assetsDir = sourceDir() / "assets";
+        options.assetsDir = boot.assetsDir.empty() ? sourceDir() / "assets" : boot.assetsDir;
         std::string error;
         runtime = app::GameRuntime::open(options, clock, app::GameRuntime::Surface::Offscreen, error);
         if (!runtime) {

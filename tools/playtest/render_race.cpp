@@ -85,6 +85,7 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
         world.time().targetFrameRate = -1;  // the run keeps its own pace
     };
     const auto loadStart = Clock::now();
+    app::throwIfLoadFails(world);
     world.loadScene(content::raceSceneName(race.level));
     frame();
     checkQuality(runtime->renderer(), render.quality);

@@ -6,6 +6,9 @@ namespace content {
 
 namespace {
 
+/// Metres from the car's origin within which its centre of mass may lie.
+constexpr float kCarReach = 5.0f;
+
 Korvath::DriveType readDrive(const JsonReader& r, Korvath::DriveType fallback) {
     if (!r.has("drive")) return fallback;
     const std::string name = r.string("drive");
@@ -41,7 +44,7 @@ CarHandling readHandling(const JsonReader& r) {
     CarHandling h;
     h.drive = readDrive(r, h.drive);
     h.mass = r.number("mass", h.mass, 300.0f, 5000.0f);
-    if (r.has("centreOfMass")) h.centreOfMass = r.vector3("centreOfMass");
+    if (r.has("centreOfMass")) h.centreOfMass = r.vector3("centreOfMass", vec3(-kCarReach), vec3(kCarReach));
     h.enginePower = r.number("enginePower", h.enginePower, 0.0f, 10000.0f);
     h.brakePower = r.number("brakePower", h.brakePower, 0.0f, 10000.0f);
     h.maxSpeed = r.number("maxSpeed", h.maxSpeed, 10.0f, 300.0f);
@@ -54,7 +57,7 @@ CarHandling readHandling(const JsonReader& r) {
         const JsonReader ratios = r.child("gearRatio");
         h.gearRatio.assign(1, 0.0f);  // entry 0 is never read
         for (std::size_t i = 0; i < ratios.size(); ++i)
-            h.gearRatio.push_back(ratios.node()[i].get<float>());
+            h.gearRatio.push_back(ratios.numberAt(i, 0.05f, 20.0f));
     }
     if (static_cast<int>(h.gearRatio.size()) < h.numberOfGears + 1)
         r.failField("gearRatio", "needs one ratio for every gear");

@@ -5,6 +5,10 @@
 namespace content {
 namespace {
 
+/// Metres from the car's origin that any of its body, cabin, wheels and seat may lie: a body's
+/// sections already keep within this along its length.
+constexpr float kCarReach = 5.0f;
+
 CarSection readSection(const JsonReader& r) {
     CarSection s;
     s.z = r.number("z", -5.0f, 5.0f);
@@ -47,18 +51,18 @@ CarShape loadCarShape(const std::string& file) {
     shape.archFlare = body.number("archFlare", shape.archFlare, 0.0f, 0.1f);
 
     const JsonReader cabin = body.child("cabin");
-    shape.cabin.windscreenBase = cabin.number("windscreenBase");
-    shape.cabin.roofFront = cabin.number("roofFront");
-    shape.cabin.roofRear = cabin.number("roofRear");
-    shape.cabin.rearBase = cabin.number("rearBase");
-    shape.cabin.bPillar = cabin.number("bPillar");
+    shape.cabin.windscreenBase = cabin.number("windscreenBase", -kCarReach, kCarReach);
+    shape.cabin.roofFront = cabin.number("roofFront", -kCarReach, kCarReach);
+    shape.cabin.roofRear = cabin.number("roofRear", -kCarReach, kCarReach);
+    shape.cabin.rearBase = cabin.number("rearBase", -kCarReach, kCarReach);
+    shape.cabin.bPillar = cabin.number("bPillar", -kCarReach, kCarReach);
     const CarCabin& c = shape.cabin;
     if (!(c.rearBase < c.roofRear && c.roofRear < c.roofFront && c.roofFront < c.windscreenBase))
         cabin.fail("expected rearBase < roofRear < roofFront < windscreenBase");
 
     const JsonReader wheels = r.child("wheels");
-    shape.wheels.frontZ = wheels.number("frontZ");
-    shape.wheels.rearZ = wheels.number("rearZ");
+    shape.wheels.frontZ = wheels.number("frontZ", -kCarReach, kCarReach);
+    shape.wheels.rearZ = wheels.number("rearZ", -kCarReach, kCarReach);
     shape.wheels.halfTrack = wheels.number("halfTrack", 0.3f, 1.5f);
     shape.wheels.radius = wheels.number("radius", 0.15f, 0.6f);
     shape.wheels.width = wheels.number("width", 0.08f, 0.5f);
@@ -67,8 +71,8 @@ CarShape loadCarShape(const std::string& file) {
         wheels.fail("the wheels must lie within the body's length");
 
     const JsonReader cockpit = r.child("cockpit");
-    shape.seat = cockpit.vector3("seat");
-    shape.steering = cockpit.vector3("steering");
+    shape.seat = cockpit.vector3("seat", vec3(-kCarReach), vec3(kCarReach));
+    shape.steering = cockpit.vector3("steering", vec3(-kCarReach), vec3(kCarReach));
     shape.steeringTilt = cockpit.number("steeringTilt", shape.steeringTilt, 0.0f, 80.0f);
     shape.eyeHeight = cockpit.number("eyeHeight", shape.eyeHeight, 0.4f, 1.2f);
 

@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace content {
 namespace {
+bool fitsFloat(const nlohmann::json& number) {
+    return std::isfinite(number.get<float>());
+}
+
 const nlohmann::json& emptyObject() {
     static const nlohmann::json empty = nlohmann::json::object();
     return empty;
@@ -68,6 +73,7 @@ std::size_t JsonReader::size() const {
 float JsonReader::number(const std::string& key) const {
     const nlohmann::json& v = field(key);
     if (!v.is_number()) failField(key, "expected a number");
+    if (!fitsFloat(v)) failField(key, fmt::format("{} is too large for a 32-bit float", v.get<double>()));
     return v.get<float>();
 }
 
@@ -116,6 +122,23 @@ vec3 JsonReader::vector3(const std::string& key) const {
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         failField(key, "expected [x, y, z]");
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+vec3 JsonReader::vector3(const std::string& key, const vec3& min, const vec3& max) const {
+    const vec3 v = vector3(key);
+    for (int i = 0; i < 3; ++i)
+        if (!(v[i] >= min[i] && v[i] <= max[i]))
+            failField(key, fmt::format("{} is outside {}..{}", v[i], min[i], max[i]));
+    return v;
+}
+
+float JsonReader::numberAt(std::size_t index, float min, float max) const {
+    const JsonReader element = at(index);
+    const nlohmann::json& v = element.node();
+    if (!v.is_number()) element.fail("expected a number");
+    const float f = v.get<float>();
+    if (!(f >= min && f <= max)) element.fail(fmt::format("{} is outside {}..{}", f, min, max));
+    return f;
 }
 
 Colour JsonReader::colour(const std::string& key, const Colour& fallback) const {

@@ -10,7 +10,8 @@
 namespace content {
 
 /// Reads fields of a content file, throwing AssetError with the file and the field's path
-/// ("sections[2].width") when one is missing, of the wrong type or out of range.
+/// ("sections[2].width") when one is missing, of the wrong type or out of range. Numbers are kept
+/// as 32-bit floats, so one beyond a float's range is refused wherever it stands.
 class JsonReader {
   public:
     JsonReader(const nlohmann::json& node, std::string file, std::string path = "")
@@ -35,6 +36,10 @@ class JsonReader {
     std::string string(const std::string& key, const std::string& fallback) const;
     bool boolean(const std::string& key, bool fallback) const;
     vec3 vector3(const std::string& key) const;
+    /// [x, y, z] with each component within its own min..max.
+    vec3 vector3(const std::string& key, const vec3& min, const vec3& max) const;
+    /// Element `index` of an array node: a number within min..max.
+    float numberAt(std::size_t index, float min, float max) const;
     /// A gamma-encoded colour written "#rrggbb".
     Colour colour(const std::string& key, const Colour& fallback) const;
     /// A string that must be one of `choices`.

@@ -62,8 +62,9 @@ SceneryPlacement readScenery(const JsonReader& r) {
         const JsonReader spots = r.child("spots");
         for (std::size_t i = 0; i < spots.size(); ++i) {
             const JsonReader spot = spots.at(i);
-            s.spots.push_back(
-                {spot.number("x"), spot.number("z"), spot.number("yaw", 0.0f, -360.0f, 360.0f)});
+            s.spots.push_back({spot.number("x", -kTrackReach, kTrackReach),
+                               spot.number("z", -kTrackReach, kTrackReach),
+                               spot.number("yaw", 0.0f, -360.0f, 360.0f)});
         }
     }
     return s;
@@ -76,7 +77,9 @@ FlyByRule readFlyBy(const JsonReader& r) {
     f.out = r.number("out", f.out, 0.0f, 500.0f);
     f.up = r.number("up", f.up, 0.5f, 300.0f);
     f.hasLookAt = r.has("lookAt");
-    if (f.hasLookAt) f.lookAt = r.vector3("lookAt");
+    if (f.hasLookAt)
+        f.lookAt = r.vector3("lookAt", {-kTrackReach, -kTrackHeightReach, -kTrackReach},
+                             {kTrackReach, kTrackHeightReach, kTrackReach});
     f.targetDistance = r.number("targetDistance", f.distance, 0.0f, 100000.0f);
     f.duration = r.number("duration", f.duration, 1.0f, 10.0f);
     return f;
@@ -103,7 +106,9 @@ TrackShape loadTrackShape(const std::string& file) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         const JsonReader p = points.at(i);
         TrackPoint point;
-        point.position = {p.number("x"), p.number("y", 0.0f), p.number("z")};
+        point.position = {p.number("x", -kTrackReach, kTrackReach),
+                          p.number("y", 0.0f, -kTrackHeightReach, kTrackHeightReach),
+                          p.number("z", -kTrackReach, kTrackReach)};
         point.width = p.number("width", 12.0f, 4.0f, 60.0f);
         point.banking = p.number("banking", 0.0f, -30.0f, 30.0f);
         shape.points.push_back(point);

@@ -50,15 +50,16 @@ TrackWater readWater(const JsonReader& r) {
     TrackWater w;
     if (!r.node().is_object() || r.node().empty()) return w;
     w.enabled = true;
-    w.level = r.number("level");
+    w.level = r.number("level", -kTrackHeightReach, kTrackHeightReach);
     w.colour = r.colour("colour", w.colour);
     w.scroll = {r.number("scrollU", w.scroll.x, -2.0f, 2.0f), r.number("scrollV", w.scroll.y, -2.0f, 2.0f)};
     const JsonReader basins = r.child("basins");
     for (std::size_t i = 0; i < basins.size(); ++i) {
         const JsonReader b = basins.at(i);
-        w.basins.push_back({{b.number("x"), b.number("z")},
-                            b.number("radius", 20.0f, 2000.0f),
-                            b.number("depth", 8.0f, 0.5f, 100.0f)});
+        w.basins.push_back(
+            {{b.number("x", -kTrackReach, kTrackReach), b.number("z", -kTrackReach, kTrackReach)},
+             b.number("radius", 20.0f, 2000.0f),
+             b.number("depth", 8.0f, 0.5f, 100.0f)});
     }
     if (w.basins.empty()) basins.fail("water needs at least one basin");
     return w;

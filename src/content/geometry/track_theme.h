@@ -9,6 +9,13 @@ namespace content {
 
 class JsonReader;
 
+/// How far from the origin, in metres, a track's points, spots and camera targets may lie across
+/// the ground. The terrain spans the track's extent plus its margin on a 12 m grid, so this bounds
+/// its size (a point a thousand kilometres out would ask for billions of cells).
+inline constexpr float kTrackReach = 3000.0f;
+/// How far below or above the origin, in metres, a track's heights and water may lie.
+inline constexpr float kTrackHeightReach = 1000.0f;
+
 /// The limited set of colours a track is painted in, gamma-encoded as designers write them.
 struct TrackPalette {
     Colour road = Colour::hex(0x3b3e44);

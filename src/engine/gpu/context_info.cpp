@@ -2,6 +2,9 @@
 
 #include <GLES3/gl31.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -37,7 +40,18 @@ GpuContextInfo queryContextInfo() {
     info.minor = minor;
     // Float render targets are core from 3.2; before that they need the extension.
     info.floatColourBuffers = info.atLeast(3, 2) || hasExtension("GL_EXT_color_buffer_float");
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    info.largestWidth = std::min({texture, renderbuffer, viewport[0]});
+    info.largestHeight = std::min({texture, renderbuffer, viewport[1]});
     return info;
+}
+
+std::string tooLargeMessage(int width, int height, int largestWidth, int largestHeight) {
+    return fmt::format("the size {}x{} is larger than this device can draw (at most {}x{})", width, height,
+                       largestWidth, largestHeight);
 }
 
 }  // namespace engine

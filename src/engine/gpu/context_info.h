@@ -12,13 +12,22 @@ struct GpuContextInfo {
     int major = 0;
     int minor = 0;
     bool floatColourBuffers = false;  // 16- and 32-bit float textures can be render targets
+    /// Pixels along each side of the largest picture the device can draw: the least of its
+    /// largest texture, render buffer and viewport.
+    int largestWidth = 0;
+    int largestHeight = 0;
 
     bool atLeast(int wantMajor, int wantMinor) const {
         return major > wantMajor || (major == wantMajor && minor >= wantMinor);
     }
+    bool canDraw(int width, int height) const { return width <= largestWidth && height <= largestHeight; }
 };
 
 /// Reads the current context. Needs a context current on this thread.
 GpuContextInfo queryContextInfo();
+
+/// The one line for a picture of width x height that the device cannot draw, naming the largest
+/// it can.
+std::string tooLargeMessage(int width, int height, int largestWidth, int largestHeight);
 
 }  // namespace engine

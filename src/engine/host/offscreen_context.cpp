@@ -1,5 +1,7 @@
 #include "engine/host/offscreen_context.h"
 
+#include "engine/gpu/context_info.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -86,6 +88,13 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(ivec2 size, std::stri
     if (!eglMakeCurrent(egl->display, egl->surface, egl->surface, egl->context))
         return fail("cannot make the GL ES context current");
     context->egl_ = std::move(egl);
+    // Everything is drawn into textures of this size, so one the device cannot make is refused
+    // here, before any target comes out incomplete.
+    const GpuContextInfo info = queryContextInfo();
+    if (!info.canDraw(size.x, size.y)) {
+        if (error) *error = tooLargeMessage(size.x, size.y, info.largestWidth, info.largestHeight);
+        return nullptr;
+    }
     return context;
 }
 

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -37,6 +39,38 @@ std::uint32_t windowFlags(const WindowOptions& options) {
     return flags;
 }
 
+/// The platform library refuses windows wider or taller than this, whatever the device.
+constexpr int kLargestWindowSide = 16384;
+
+/// The device's largest picture, read from a small hidden window of its own; 0x0 when even that
+/// cannot open. Needs the video subsystem started and the context attributes requested.
+ivec2 largestDrawable() {
+    ivec2 largest(0);
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return largest;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        const GpuContextInfo info = queryContextInfo();
+        largest = {std::min(info.largestWidth, kLargestWindowSide),
+                   std::min(info.largestHeight, kLargestWindowSide)};
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return largest;
+}
+
+/// Why a window of `options` could not be made: its size, when it is beyond what the device
+/// draws, else no suitable context.
+Window::Opened refused(const WindowOptions& options, std::string detail) {
+    if (!options.fullscreen) {
+        const ivec2 largest = largestDrawable();
+        if (largest.x > 0 && (options.width > largest.x || options.height > largest.y))
+            return {nullptr, tooLargeMessage(options.width, options.height, largest.x, largest.y),
+                    std::move(detail)};
+    }
+    return {nullptr, std::string(kNoGlesMessage), std::move(detail)};
+}
+
 }  // namespace
 
 std::optional<ivec2> parseWindowSize(std::string_view text) {
@@ -61,18 +95,23 @@ Window::Opened Window::open(const WindowOptions& options) {
     requestGlesAttributes();
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height, windowFlags(options));
-    if (!window->window_) {
-        return {nullptr, std::string(kNoGlesMessage), SDL_GetError()};
-    }
+    if (!window->window_) return refused(options, SDL_GetError());
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (!window->context_) {
-        return {nullptr, std::string(kNoGlesMessage), SDL_GetError()};
+        std::string detail = SDL_GetError();
+        SDL_DestroyWindow(std::exchange(window->window_, nullptr));
+        return refused(options, std::move(detail));
     }
     window->makeCurrent();
     GpuContextInfo info = queryContextInfo();
     if (!info.atLeast(3, 1) || !info.floatColourBuffers) {
         return {nullptr, std::string(kNoGlesMessage), "the context offers " + info.version};
     }
+    // A high-density screen makes more pixels than points; the pixels are what must fit.
+    const ivec2 drawable = window->drawableSize();
+    if (!info.canDraw(drawable.x, drawable.y))
+        return {nullptr, tooLargeMessage(drawable.x, drawable.y, info.largestWidth, info.largestHeight),
+                "the drawable is larger than the device's largest target"};
     SDL_GL_SetSwapInterval(0);
     logInfo("window: {}x{} on {} ({})", options.width, options.height, info.renderer, info.version);
     return {std::move(window), {}, {}};

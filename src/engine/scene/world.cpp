@@ -182,7 +182,20 @@ void World::gameFrame() {
     if (!pendingScene_.empty()) {
         const std::string name = std::exchange(pendingScene_, {});
         const SceneRecipe& recipe = recipes_.at(name);
-        switchScene(name, recipe.prepare ? recipe.prepare([](float) {}) : nullptr);
+        // Prepared whole before the active scene goes, so a file that cannot be used leaves the
+        // player where they were.
+        std::shared_ptr<void> prepared;
+        std::string error;
+        try {
+            if (recipe.prepare) prepared = recipe.prepare([](float) {});
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (error.empty()) {
+            switchScene(name, std::move(prepared));
+        } else {
+            loadFailed(name, error);
+        }
     }
     pollLoads();
     runStage(FrameStage::Present);
@@ -386,6 +399,18 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(const std::string& name) {
     return load;
 }
 
+void World::addLoadFailureListener(
+    std::function<void(const std::string& scene, const std::string& error)> listener) {
+    loadFailureListeners_.push_back(std::move(listener));
+}
+
+void World::loadFailed(const std::string& scene, const std::string& error) {
+    // Listeners first: one that stops the run by throwing leaves its own line as the only one.
+    for (const auto& listener : loadFailureListeners_)
+        listener(scene, error);
+    logError("loading scene '{}' failed: {}", scene, error);
+}
+
 void World::finishPreparing() {
     // The worker's last act is to set `ready`, so a joined worker is a ready load.
     for (const auto& a : loads_)
@@ -401,9 +426,12 @@ void World::pollLoads() {
     AsyncLoad& front = *loads_.front();
     if (!front.ready.load(std::memory_order_acquire)) return;
     if (!front.error.empty()) {
-        logError("loading scene '{}' failed: {}", front.load->name_, front.error);
-        front.load->failed_ = true;
+        std::shared_ptr<SceneLoad> load = front.load;
+        load->failed_ = true;
+        load->error_ = front.error;
         loads_.erase(loads_.begin());
+        loadFailed(load->name_, load->error_);
+        if (load->onFailed) load->onFailed(load->error_);
         return;
     }
     if (!front.load->allowSceneActivation) return;

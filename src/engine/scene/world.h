@@ -30,7 +30,12 @@ class SceneLoad {
     bool isDone() const { return done_; }
     /// Preparation threw; the error was logged and the active scene is unchanged.
     bool failed() const { return failed_; }
+    /// What the preparation threw, e.g. "<file>: <field>: <what is wrong>"; empty unless failed.
+    const std::string& error() const { return error_; }
     bool allowSceneActivation = true;
+    /// Runs on the main thread, with the error, when the load fails: the caller takes down what
+    /// it put up for the load.
+    std::function<void(const std::string& error)> onFailed;
     const std::string& sceneName() const { return name_; }
 
   private:
@@ -39,6 +44,7 @@ class SceneLoad {
     float progress_ = 0.0f;
     bool done_ = false;
     bool failed_ = false;
+    std::string error_;
 };
 
 /// Quality levels by index, with the current one; listeners (the renderer, content) apply it.
@@ -116,7 +122,8 @@ class World {
     // Scenes by name.
     void registerScene(std::string name, SceneRecipe recipe);
     bool hasScene(const std::string& name) const;
-    /// Replaces the active scene at the end of this frame.
+    /// Replaces the active scene at the end of this frame. When its preparation throws, the
+    /// error is logged and reported to the load-failure listeners, and the active scene stays.
     void loadScene(const std::string& name);
     /// Prepares the scene on a worker; see SceneLoad. Returns null for an unknown name.
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
@@ -124,6 +131,10 @@ class World {
     /// before each frame, so that a load takes the same number of frames however fast the worker
     /// is; the game itself never waits.
     void finishPreparing();
+    /// Hears every scene load that fails, immediate or in the background, with the scene's name
+    /// and the error; for telling the player. Listeners live as long as the world.
+    void addLoadFailureListener(
+        std::function<void(const std::string& scene, const std::string& error)> listener);
 
     /// Builds objects as one batch: components created inside hear awake only when the batch
     /// ends. Templates are functions that build inside such a batch.
@@ -227,6 +238,8 @@ class World {
     std::string pendingScene_;
     struct AsyncLoad;
     std::vector<std::unique_ptr<AsyncLoad>> loads_;
+    std::vector<std::function<void(const std::string&, const std::string&)>> loadFailureListeners_;
+    void loadFailed(const std::string& scene, const std::string& error);
     double physicsAccumulator_ = 0.0;
     bool appPaused_ = false;  // what components last heard
     bool backgrounded_ = false;

@@ -1,5 +1,6 @@
 #include "engine/gpu/context_info.h"
 #include "engine/host/event_pump.h"
+#include "engine/host/offscreen_context.h"
 #include "engine/host/startup_error.h"
 #include "engine/host/system_info.h"
 #include "engine/host/window.h"
@@ -8,6 +9,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,6 +42,29 @@ TEST(Window, OpensAnOpenGlEs31ContextWithoutVsync) {
     EXPECT_EQ(gpu.version.rfind("OpenGL ES", 0), 0u) << gpu.version;
     EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     EXPECT_EQ(opened.window->drawableSize(), ivec2(256, 128));
+}
+
+TEST(Window, ASizeTheDeviceCannotDrawIsRefusedNamingTheLargest) {
+    GpuContextInfo gpu;
+    {
+        auto small = Window::open({.width = 64, .height = 64, .hidden = true});
+        ASSERT_TRUE(small.window) << small.error;
+        gpu = queryContextInfo();
+    }
+    ASSERT_GT(gpu.largestWidth, 0);
+    // The platform library makes no window wider than 16384 on any device.
+    const int largest = std::min(gpu.largestWidth, 16384);
+    auto wide = Window::open({.width = largest + 1, .height = 720, .hidden = true});
+    EXPECT_FALSE(wide.window);
+    EXPECT_EQ(wide.error, fmt::format("the size {}x720 is larger than this device can draw (at most {}x{})",
+                                      largest + 1, largest, std::min(gpu.largestHeight, 16384)));
+
+    std::string error;
+    auto offscreen = OffscreenContext::create({99999, 99999}, &error);
+    EXPECT_FALSE(offscreen);
+    EXPECT_EQ(error, fmt::format("the size 99999x99999 is larger than this device can draw (at most {}x{})",
+                                 gpu.largestWidth, gpu.largestHeight));
+    EXPECT_TRUE(OffscreenContext::create({gpu.largestWidth, 64}, &error)) << error;
 }
 
 TEST(Window, AResizeReachesTheAppWithTheNewDrawableSize) {

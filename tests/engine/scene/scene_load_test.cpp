@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 namespace engine::testing {
@@ -86,6 +87,44 @@ TEST(SceneLoad, UnknownNamesAreLoggedErrors) {
     EXPECT_EQ(Log::errors(), errors + 2);
     f.world.frame(0.02f);
     EXPECT_EQ(f.world.activeScene().name(), "Untitled");
+}
+
+/// A file that cannot be used, met while preparing, immediately or in the background: the scene
+/// the player is in stays, whole and running, and the failure is heard with its reason.
+TEST(SceneLoad, APreparationThatThrowsKeepsTheActiveSceneAndIsHeardWithItsError) {
+    Fixture f;
+    f.world.registerScene("Broken", {[](const std::function<void(float)>&) -> std::shared_ptr<void> {
+                                         throw std::runtime_error("tracks/level9.json: points[3].x: missing");
+                                     },
+                                     nullptr});
+    std::vector<std::string> heard;
+    f.world.addLoadFailureListener([&heard](const std::string& scene, const std::string& error) {
+        heard.push_back(scene + " | " + error);
+    });
+    const int errors = Log::errors();
+
+    f.world.loadScene("Broken");
+    ASSERT_NO_THROW(f.world.frame(0.02f));
+    EXPECT_EQ(f.world.activeScene().name(), "Untitled");
+    EXPECT_TRUE(f.world.activeScene().findObject("Level")) << "the scene the player was in stays";
+    EXPECT_EQ(heard, (std::vector<std::string>{"Broken | tracks/level9.json: points[3].x: missing"}));
+
+    auto load = f.world.loadSceneAsync("Broken");
+    ASSERT_TRUE(load);
+    std::string told;
+    load->onFailed = [&told](const std::string& error) { told = error; };
+    f.world.finishPreparing();
+    f.world.frame(0.02f);
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(load->error(), "tracks/level9.json: points[3].x: missing");
+    EXPECT_EQ(told, load->error());
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(Log::errors(), errors + 2);
+    EXPECT_TRUE(f.world.activeScene().findObject("Level"));
+    f.j.take();
+    f.world.frame(0.02f);
+    EXPECT_EQ(f.j.take(),
+              (Lines{"Level:update", "Service:update", "Level:lateUpdate", "Service:lateUpdate"}));
 }
 
 TEST(SceneLoad, AsyncPreparesOnAWorkerHoldsAtReadyThenActivates) {
