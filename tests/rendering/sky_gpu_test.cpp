@@ -153,6 +153,48 @@ TEST(SkyOnGpu, NothingWithinTheParameterRangesMakesNanOrInfinity) {
     }
 }
 
+/// Irradiance on level ground from the sky alone, per unit sun irradiance, by the processor-side
+/// model: its radiance times the cosine, over the upper hemisphere in rings of equal solid angle.
+vec3 processorGroundIrradiance(const PhysicallyBasedSky& air, float sunCosine) {
+    const vec3 sun(std::sqrt(std::max(1.0f - sunCosine * sunCosine, 0.0f)), sunCosine, 0.0f);
+    const int rings = 32, sectors = 64;
+    vec3 sum(0.0f);
+    for (int i = 0; i < rings; ++i) {
+        float mu = 1.0f - (float(i) + 0.5f) / float(rings);
+        float s = std::sqrt(1.0f - mu * mu);
+        for (int j = 0; j < sectors; ++j) {
+            float phi = 2.0f * engine::kPi * (float(j) + 0.5f) / float(sectors);
+            vec3 colour, opacity;
+            air.RenderSky(sun, vec3(1.0f), vec3(s * std::cos(phi), mu, s * std::sin(phi)), colour, opacity);
+            sum += colour * mu;
+        }
+    }
+    return sum * (2.0f * engine::kPi / float(rings * sectors)) / air.GetIntensityFromSettings();
+}
+
+TEST(SkyOnGpu, GroundIrradianceTableHoldsTheSkysLightFromTheFirstFrame) {
+    test::SkyScene s({16, 16});
+    s.setSun(30.0f);
+    s.render();  // one frame: the tables are drawn once and not again while nothing changes
+    const auto& table = s.sky->m_SkyViewLUTPass->groundIrradianceHandle;
+    ASSERT_TRUE(table);
+    auto texels = engine::test::GlTestContext::get().device->readPixelsFloat(*table);
+    ASSERT_EQ(texels.size(), 256u);
+    // The table adds multiple scattering, which the processor-side model leaves out, and the model
+    // reads a little low at a high sun (about 10 % under a brute-force integration): the table
+    // holds 10 % to 60 % more, blue gaining most.
+    for (float sunCosine : {0.95f, 0.5f, 0.1f}) {
+        // Texel centres run from -1 to 1 in the sun's zenith cosine.
+        int x = int(std::lround((sunCosine * 0.5f + 0.5f) * 255.0f));
+        float cosine = float(x) / 255.0f * 2.0f - 1.0f;
+        vec3 want = processorGroundIrradiance(s.atmosphere, cosine);
+        vec4 got = texels[std::size_t(x)];
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_TRUE(got[ch] >= want[ch] * 1.05f && got[ch] <= want[ch] * 1.75f)
+                << "sun cosine " << cosine << " channel " << ch << ": " << got[ch] << " against " << want[ch];
+    }
+}
+
 TEST(SkyOnGpu, LargeTablesAreRedrawnOnlyOnChange) {
     test::SkyScene s({16, 16});
     s.setSun(30.0f);
