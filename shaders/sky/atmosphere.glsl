@@ -26,6 +26,9 @@ uniform vec4 _PlanetUpAltitude;
 uniform vec4 _CelestialBody_Color;    // the sun's irradiance, linear
 uniform vec4 _CelestialBody_Forward;  // the way its light travels
 
+// The brightest radiance the sky draws: what half-float and packed-float targets still hold.
+const float kMaxSkyRadiance = 65000.0;
+
 float planetRadius() { return _GroundAlbedo_PlanetRadius.w; }
 float atmosphereRadius() { return planetRadius() + _AtmosphericDepth; }
 vec3 sunDirection() { return -normalize(_CelestialBody_Forward.xyz + vec3(0.0, 1e-20, 0.0)); }

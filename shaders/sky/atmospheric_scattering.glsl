@@ -47,18 +47,25 @@ vec3 aerialPerspective(vec3 view, float distance, out vec3 transmittance) {
         T *= segment;
     }
     transmittance = T;
-    return light * sunIrradiance() * _IntensityMultiplier;
+    return min(light * sunIrradiance() * _IntensityMultiplier, vec3(kMaxSkyRadiance));
 }
 
 // Optical depth of the height fog over `distance` along `view`, heights relative to the camera.
+// The density along the ray is rho(t) = e^(b - x t / d) with b the log density at the camera
+// (at most 0: full density at and below the base) and x = k d / H; its integral is
+// d (e^b - e^(b - x)) / x. Both exponents are taken as they stand, so a camera far above the
+// base looking down meets e^b = 0 beside a finite e^(b - x), never 0 times infinity.
 float fogOpticalDepth(vec3 view, float distance) {
     float k = dot(view, _PlanetUpAltitude.xyz);
     float rcpH = _HeightFogExponents.x;
-    float base = exp(min(_HeightFogBaseHeight * rcpH, 80.0));  // density at the camera
+    float b = min(_HeightFogBaseHeight * rcpH, 0.0);
     float x = k * distance * rcpH;
-    // (1 - e^-x) / x, taken as its series near zero so level rays stay exact.
-    float falloff = abs(x) < 1e-3 ? 1.0 - 0.5 * x : (1.0 - exp(-x)) / x;
-    return _HeightFogBaseExtinction * min(base, 1.0) * distance * falloff;
+    const float kMaxExponent = 80.0;  // e^80 is about 5.5e34: room to spare below the float limit
+    float atCamera = exp(max(b, -kMaxExponent));
+    float atEnd = exp(clamp(b - x, -kMaxExponent, kMaxExponent));
+    // Near level rays the difference quotient loses its digits: its series instead.
+    float integral = abs(x) < 1e-3 ? atCamera * (1.0 - 0.5 * x) : (atCamera - atEnd) / x;
+    return _HeightFogBaseExtinction * min(distance * integral, 1e30);
 }
 
 vec3 fogColour(vec3 view, float distance) {
@@ -95,6 +102,6 @@ void main() {
         float T = exp(-od);
         c = c * T + fogColour(view, d) * (1.0 - T);
     }
-    outColour = vec4(max(c, vec3(0.0)), scene.a);
+    outColour = vec4(clamp(c, vec3(0.0), vec3(kMaxSkyRadiance)), scene.a);
 }
 #endif

@@ -135,7 +135,7 @@ vec3 skyRadiance(vec3 view, bool drawSun) {
     vec3 opacity = desaturate(1.0 - transmittance, _AlphaSaturation) * _AlphaMultiplier;
     vec3 behind = saturate(1.0 - opacity);
     vec3 radiance = (sky + background * behind) * sunIrradiance() + emitted * behind;
-    return max(radiance * _IntensityMultiplier, vec3(0.0));
+    return clamp(radiance * _IntensityMultiplier, vec3(0.0), vec3(kMaxSkyRadiance));
 }
 
 vec3 viewRayFromClip(vec2 uv) {

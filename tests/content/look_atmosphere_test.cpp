@@ -131,6 +131,9 @@ TEST(LookAtmosphere, TheVolumeFollowsTheTrackTheme) {
     EXPECT_EQ(p.get<VolumetricClouds>()->m_CloudPreset.value, CloudPresets::Stormy);
     EXPECT_FLOAT_EQ(p.get<VolumetricClouds>()->globalSpeed.value, 36.0f) << "10 m/s is 36 km/h";
     EXPECT_FLOAT_EQ(p.get<Korvath::Fog>()->meanFreePath.value, 500.0f) << "1 / 0.002 per metre";
+    EXPECT_EQ(VolumetricClouds().numLightSteps.value, 2);
+    EXPECT_EQ(p.get<VolumetricClouds>()->numLightSteps.value, 3)
+        << "the game's clouds take a third light step";
     EXPECT_TRUE(p.get<Korvath::Fog>()->enabled.value);
 
     struct Weather {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace Korvath {
 namespace {
 
@@ -151,6 +154,250 @@ TEST(SkyOnGpu, NothingWithinTheParameterRangesMakesNanOrInfinity) {
         for (const vec3& c : sh)
             ASSERT_TRUE(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b)) << elevation;
     }
+}
+
+/// Irradiance on level ground from the sky alone, per unit sun irradiance, by the processor-side
+/// model: its radiance times the cosine, over the upper hemisphere in rings of equal solid angle.
+vec3 processorGroundIrradiance(const PhysicallyBasedSky& air, float sunCosine) {
+    const vec3 sun(std::sqrt(std::max(1.0f - sunCosine * sunCosine, 0.0f)), sunCosine, 0.0f);
+    const int rings = 32, sectors = 64;
+    vec3 sum(0.0f);
+    for (int i = 0; i < rings; ++i) {
+        float mu = 1.0f - (float(i) + 0.5f) / float(rings);
+        float s = std::sqrt(1.0f - mu * mu);
+        for (int j = 0; j < sectors; ++j) {
+            float phi = 2.0f * engine::kPi * (float(j) + 0.5f) / float(sectors);
+            vec3 colour, opacity;
+            air.RenderSky(sun, vec3(1.0f), vec3(s * std::cos(phi), mu, s * std::sin(phi)), colour, opacity);
+            sum += colour * mu;
+        }
+    }
+    return sum * (2.0f * engine::kPi / float(rings * sectors)) / air.GetIntensityFromSettings();
+}
+
+TEST(SkyOnGpu, GroundIrradianceTableHoldsTheSkysLightFromTheFirstFrame) {
+    test::SkyScene s({16, 16});
+    s.setSun(30.0f);
+    s.render();  // one frame: the tables are drawn once and not again while nothing changes
+    const auto& table = s.sky->m_SkyViewLUTPass->groundIrradianceHandle;
+    ASSERT_TRUE(table);
+    auto texels = engine::test::GlTestContext::get().device->readPixelsFloat(*table);
+    ASSERT_EQ(texels.size(), 256u);
+    // The table adds multiple scattering, which the processor-side model leaves out, and the model
+    // reads a little low at a high sun (about 10 % under a brute-force integration): the table
+    // holds 10 % to 60 % more, blue gaining most.
+    for (float sunCosine : {0.95f, 0.5f, 0.1f}) {
+        // Texel centres run from -1 to 1 in the sun's zenith cosine.
+        int x = int(std::lround((sunCosine * 0.5f + 0.5f) * 255.0f));
+        float cosine = float(x) / 255.0f * 2.0f - 1.0f;
+        vec3 want = processorGroundIrradiance(s.atmosphere, cosine);
+        vec4 got = texels[std::size_t(x)];
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_TRUE(got[ch] >= want[ch] * 1.05f && got[ch] <= want[ch] * 1.75f)
+                << "sun cosine " << cosine << " channel " << ch << ": " << got[ch] << " against " << want[ch];
+    }
+}
+
+/// Whether every colour channel of the picture, the scene's ambient probe and the environment cube
+/// is a finite number; `what` names the first that is not.
+bool everythingFinite(test::SkyScene& s, std::string& what) {
+    auto finite = [](const vec3& c) {
+        return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b);
+    };
+    for (const vec4& p : s.pixels())
+        if (!finite(vec3(p))) return what = "picture", false;
+    for (const vec3& c : s.environment().ambientProbe.coefficients)
+        if (!finite(c)) return what = "ambient probe", false;
+    auto& device = *engine::test::GlTestContext::get().device;
+    if (const engine::TexturePtr& cube = s.sky->m_AmbientProbePass->probeColorHandle)
+        for (int f = 0; f < 6; ++f)
+            for (const vec4& p : device.readPixelsFloat(*cube, 0, f))
+                if (!finite(vec3(p))) return what = "environment cube", false;
+    return true;
+}
+
+TEST(SkyOnGpu, EveryParameterAtTheEndsOfItsRangeKeepsThePictureAndTheProbeFinite) {
+    using Sky = PhysicallyBasedSky;
+    using Setter = std::function<void(test::SkyScene&)>;
+    struct Case {
+        const char* name;
+        Setter set;
+    };
+    const engine::Colour black(0, 0, 0, 0), bright(100, 100, 100, 1);
+    const float far = 1e6f;  // metres: the open-ended lengths at a thousand kilometres
+    const std::vector<Case> cases = {
+        {"defaults", [](test::SkyScene&) {}},
+        {"model EarthSimple",
+         [](test::SkyScene& s) { s.atmosphere.type.value = Sky::PhysicallyBasedSkyModel::EarthSimple; }},
+        {"no scattering pass", [](test::SkyScene& s) { s.atmosphere.atmosphericScattering.value = false; }},
+        {"air opacity 0",
+         [](test::SkyScene& s) {
+             s.atmosphere.airDensityR.set(0), s.atmosphere.airDensityG.set(0),
+                 s.atmosphere.airDensityB.set(0);
+         }},
+        {"air opacity 1",
+         [](test::SkyScene& s) {
+             s.atmosphere.airDensityR.set(1), s.atmosphere.airDensityG.set(1),
+                 s.atmosphere.airDensityB.set(1);
+         }},
+        {"air tint black", [=](test::SkyScene& s) { s.atmosphere.airTint.value = black; }},
+        {"air tint bright", [=](test::SkyScene& s) { s.atmosphere.airTint.value = bright; }},
+        {"air depth 0", [](test::SkyScene& s) { s.atmosphere.airMaximumAltitude.set(0); }},
+        {"air depth far", [=](test::SkyScene& s) { s.atmosphere.airMaximumAltitude.set(far); }},
+        {"aerosol opacity 0", [](test::SkyScene& s) { s.atmosphere.aerosolDensity.set(0); }},
+        {"aerosol opacity 1", [](test::SkyScene& s) { s.atmosphere.aerosolDensity.set(1); }},
+        {"aerosol tint black", [=](test::SkyScene& s) { s.atmosphere.aerosolTint.value = black; }},
+        {"aerosol tint bright", [=](test::SkyScene& s) { s.atmosphere.aerosolTint.value = bright; }},
+        {"aerosol depth 0", [](test::SkyScene& s) { s.atmosphere.aerosolMaximumAltitude.set(0); }},
+        {"aerosol depth far", [=](test::SkyScene& s) { s.atmosphere.aerosolMaximumAltitude.set(far); }},
+        {"anisotropy -1", [](test::SkyScene& s) { s.atmosphere.aerosolAnisotropy.set(-1); }},
+        {"anisotropy 1", [](test::SkyScene& s) { s.atmosphere.aerosolAnisotropy.set(1); }},
+        {"ozone 0", [](test::SkyScene& s) { s.atmosphere.ozoneDensityDimmer.set(0); }},
+        {"ozone from the ground, no width",
+         [](test::SkyScene& s) {
+             s.atmosphere.ozoneMinimumAltitude.set(0), s.atmosphere.ozoneLayerWidth.set(0);
+         }},
+        {"ozone far up and wide",
+         [=](test::SkyScene& s) {
+             s.atmosphere.ozoneMinimumAltitude.set(far), s.atmosphere.ozoneLayerWidth.set(far);
+         }},
+        {"ground black", [=](test::SkyScene& s) { s.atmosphere.groundTint.value = black; }},
+        {"ground bright", [=](test::SkyScene& s) { s.atmosphere.groundTint.value = bright; }},
+        {"emission multipliers 0",
+         [](test::SkyScene& s) {
+             s.atmosphere.groundEmissionMultiplier.set(0), s.atmosphere.spaceEmissionMultiplier.set(0);
+         }},
+        {"emission multipliers large",
+         [](test::SkyScene& s) {
+             s.atmosphere.groundEmissionMultiplier.set(1e30f),
+                 s.atmosphere.spaceEmissionMultiplier.set(1e30f);
+         }},
+        {"rotations",
+         [](test::SkyScene& s) {
+             s.atmosphere.planetRotation.value = vec3(1e6f, -720, 90),
+             s.atmosphere.spaceRotation.value = vec3(-1e6f, 45, 1e6f);
+         }},
+        {"saturations and opacity 0",
+         [](test::SkyScene& s) {
+             s.atmosphere.colorSaturation.set(0), s.atmosphere.alphaSaturation.set(0),
+                 s.atmosphere.alphaMultiplier.set(0);
+         }},
+        {"tints black",
+         [=](test::SkyScene& s) {
+             s.atmosphere.horizonTint.value = black, s.atmosphere.zenithTint.value = black;
+         }},
+        {"tints bright",
+         [=](test::SkyScene& s) {
+             s.atmosphere.horizonTint.value = bright, s.atmosphere.zenithTint.value = bright;
+         }},
+        {"horizon shift -1", [](test::SkyScene& s) { s.atmosphere.horizonZenithShift.set(-1); }},
+        {"horizon shift 1", [](test::SkyScene& s) { s.atmosphere.horizonZenithShift.set(1); }},
+        {"exposure 128", [](test::SkyScene& s) { s.atmosphere.exposure.value = 128; }},
+        {"exposure 1000", [](test::SkyScene& s) { s.atmosphere.exposure.value = 1000; }},
+        {"exposure -1000", [](test::SkyScene& s) { s.atmosphere.exposure.value = -1000; }},
+        {"multiplier 0",
+         [](test::SkyScene& s) {
+             s.atmosphere.skyIntensityMode.value = Sky::SkyIntensityMode::Multiplier,
+             s.atmosphere.multiplier.set(0);
+         }},
+        {"multiplier large",
+         [](test::SkyScene& s) {
+             s.atmosphere.skyIntensityMode.value = Sky::SkyIntensityMode::Multiplier,
+             s.atmosphere.multiplier.set(3e38f);
+         }},
+        {"lux large over 0",
+         [](test::SkyScene& s) {
+             s.atmosphere.skyIntensityMode.value = Sky::SkyIntensityMode::Lux,
+             s.atmosphere.upperHemisphereLuxValue.set(0), s.atmosphere.desiredLuxValue.value = 3e38f;
+         }},
+        {"lux negative",
+         [](test::SkyScene& s) {
+             s.atmosphere.skyIntensityMode.value = Sky::SkyIntensityMode::Lux,
+             s.atmosphere.desiredLuxValue.value = -3e38f;
+         }},
+        {"fog off", [](test::SkyScene& s) { s.fog.enabled.value = false; }},
+        {"fog constant black",
+         [=](test::SkyScene& s) {
+             s.fog.colorMode.value = Fog::FogColorMode::ConstantColor, s.fog.color.value = black;
+         }},
+        {"fog constant bright",
+         [=](test::SkyScene& s) {
+             s.fog.colorMode.value = Fog::FogColorMode::ConstantColor, s.fog.color.value = bright;
+         }},
+        {"fog tint bright", [=](test::SkyScene& s) { s.fog.tint.value = bright; }},
+        {"fog distance 0", [](test::SkyScene& s) { s.fog.maxFogDistance.set(0); }},
+        {"fog distance far", [=](test::SkyScene& s) { s.fog.maxFogDistance.set(3e38f); }},
+        {"mip fog 0 over nothing",
+         [](test::SkyScene& s) {
+             s.fog.mipFogMaxMip.set(0), s.fog.mipFogNear.set(0), s.fog.mipFogFar.set(0);
+         }},
+        {"mip fog 1 from far",
+         [=](test::SkyScene& s) {
+             s.fog.mipFogMaxMip.set(1), s.fog.mipFogNear.set(far), s.fog.mipFogFar.set(0);
+         }},
+        {"under water far down",
+         [=](test::SkyScene& s) { s.fog.underWater.value = true, s.fog.waterHeight.value = -far; }},
+        {"under water far up",
+         [=](test::SkyScene& s) { s.fog.underWater.value = true, s.fog.waterHeight.value = far; }},
+        {"fog base far down", [=](test::SkyScene& s) { s.fog.baseHeight.value = -far; }},
+        {"fog base far up",
+         [=](test::SkyScene& s) { s.fog.baseHeight.value = far, s.fog.maximumHeight.value = far; }},
+        {"fog top far up", [=](test::SkyScene& s) { s.fog.maximumHeight.value = far; }},
+        {"fog top far down", [=](test::SkyScene& s) { s.fog.maximumHeight.value = -far; }},
+        {"fog thickest", [](test::SkyScene& s) { s.fog.meanFreePath.set(1); }},
+        {"fog thinnest", [](test::SkyScene& s) { s.fog.meanFreePath.set(3e38f); }},
+        {"static ambient",
+         [](test::SkyScene& s) {
+             s.visual.skyAmbientMode.value = VisualEnvironment::SkyAmbientMode::Static;
+         }},
+        {"planet radius 0", [](test::SkyScene& s) { s.visual.planetRadius.set(0); }},
+        {"planet radius large", [](test::SkyScene& s) { s.visual.planetRadius.set(1e6f); }},
+        {"camera space",
+         [](test::SkyScene& s) {
+             s.visual.renderingSpace.value = VisualEnvironment::RenderingSpace::Camera;
+         }},
+        {"planet centre at the camera",
+         [](test::SkyScene& s) {
+             s.visual.centerMode.value = VisualEnvironment::PlanetMode::Manual,
+             s.visual.planetCenter.value = vec3(0);
+         }},
+        {"planet centre far off",
+         [](test::SkyScene& s) {
+             s.visual.centerMode.value = VisualEnvironment::PlanetMode::Manual,
+             s.visual.planetCenter.value = vec3(1e5f, 1e5f, -1e5f);
+         }},
+    };
+    // On the ground looking down the road, and high above the fog's base looking down on it.
+    struct View {
+        vec3 position, euler;
+    };
+    const View views[] = {{{0, 2, 0}, {10, 30, 0}}, {{0, 9000, 0}, {60, 0, 0}}};
+    for (const Case& c : cases) {
+        test::SkyScene s({24, 16});
+        s.sky->m_Precomputation = PhysicallyBasedSkyOrvel::PrecomputationQualityMode::Low;
+        s.atmosphere.type.value = Sky::PhysicallyBasedSkyModel::Custom;  // every parameter counts
+        s.fog.enabled.value = true;
+        c.set(s);
+        s.setSun(10.0f, 20.0f);
+        for (const View& v : views) {
+            s.place(v.position, v.euler);
+            renderSteady(s);
+            std::string what;
+            EXPECT_TRUE(everythingFinite(s, what))
+                << c.name << ", camera at " << v.position.y << " m: not a finite number in the " << what;
+        }
+    }
+}
+
+TEST(SkyOnGpu, HeightFogFarBelowTheCameraLeavesTheViewDownAsItIs) {
+    // From 9 km up, the 5 km of fog distance end 4 km above a fog that thins out within 50 m.
+    test::SkyScene s({24, 16});
+    s.setSun(40.0f, 20.0f);
+    s.place({0, 9000, 0}, {60, 0, 0});
+    auto clear = renderSteady(s);
+    s.fog.enabled.value = true;
+    auto fogged = renderSteady(s);
+    EXPECT_LT(pictureDifference(clear, fogged), 1e-3f);
 }
 
 TEST(SkyOnGpu, LargeTablesAreRedrawnOnlyOnChange) {

@@ -82,6 +82,10 @@ void fillProfile(engine::VolumeProfile& profile, const AtmosphereSettings& setti
     // Under a cloud the open sky still lights the ground: the shadow takes most of the sun, not
     // all of it, so shaded grass and tarmac keep their colour instead of going black.
     clouds.shadowOpacity.overrideWith(0.6f);
+    // Three steps toward the sun, not two: the light's path through a billow is sampled finely
+    // enough that fair-weather cumulus keep soft lit bodies rather than dark blotches, and the
+    // trace costs no more, since dense clouds end their march sooner.
+    clouds.numLightSteps.overrideWith(3);
 
     // Its value follows the quality level: see switchVolume.
     profile.add<engine::ColourAdjustments>(true).postExposure.overrideWith(0.0f);

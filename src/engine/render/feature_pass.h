@@ -14,6 +14,9 @@ namespace engine {
 /// handles of this frame's graph.
 struct RenderGraphFrame {
     CameraFrame& camera;
+    /// The renderer's global shader state as it stands when the pass records (global keywords
+    /// that earlier features switched for this camera, such as the clouds' one).
+    const ShaderGlobals* globals = nullptr;
     TextureHandle activeColour;  ///< the camera colour target (imported)
     TextureHandle depth;         ///< the depth attachment (imported), invalid if none
     TextureHandle depthTexture;  ///< _CameraDepthTexture when the frame has one

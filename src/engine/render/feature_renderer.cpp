@@ -111,7 +111,7 @@ void FeatureRenderer::runPass(FeaturePass& pass, RenderContext& context) {
     }
     CameraFrame& f = context.frame();
     graph_.beginFrame();
-    RenderGraphFrame frame{f};
+    RenderGraphFrame frame{f, &context.globals()};
     if (f.colour) frame.activeColour = graph_.importTexture(f.colour);
     if (f.depthAttachment) frame.depth = graph_.importTexture(f.depthAttachment);
     if (f.depthTexture) frame.depthTexture = graph_.importTexture(f.depthTexture);

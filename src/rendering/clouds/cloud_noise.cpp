@@ -129,14 +129,14 @@ engine::TexturePtr makeVolume(const char* name, int size, const std::vector<std:
 }
 }  // namespace
 
-const engine::TexturePtr& shapeTexture() {
-    static const engine::TexturePtr t = makeVolume("Cloud Shape Noise", kShapeSize, shapeTexels());
-    return t;
+engine::TexturePtr shapeTexture() {
+    static const std::vector<std::uint8_t> texels = shapeTexels();
+    return makeVolume("Cloud Shape Noise", kShapeSize, texels);
 }
 
-const engine::TexturePtr& erosionTexture() {
-    static const engine::TexturePtr t = makeVolume("Cloud Erosion Noise", kErosionSize, erosionTexels());
-    return t;
+engine::TexturePtr erosionTexture() {
+    static const std::vector<std::uint8_t> texels = erosionTexels();
+    return makeVolume("Cloud Erosion Noise", kErosionSize, texels);
 }
 
 }  // namespace Korvath::CloudNoise

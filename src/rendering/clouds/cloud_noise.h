@@ -34,9 +34,11 @@ float worleyFbm(const vec3& p, int cells, unsigned seed);
 std::vector<std::uint8_t> shapeTexels(int size = kShapeSize);
 std::vector<std::uint8_t> erosionTexels(int size = kErosionSize);
 
-/// The two textures, made on first use and shared for the process (repeat wrap, trilinear).
-const engine::TexturePtr& shapeTexture();
-const engine::TexturePtr& erosionTexture();
+/// New textures of the two noises (repeat wrap, trilinear), for one material each. The texels are
+/// computed once per process; the textures are not shared, since a texture's pixels go to the
+/// device that first draws with it and a later device would find it empty.
+engine::TexturePtr shapeTexture();
+engine::TexturePtr erosionTexture();
 
 }  // namespace CloudNoise
 }  // namespace Korvath

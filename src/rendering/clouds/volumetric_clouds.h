@@ -91,7 +91,7 @@ class VolumetricClouds : public engine::VolumeComponentOf<VolumetricClouds> {
     engine::ClampedFloatParameter temporalAccumulationFactor{*this, 0.95f, 0.0f, 1.0f};
     engine::ClampedFloatParameter perceptualBlending{*this, 1.0f, 0.0f, 1.0f};
     engine::ClampedIntParameter numPrimarySteps{*this, 32, 24, 256};
-    engine::ClampedIntParameter numLightSteps{*this, 3, 1, 16};
+    engine::ClampedIntParameter numLightSteps{*this, 2, 1, 16};
     CloudFadeInParameter fadeInMode{*this, CloudFadeInMode::Automatic};
     engine::ClampedFloatParameter fadeInStart{*this, 0.0f, 0.0f};         ///< m, Manual mode
     engine::ClampedFloatParameter fadeInDistance{*this, 5000.0f, 0.01f};  ///< m, Manual mode

@@ -73,9 +73,8 @@ PhysicallyBasedSkyOrvel::AmbientProbePass::AmbientProbePass(engine::MaterialPtr 
     Ids::get();
 }
 
-bool PhysicallyBasedSkyOrvel::AmbientProbePass::hasCloudLayer(const engine::CameraFrame&,
-                                                              const engine::ShaderGlobals* globals) const {
-    return cloudsMaterial && globals && globals->isKeywordEnabled(Ids::get().volumetricClouds);
+bool PhysicallyBasedSkyOrvel::AmbientProbePass::hasCloudLayer(const engine::ShaderGlobals& globals) const {
+    return cloudsMaterial && globals.isKeywordEnabled(Ids::get().volumetricClouds);
 }
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::allocate(bool clouds) {
@@ -125,12 +124,11 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::applyToScene(engine::CameraFrame
 }
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::setup(engine::RenderContext& context) {
-    globals_ = &context.globals();
-    allocate(hasCloudLayer(context.frame(), globals_));
+    allocate(hasCloudLayer(context.globals()));
 }
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::execute(engine::RenderContext& context) {
-    bool clouds = hasCloudLayer(context.frame(), &context.globals());
+    bool clouds = hasCloudLayer(context.globals());
     allocate(clouds);
     PassData data;
     fillData(data, context.frame(), clouds);
@@ -142,7 +140,8 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::recordRenderGraph(engine::Render
                                                                   engine::RenderGraphFrame& frame) {
     PassData* data = nullptr;
     auto builder = graph.addUnsafePass<PassData>(profilerTag, data);
-    bool clouds = hasCloudLayer(frame.camera, globals_);
+    // The clouds feature has switched its keyword for this camera by now, on both paths.
+    bool clouds = frame.globals && hasCloudLayer(*frame.globals);
     allocate(clouds);
     builder.useTexture(graph.importTexture(probeColorHandle), engine::AccessFlags::Write);
     builder.useTexture(graph.importTexture(skyColorHandle), engine::AccessFlags::Write);

@@ -59,11 +59,10 @@ class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePa
                             engine::RenderGraphContext* graph);
 
   private:
-    bool hasCloudLayer(const engine::CameraFrame& frame, const engine::ShaderGlobals* globals) const;
+    bool hasCloudLayer(const engine::ShaderGlobals& globals) const;
     void allocate(bool clouds);
     void fillData(PassData& data, const engine::CameraFrame& frame, bool clouds);
     void applyToScene(engine::CameraFrame& frame);
-    const engine::ShaderGlobals* globals_ = nullptr;
     engine::ReflectionCubeFilter filter_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace Korvath {
 
@@ -85,15 +86,21 @@ float PhysicallyBasedSky::GetOzoneLayerWidth() const {
 }
 
 float PhysicallyBasedSky::GetIntensityFromSettings() const {
+    float intensity = 1.0f;
     switch (skyIntensityMode.value) {
         case SkyIntensityMode::Exposure:
-            return std::exp2(exposure.value) / 1.2f;
+            intensity = std::exp2(exposure.value) / 1.2f;
+            break;
         case SkyIntensityMode::Lux:
-            return desiredLuxValue.value / std::max(upperHemisphereLuxValue.value, 1e-5f);
+            intensity = desiredLuxValue.value / std::max(upperHemisphereLuxValue.value, 1e-5f);
+            break;
         case SkyIntensityMode::Multiplier:
-            return multiplier.value;
+            intensity = multiplier.value;
+            break;
     }
-    return 1.0f;
+    // 2^128 and more is no float: an infinite factor turns the dark ground's 0 into NaN. A negative
+    // desired illuminance means no light, not negative light.
+    return std::clamp(intensity, 0.0f, std::numeric_limits<float>::max());
 }
 
 std::uint32_t PhysicallyBasedSky::GetPrecomputationHashCode() const {

@@ -34,6 +34,10 @@ class PhysicallyBasedSky : public engine::VolumeComponentOf<PhysicallyBasedSky> 
     static constexpr float k_DefaultAerosolMaximumAltitude = 8289.2958984375f;  // 1200 / 0.144765
     static constexpr float k_DefaultOzoneMinimumAltitude = 20000.0f;
     static constexpr float k_DefaultOzoneLayerWidth = 20000.0f;
+    /// The brightest sky radiance drawn or put into the ambient probe: the largest value the
+    /// half-float and packed-float targets hold (65504 and 65024), so that no setting, however
+    /// bright, writes infinity into the picture or the reflection cube.
+    static constexpr float kMaxSkyRadiance = 65000.0f;
 
     // Declaration order feeds the hashes.
     PhysicallyBasedSkyModelParameter type{*this, PhysicallyBasedSkyModel::EarthAdvanced};

@@ -309,7 +309,7 @@ void PhysicallyBasedSky::RenderSky(const vec3& L, const vec3& lightColor, const 
     } else {
         skyColor = lightColor * groundTint.value.rgb() * 0.31830987f * Saturate(L.y);
     }
-    skyColor *= GetIntensityFromSettings();
+    skyColor = glm::min(skyColor * GetIntensityFromSettings(), vec3(kMaxSkyRadiance));
 }
 
 }  // namespace Korvath

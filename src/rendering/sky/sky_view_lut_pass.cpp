@@ -173,11 +173,13 @@ void PhysicallyBasedSkyOrvel::SkyViewLUTPass::ExecutePass(const PassData& d, eng
             cmd.setRenderTarget(t);
             cmd.drawFullScreen(d.lutMaterial, 2);
         }
-        if (!d.cameraSpaceSky) drawInto(cmd, d.lutMaterial, 3, d.groundIrradiance);
     }
     cmd.setGlobalTexture(id.air, d.airSingleScattering);
     cmd.setGlobalTexture(id.aerosol, d.aerosolSingleScattering);
     cmd.setGlobalTexture(id.multiple, d.multipleScattering);
+    // The ground irradiance integrates the sky of the 3D tables: it is drawn once they are bound,
+    // or its first draw would read the default black texture and keep that until a setting changed.
+    if (d.precomputationChanged && !d.cameraSpaceSky) drawInto(cmd, d.lutMaterial, 3, d.groundIrradiance);
     cmd.setGlobalTexture(id.groundIrradiance, d.groundIrradiance);
 }
 
