@@ -192,7 +192,8 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::ExecutePass(const PassData& d, e
     cmd.setGlobalTexture(id.skyTexture, d.skyColor);
     cmd.setGlobalFloat(id.mipCounts, float(d.skyTextureMipCounts));
     if (d.hasVolumetricClouds) {
-        cmd.copyTexture(d.skyColor, d.captureColor);
+        // Only the top mip: the filter below makes the capture's lower mips again from it.
+        cmd.copyTexture(d.skyColor, -1, 0, d.captureColor, -1, 0);
         for (int f = 0; f < 6; ++f) {
             engine::RenderTargetSetup t;
             t.colour[0] = {d.captureColor, 0, f};
