@@ -131,7 +131,10 @@ void GarageRoom::build(engine::Scene& scene) const {
     addPart(scene, "Showroom Furnishings", furnishings(*this), true);
     // Two lamps high in opposite corners: they light the walls and the furnishings, and give the
     // car a fill from the side the sun does not reach.
-    for (const vec3& at : {vec3(-7.0f, height - 1.0f, -7.0f), vec3(7.0f, height - 1.0f, 7.0f)}) {
+    // And one over the turntable, in front of the halo, that keeps the car's roof and flanks
+    // bright whatever side the orbiting camera is on.
+    for (const vec3& at :
+         {vec3(-7.0f, height - 1.0f, -7.0f), vec3(7.0f, height - 1.0f, 7.0f), vec3(0, 3.6f, 0)}) {
         Object& lamp = scene.createObject("Showroom Lamp");
         lamp.transform().setPosition(at);
         auto& light = lamp.addComponent<engine::Light>();
