@@ -7,12 +7,14 @@
 #include "frontend/car_loaders.h"
 
 #include <array>
+#include <utility>
 
 namespace content::screens {
 namespace {
 
 using Korvath::Colour32;
 
+// The paint range every car offers: red, blue, white, black, orange, green, silver, purple.
 constexpr std::array<Colour32, kPaintChoices> kPaints{{{204, 13, 10, 255},
                                                        {10, 51, 178, 255},
                                                        {242, 242, 242, 255},
@@ -21,6 +23,12 @@ constexpr std::array<Colour32, kPaintChoices> kPaints{{{204, 13, 10, 255},
                                                        {26, 140, 64, 255},
                                                        {140, 143, 153, 255},
                                                        {115, 26, 153, 255}}};
+
+// Each car's signature paint, by car number, as an index into the range above: hatchback
+// orange, coupe blue, muscle red, rally green, GT white, hypercar purple. It takes the first
+// place of that car's paints (what a new player sees) and red takes its place, so that every
+// car still offers the whole range and six cars side by side differ at a glance.
+constexpr std::array<int, 6> kSignature{4, 1, 0, 5, 2, 7};
 
 // Bright enough to light the floor under the car.
 constexpr std::array<engine::Colour, kNeonChoices> kNeons{
@@ -68,13 +76,21 @@ void fitParts(engine::Object& car, CarVariants& variants, Korvath::Neon_Loader& 
 
 }  // namespace
 
+std::vector<Korvath::Colour32> carPaints(int carNumber) {
+    std::vector<Colour32> paints(kPaints.begin(), kPaints.end());
+    if (carNumber >= 0 && carNumber < static_cast<int>(kSignature.size()))
+        std::swap(paints[0],
+                  paints[static_cast<std::size_t>(kSignature[static_cast<std::size_t>(carNumber)])]);
+    return paints;
+}
+
 void fitCustomisation(engine::Object& car, int carNumber) {
     int paintIndex = 0;
     if (engine::MeshRenderer* body = paintRenderer(car, paintIndex)) {
         auto& paint = body->object().addComponent<Korvath::Car_Color>();
         paint.carID = carNumber;
         paint.materialIndex = paintIndex;
-        paint.colors.assign(kPaints.begin(), kPaints.end());
+        paint.colors = carPaints(carNumber);
     }
 
     engine::Object& neon = car.scene().createObject("Neon Light", &car.transform());

@@ -7,6 +7,7 @@
 #include "content/geometry/track_shape.h"
 #include "content/geometry/track_spline.h"
 #include "content/screens/customised_car.h"
+#include "content/screens/garage_room.h"
 #include "content/screens/garage_screens.h"
 #include "content/screens/splash_scene.h"
 #include "content/sounds/sound_bank.h"
@@ -162,16 +163,28 @@ void buildSet(engine::Scene& scene) {
     env.fogColour = Colour(0.09f, 0.1f, 0.13f);
     env.fogDensity = 0.012f;
 
-    // A dark glossy floor: the car and the light strips mirror in it.
+    GarageRoom{}.build(scene);
+
+    // A polished grey floor: the car, the ceiling panels and the halo mirror in it.
     Object& floor = scene.createObject("Showroom Floor");
     floor.transform().setLocalRotation(engine::eulerToQuat(vec3(0.0f, 0.0f, 90.0f)));
     floor.transform().setPosition(vec3(0.0f, -0.1f, 0.0f));
     addMeshRenderer(floor, makeCylinder("floor", 40.0f, 0.1f, 96), "Showroom Floor", [](const std::string&) {
-        return litMaterial("Showroom Floor", Colour(0.035f, 0.038f, 0.045f), 0.0f, 0.93f);
+        return litMaterial("Showroom Floor", Colour(0.1f, 0.105f, 0.115f), 0.0f, 0.9f);
     });
     auto& ground = scene.createObject("Floor Collider").addComponent<engine::BoxCollider>();
     ground.size = vec3(80.0f, 0.2f, 80.0f);
     ground.object().transform().setPosition(vec3(0.0f, -0.1f, 0.0f));
+
+    // The turntable's plate, a shade lighter than the floor, so the car stands on a stage.
+    Object& plate = scene.createObject("Turntable Plate");
+    plate.transform().setLocalRotation(engine::eulerToQuat(vec3(0.0f, 0.0f, 90.0f)));
+    plate.transform().setPosition(vec3(0.0f, -0.03f, 0.0f));
+    addMeshRenderer(plate, makeCylinder("plate", 3.35f, 0.032f, 64), "Turntable Plate",
+                    [](const std::string&) {
+                        return litMaterial("Turntable Plate", Colour(0.2f, 0.205f, 0.215f), 0.6f, 0.8f);
+                    });
+    plate.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;
 
     Object& ring = scene.createObject("Turntable Ring");
     ring.transform().setLocalRotation(engine::eulerToQuat(vec3(90.0f, 0.0f, 0.0f)));
@@ -204,7 +217,7 @@ void buildSet(engine::Scene& scene) {
     probe.transform().setPosition(vec3(0.0f, 2.6f, 0.0f));
     probe.mode = engine::ReflectionProbeMode::Realtime;
     probe.refreshInterval = 30;
-    probe.size = vec3(80.0f, 30.0f, 80.0f);
+    probe.size = vec3(25.0f, 14.0f, 25.0f);  // the room's inside
     probe.intensity = 1.0f;
     probe.cullingMask = ~engine::layerBit(kShowroomCarLayer);
 
@@ -268,9 +281,19 @@ void markRow(const ChoiceRow& row, Object* car, const engine::Preferences* prefs
     row.mark(loader && prefs ? prefs->getInt(keyOf(*loader)) : -1);
 }
 
+/// Colours the paint buttons with the shown car's own paints, whose first is its signature.
+void colourPaintButtons(Object* car, const ChoiceRow& row) {
+    const auto* paint = car ? car->getComponentInChildren<Korvath::Car_Color>() : nullptr;
+    if (!paint) return;
+    for (std::size_t i = 0; i < row.choices.size() && i < paint->colors.size(); ++i)
+        if (auto* swatch = row.choices[i]->getComponent<engine::UiImage>())
+            swatch->colour = paint->colors[i].toColour();
+}
+
 /// Marks each row's saved choice for the shown car.
 void markChoices(engine::World& world, const GarageScreens& s) {
     Object* car = world.findWithTag("Player");
+    colourPaintButtons(car, s.paints);
     const auto* prefs = world.service<engine::Preferences>();
     namespace Keys = Korvath::Keys;
     using namespace Korvath;
