@@ -263,13 +263,19 @@ class TrackBuilder {
             renderer.materials.push_back(material()(s.material));
     }
 
+    /// A scenery object of the list, posed as one of its spots and wearing the list's mesh.
+    Object& placed(Object& root, const InstanceList& list, const Instance& i, const std::string& name) {
+        Object& o = scene_.createObject(name, &root.transform());
+        o.setLayer(kSceneryLayer);
+        o.transform().setPositionAndRotation(i.position, i.rotation);
+        o.transform().setLocalScale(i.scale);
+        meshOn(o, list.mesh);
+        return o;
+    }
+
     void spinning(Object& root, const InstanceList& list) {
         for (const Instance& i : list.instances) {
-            Object& o = scene_.createObject(list.templateName + " " + list.mesh, &root.transform());
-            o.setLayer(kSceneryLayer);
-            o.transform().setPositionAndRotation(i.position, i.rotation);
-            o.transform().setLocalScale(i.scale);
-            meshOn(o, list.mesh);
+            Object& o = placed(root, list, i, list.templateName + " " + list.mesh);
             auto& spin = o.addComponent<Korvath::Simple_Rotator>();
             spin.angle = list.axis;
             spin.speed = list.rate * 6.0f;  // revolutions a minute in degrees a second
@@ -279,11 +285,7 @@ class TrackBuilder {
     /// Parts that turn from the pose they were placed in, each on its own pivot.
     void turning(Object& root, const InstanceList& list) {
         for (const Instance& i : list.instances) {
-            Object& o = scene_.createObject(list.templateName + " " + list.mesh, &root.transform());
-            o.setLayer(kSceneryLayer);
-            o.transform().setPositionAndRotation(i.position, i.rotation);
-            o.transform().setLocalScale(i.scale);
-            meshOn(o, list.mesh);
+            Object& o = placed(root, list, i, list.templateName + " " + list.mesh);
             auto& turn = o.addComponent<Korvath::Rotator>();
             turn.dir = list.axis;
             turn.speed = list.rate * 6.0f;  // revolutions a minute in degrees a second
@@ -291,8 +293,9 @@ class TrackBuilder {
     }
 
     /// A walker on the path of the list's spots: he sets off as the scene starts, goes once along
-    /// them in order and leaves at the last. Where his path comes nearest the road, the road
-    /// carries a slow-down zone for him.
+    /// them in order and leaves at the last. Beside the middle of his path the road carries a
+    /// slow-down zone; it slows only a navigation agent tagged as the player, so cars keep their
+    /// own pace through it.
     void walker(Object& root, const InstanceList& list) {
         if (list.instances.size() < 2) return;
         Object& path = scene_.createObject(list.templateName + " Path", &root.transform());
@@ -300,12 +303,7 @@ class TrackBuilder {
             scene_.createObject("Waypoint", &path.transform()).transform().setPosition(i.position);
         auto& waypoints = path.addComponent<::WaypointSystem>();
         waypoints.collect();
-        Object& o = scene_.createObject(list.templateName, &root.transform());
-        o.setLayer(kSceneryLayer);
-        o.transform().setPositionAndRotation(list.instances.front().position,
-                                             list.instances.front().rotation);
-        o.transform().setLocalScale(list.instances.front().scale);
-        meshOn(o, list.mesh);
+        Object& o = placed(root, list, list.instances.front(), list.templateName);
         o.addComponent<engine::Animator>();
         auto& mover = o.addComponent<Korvath::NavMover>();
         mover.path = waypoints;
@@ -333,11 +331,7 @@ class TrackBuilder {
     /// Props that burn out and are cleared a while after the scene starts; each carries its smoke.
     void spent(Object& root, const InstanceList& list) {
         for (const Instance& i : list.instances) {
-            Object& o = scene_.createObject(list.templateName, &root.transform());
-            o.setLayer(kSceneryLayer);
-            o.transform().setPositionAndRotation(i.position, i.rotation);
-            o.transform().setLocalScale(i.scale);
-            meshOn(o, list.mesh);
+            Object& o = placed(root, list, i, list.templateName);
             auto& clear = o.addComponent<Korvath::TimedObjectDetroyer>();
             clear.destroyTime = list.rate;
             if (!visuals_) continue;
