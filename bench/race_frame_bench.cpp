@@ -1,9 +1,10 @@
-// A race frame of a shipped level in a 1280x720 window, six cars, at each quality level and at
-// the full and at the first run's 0.7 render scale (the garage's saved resolution choice, which
-// the playtest does not apply), measured as the playtest does (the GPU finished every frame), and
-// where its time goes: every profiling label's share with the GPU finished at each label, the draw
-// calls and the shaders compiled once the race has begun (none should be). Process CPU time counts
-// the rasteriser's threads too. Then the memory held after many scene changes.
+// A race frame of a shipped level in a 1280x720 window, six cars, at every quality level (and at
+// the first run's 0.7 render scale, the garage's saved resolution choice, which the playtest does
+// not apply), measured as the playtest does (the GPU finished every frame), and where its time
+// goes: every profiling label's milliseconds, share of the frame, draw calls and triangles with
+// the GPU finished at each label, and the shaders compiled once the race has begun (none should
+// be). Process CPU time counts the rasteriser's threads too, so CPU over real time is the cores
+// kept busy. Then the memory held after many scene changes.
 #include "app/game_runtime.h"
 #include "app/race_run.h"
 #include "content/look/quality_levels.h"
@@ -83,7 +84,12 @@ void BM_RaceFrame(benchmark::State& state) {
         runtime->device().finish();
         observer.frame();
     };
-    // Through the fly-by and the countdown, then two seconds of racing.
+    // Through the countdown without drawing (it changes nothing that is drawn later), then a
+    // second of racing drawn, so that every target, history and shader variant exists.
+    runtime->renderer().drawing = false;
+    while (observer.raceSeconds() < 1.0 && world.time().time < 60.0)
+        frame();
+    runtime->renderer().drawing = true;
     while (observer.raceSeconds() < 2.0 && world.time().time < 60.0)
         frame();
     engine::DeviceStats& stats = runtime->device().stats();
@@ -99,19 +105,26 @@ void BM_RaceFrame(benchmark::State& state) {
     for (int i = 0; i < kTimedFrames; ++i)
         frame();
     runtime->device().setPassTimer(nullptr);
+    double total = 0;
+    for (const engine::PassTimer::Entry& e : timer.entries())
+        total += e.selfMilliseconds;
     for (const engine::PassTimer::Entry& e : timer.entries()) {
-        state.counters["ms " + e.label.name()] = e.selfMilliseconds / kTimedFrames;
-        state.counters["draws " + e.label.name()] = double(e.drawCalls) / kTimedFrames;
+        const std::string& name = e.label.name();
+        state.counters["ms " + name] = e.selfMilliseconds / kTimedFrames;
+        state.counters["share " + name] = total > 0 ? e.selfMilliseconds / total : 0.0;
+        state.counters["draws " + name] = double(e.drawCalls) / kTimedFrames;
+        state.counters["ktris " + name] = double(e.triangles) / kTimedFrames / 1000.0;
     }
     state.counters["compiles_in_race"] = stats.shaderCompiles - compilesAtStart;
     state.counters["peak_rss_mb"] = app::peakRssMb();
 }
 BENCHMARK(BM_RaceFrame)
-    ->ArgsProduct({{0}, {1, 2, 4}, {100, 70}})
+    ->ArgsProduct({{0}, {0, 1, 2, 3, 4}, {100}})
+    ->Args({0, 1, 70})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
-    ->Iterations(60);
+    ->Iterations(30);
 
 /// Resident memory and the GL objects alive after every level's race scene has been loaded once
 /// and after it has been loaded `range(0)` times in all, each drawn for a few frames: equal when

@@ -826,6 +826,9 @@ struct Device::Impl {
                     glEnableVertexAttribArray(kAttribInstanceMatrix + c);
         }
         device.stats_.drawCalls++;
+        if (mode == GL_TRIANGLES)
+            device.stats_.triangles +=
+                std::int64_t(indexCount / 3) * std::max<std::int64_t>(1, d.instanceCount);
     }
 
     void drawFullScreen(const cmd::DrawFullScreen& d, ShaderGlobals& globals) {
@@ -847,6 +850,7 @@ struct Device::Impl {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         device.stats_.drawCalls++;
         device.stats_.fullScreenDraws++;
+        device.stats_.triangles++;
     }
 
     // --- Copies ---------------------------------------------------------------------------------
@@ -994,12 +998,12 @@ void Device::execute(const CommandList& list, ShaderGlobals& globals) {
                     // GL ES 3.1 has no debug groups without extensions; labels only time passes.
                     if (passTimer_) {
                         glFinish();
-                        passTimer_->begin(c.label, stats_.drawCalls);
+                        passTimer_->begin(c.label, {stats_.drawCalls, stats_.triangles});
                     }
                 } else if constexpr (std::is_same_v<T, cmd::EndSample>) {
                     if (passTimer_) {
                         glFinish();
-                        passTimer_->end(c.label, stats_.drawCalls);
+                        passTimer_->end(c.label, {stats_.drawCalls, stats_.triangles});
                     }
                 }
             },

@@ -29,6 +29,7 @@ struct DeviceStats {
     int fullScreenDraws = 0;
     int programSwitches = 0;
     int shaderCompiles = 0;
+    std::int64_t triangles = 0;  // submitted, every instance counted; a full-screen draw is one
 };
 
 /// Executes command lists on the current GL ES context. Owns the program cache (one program per

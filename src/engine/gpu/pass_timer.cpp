@@ -9,11 +9,11 @@ std::size_t PassTimer::entryFor(PropertyId label) {
     return entries_.size() - 1;
 }
 
-void PassTimer::begin(PropertyId label, int drawCalls) {
-    open_.push_back({entryFor(label), Clock::now(), drawCalls, 0.0});
+void PassTimer::begin(PropertyId label, const DrawTally& tally) {
+    open_.push_back({entryFor(label), Clock::now(), tally, 0.0});
 }
 
-void PassTimer::end(PropertyId label, int drawCalls) {
+void PassTimer::end(PropertyId label, const DrawTally& tally) {
     // An end without its begin (a list cut short) closes nothing.
     if (open_.empty() || entries_[open_.back().entry].label != label) return;
     const Open o = open_.back();
@@ -22,7 +22,8 @@ void PassTimer::end(PropertyId label, int drawCalls) {
     Entry& e = entries_[o.entry];
     e.milliseconds += ms;
     e.selfMilliseconds += ms - o.childMilliseconds;
-    e.drawCalls += drawCalls - o.drawCalls;
+    e.drawCalls += tally.drawCalls - o.tally.drawCalls;
+    e.triangles += tally.triangles - o.tally.triangles;
     e.samples++;
     if (!open_.empty()) open_.back().childMilliseconds += ms;
 }
