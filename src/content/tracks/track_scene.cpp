@@ -1,6 +1,7 @@
 #include "content/tracks/track_scene.h"
 
 #include "content/cars/mesh_convert.h"
+#include "content/geometry/mesh_tiles.h"
 #include "content/geometry/primitives.h"
 #include "content/geometry/scenery_library.h"
 #include "content/geometry/track_data.h"
@@ -59,17 +60,16 @@ class TrackBuilder {
         const TrackSurface& surface = track_.theme.surface;
         // The kerbs lie along the road with its tag: one collider holds both, so that every wheel
         // and sensor ray meets one mesh less.
-        if (Object* road = add(m.road, "Road", surface.roadTag, false)) {
+        if (Object* road = add(m.road, "Road", surface.roadTag, false, false)) {
             collide(*road, {&m.road, &m.kerbs});
             road->setLayer(kTrackSolidLayer);
         }
-        add(m.kerbs, "Kerbs", surface.roadTag, false);
-        add(m.lines, "Lines", "", false);
-        if (Object* verges = add(m.verges, "Verges", surface.vergeTag, true))
+        add(m.kerbs, "Kerbs", surface.roadTag, false, false);
+        if (Object* verges = add(m.verges, "Verges", surface.vergeTag, true, false))
             verges->setLayer(kTrackSolidLayer);
-        if (Object* terrain = add(m.terrain, "Terrain", surface.vergeTag, true))
+        if (Object* terrain = add(m.terrain, "Terrain", surface.vergeTag, true, false))
             terrain->setLayer(kTrackSolidLayer);
-        add(m.barriers, "Barriers", "", false);
+        if (visuals_) drawInTiles({&m.road, &m.kerbs, &m.lines, &m.verges, &m.terrain, &m.barriers});
         add(m.gantry, "Gantry", "", false);
         if (Object* water = add(m.water, "Water", "", false)) {
             auto& panner = water->addComponent<Korvath::UV_Panner>();
@@ -154,13 +154,35 @@ class TrackBuilder {
     }
 
   private:
-    Object* add(const MeshData& mesh, const std::string& name, const std::string& tag, bool collides) {
+    /// Metres along each side of a track tile: small enough that a view and a shadow cascade
+    /// leave most of the track's triangles out, large enough that a view holds a few dozen.
+    static constexpr float kTileSize = 400.0f;
+
+    /// An object named and tagged for rays and contacts; drawn by its own renderer unless
+    /// `drawn` is false (the track tiles draw it).
+    Object* add(const MeshData& mesh, const std::string& name, const std::string& tag, bool collides,
+                bool drawn = true) {
         if (mesh.empty()) return nullptr;
         Object& o = scene_.createObject(name);
         if (!tag.empty()) o.setTag(tag);
-        if (visuals_) addMeshRenderer(o, mesh, name, material());
+        if (visuals_ && drawn) addMeshRenderer(o, mesh, name, material());
         if (collides) collide(o, {&mesh});
         return &o;
+    }
+
+    /// The track-long surfaces drawn together, cut into square tiles: each view and each shadow
+    /// cascade draws only the tiles it can see, and a tile casts its shadow in one draw.
+    void drawInTiles(std::initializer_list<const MeshData*> meshes) {
+        MeshData all;
+        MeshBuilder builder(all);
+        for (const MeshData* mesh : meshes)
+            if (!mesh->empty()) builder.append(*mesh);
+        if (all.empty()) return;
+        Object& root = scene_.createObject("Track Tiles");
+        for (const MeshData& tile : splitIntoTiles(all, kTileSize)) {
+            Object& o = scene_.createObject("Track Tile", &root.transform());
+            addMeshRenderer(o, tile, "Track Tile", material());
+        }
     }
 
     /// A static mesh collider on the object of all the meshes' triangles.
