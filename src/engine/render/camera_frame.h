@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/maths.h"
+#include "engine/gpu/command_list.h"
 #include "engine/gpu/texture.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -49,6 +50,14 @@ struct CameraFrame {
     /// True once `colour` holds display-encoded (tone-mapped, gamma) values; the final blit then
     /// copies it as it is. A post processor that tone maps sets it.
     bool displayEncoded = false;
+    /// Set by the renderer when the last post step may draw the finished picture straight onto
+    /// the camera's output (`outputTarget` at `outputViewport`) instead of into a texture that the
+    /// final blit copies there: the render size is the output size, the camera is opaque and no
+    /// pass is queued between post-processing and the blit. A full-screen pass the less.
+    bool postMayPresent = false;
+    RenderTargetSetup outputTarget;
+    /// True once a post step has drawn onto the output; the final blit is then left out.
+    bool presented = false;
     TexturePtr depthAttachment;  // depth buffer the geometry draws with (not sampleable while bound)
     TexturePtr depthTexture;     // _CameraDepthTexture, when asked for
     TexturePtr normalsTexture;   // _CameraNormalsTexture, when asked for

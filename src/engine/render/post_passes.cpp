@@ -109,7 +109,13 @@ void UberPostPass::executePass(const UberData& d, CommandList& cmd) {
     cmd.setGlobalVector(p.uberParams, vec4(d.exposure, d.contrast, d.saturation, d.hueShift));
     cmd.setGlobalVector(p.uberFilter, vec4(d.filter, 1.0f));
     cmd.setGlobalVector(p.uberTonemap, vec4(float(d.tonemapMode), 0, 0, 0));
-    cmd.blit(d.source, overwrite(d.output), d.material, 0);
+    if (d.output) {
+        cmd.blit(d.source, overwrite(d.output), d.material, 0);
+        return;
+    }
+    cmd.setRenderTarget(d.presentTarget);
+    cmd.setViewport(d.presentViewport);
+    cmd.drawFullScreen(d.material, 0, d.source);
 }
 
 void FxaaPass::executePass(const FxaaData& d, CommandList& cmd) {

@@ -130,6 +130,9 @@ class DepthOfFieldPass final : public PostPass<DepthOfFieldPass, DepthOfFieldDat
 struct UberData {
     MaterialPtr material;
     TexturePtr source, output;
+    /// Without an output texture the pass draws onto this target at `presentViewport`.
+    RenderTargetSetup presentTarget;
+    glm::ivec4 presentViewport{0};
     float exposure = 1.0f;  ///< linear multiplier
     float contrast = 1.0f;  ///< exponent about middle grey
     float saturation = 1.0f;

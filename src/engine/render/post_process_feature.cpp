@@ -198,10 +198,15 @@ void PostProcessFeature::runMotionBlur(RenderContext& context, TexturePtr& colou
 }
 
 void PostProcessFeature::runUber(RenderContext& context, TexturePtr& colour) {
-    const CameraFrame& f = context.frame();
+    CameraFrame& f = context.frame();
     UberData& d = uber.data;
     d.source = colour;
-    d.output = ScratchTextures::like(targetLike(f, TextureFormat::RGBA8, "Display"));
+    // The graph path keeps its texture: a pass that writes no declared resource may be culled.
+    const bool present =
+        f.postMayPresent && f.antiAliasing != AntiAliasing::Fxaa && renderer_ && !renderer_->useRenderGraph;
+    d.output = present ? nullptr : ScratchTextures::like(targetLike(f, TextureFormat::RGBA8, "Display"));
+    d.presentTarget = f.outputTarget;
+    d.presentViewport = f.outputViewport;
     if (renderer_ && active(f)) {
         VolumeStack& stack = renderer_->volumeStack();
         const ColourAdjustments& c = stack.get<ColourAdjustments>();
@@ -226,7 +231,8 @@ void PostProcessFeature::runUber(RenderContext& context, TexturePtr& colour) {
         context.commands().append(cmd);
         CommandBufferPool::release(cmd);
     }
-    colour = d.output;
+    colour = d.output ? d.output : d.source;
+    f.presented = !d.output;
     d.source.reset();
     d.output.reset();
 }

@@ -1015,6 +1015,15 @@ void Renderer::renderCamera(Camera& camera) {
     }
 
     runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingPostProcessing));
+    // Onto the camera's target: upscaled from the render size, blended for overlay cameras.
+    const bool overlay =
+        camera.clearFlags == CameraClearFlags::DepthOnly || camera.clearFlags == CameraClearFlags::Nothing;
+    frame.outputTarget =
+        camera.targetTexture ? RenderTargetSetup::to(camera.targetTexture) : RenderTargetSetup::toScreen();
+    frame.postMayPresent =
+        !overlay && frame.size == frame.outputSize &&
+        (next == im.passes.size() || static_cast<int>(im.passes[next]->renderPassEvent) >=
+                                         static_cast<int>(RenderPassEvent::AfterRendering));
     if (frame.postProcessing) {
         if (postProcessor_)
             postProcessor_->renderPostProcessing(ctx);
@@ -1029,16 +1038,11 @@ void Renderer::renderCamera(Camera& camera) {
     }
 
     runPassesUpTo(static_cast<int>(RenderPassEvent::AfterRendering) - 1);
-    {
-        // Onto the camera's target: upscaled from the render size, blended for overlay cameras.
-        bool overlay = camera.clearFlags == CameraClearFlags::DepthOnly ||
-                       camera.clearFlags == CameraClearFlags::Nothing;
+    if (!frame.presented) {
         bool floatOut = camera.targetTexture && isFloatFormat(camera.targetTexture->format());
         const MaterialPtr& m = frame.displayEncoded || floatOut ? im.blit : im.blitEncode;
-        RenderTargetSetup out = camera.targetTexture ? RenderTargetSetup::to(camera.targetTexture)
-                                                     : RenderTargetSetup::toScreen();
         list.beginSample(PropertyId("Final Blit"));
-        list.setRenderTarget(out);
+        list.setRenderTarget(frame.outputTarget);
         list.setViewport(frame.outputViewport);
         list.drawFullScreen(m, overlay ? 1 : 0, frame.colour);
         list.endSample(PropertyId("Final Blit"));

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -44,6 +48,53 @@ TEST(PostRenderer, DrawsTheCameraThroughThePostStackInEveryMode) {
             auto px = GlTestContext::get().device->readPixelsRGBA8(*camera.targetTexture);
             EXPECT_NEAR(px[(16 * 32 + 16) * 4], 117, 3) << "graph " << graph << " aa " << int(aa);
         }
+    }
+}
+
+// With nothing queued after post-processing and the render size equal to the output, the graded
+// picture goes straight onto the camera's target at its viewport: one full-screen pass, no copy.
+TEST(PostRenderer, DrawsTheGradedPictureStraightOntoTheOutputWhenNothingFollows) {
+    ASSERT_NE(GlTestContext::get().device, nullptr);
+    World world;
+    Renderer renderer(GlTestContext::get().device.get());
+    VolumeManager volumes;
+    FeatureRenderer features(&volumes);
+    auto& post = features.addFeature<PostProcessFeature>();
+    renderer.addPassSource(features);
+    renderer.setPostProcessor(&post);
+    std::vector<std::string> labels;
+    renderer.onSubmit = [&](const CommandList& list) {
+        for (const Command& c : list.commands())
+            if (auto* s = std::get_if<cmd::BeginSample>(&c)) labels.push_back(s->label.name());
+    };
+
+    TextureDesc d;
+    d.name = "out";
+    d.width = d.height = 32;
+    TexturePtr out = Texture::create(d);
+    const auto camera = [&](const char* name, float grey, vec4 rect, float depth) -> Camera& {
+        Camera& c = world.activeScene().createObject(name).addComponent<Camera>();
+        c.clearFlags = CameraClearFlags::SolidColour;
+        c.backgroundColour = Colour(grey, grey, grey, 1.0f);  // gamma space
+        c.targetTexture = out;
+        c.viewportRect = rect;
+        c.depth = depth;
+        return c;
+    };
+    Camera& full = camera("Full", 0.0f, vec4(0, 0, 1, 1), 0.0f);
+    Camera& half = camera("Right Half", 0.5f, vec4(0.5f, 0, 0.5f, 1), 1.0f);
+    for (AntiAliasing aa : {AntiAliasing::None, AntiAliasing::Fxaa}) {
+        full.antiAliasing = half.antiAliasing = aa;
+        labels.clear();
+        renderer.renderCamera(full);
+        renderer.renderCamera(half);
+        const long blits = std::count(labels.begin(), labels.end(), "Final Blit");
+        EXPECT_EQ(blits, aa == AntiAliasing::Fxaa ? 2 : 0) << "aa " << int(aa);
+        // The right half is the grey camera's (117 of 255 after the filmic curve), the left
+        // the black one's.
+        auto px = GlTestContext::get().device->readPixelsRGBA8(*out);
+        EXPECT_NEAR(px[(16 * 32 + 24) * 4], 117, 3) << "aa " << int(aa);
+        EXPECT_NEAR(px[(16 * 32 + 8) * 4], 0, 3) << "aa " << int(aa);
     }
 }
 
