@@ -13,7 +13,8 @@ uniform sampler2D _VolumetricCloudsDepthTexture;
 uniform sampler2D _VolumetricCloudsLightingTexture;
 uniform sampler2D _CameraDepthTexture;
 uniform mat4 _PrevViewProjectionMatrix;
-uniform float _AccumulationFactor;
+uniform float _AccumulationFactor;  // history's share after one frame at kReferenceRate
+uniform float _CloudsFrameSeconds;  // real time since the previous frame; 0 when there is none
 #ifdef FRAGMENT
 layout(location = 0) out vec4 outColour;
 
@@ -22,6 +23,32 @@ vec3 toYCoCg(vec3 c) {
 }
 vec3 fromYCoCg(vec3 c) {
     return vec3(c.x + c.y - c.z, c.x + c.z, c.x - c.y - c.z);
+}
+
+// The accumulation factor is the history's share for a frame at this rate; other frame rates
+// take the share that gives the same decay per second, so the clouds settle as fast at 10
+// frames a second as at 60, rather than taking six times as long.
+const float kReferenceRate = 30.0;
+
+float historyWeight() {
+    return pow(_AccumulationFactor, _CloudsFrameSeconds * kReferenceRate);
+}
+
+// The history target holds the previous frame's pixels without filtering; the reprojected point
+// falls between them. Taking the nearest pixel would move the history by up to half a pixel
+// every frame, an error that the blend accumulates into clouds trailing behind a turning camera,
+// the more the fewer and longer the frames. Bilinear weights keep it in place.
+vec3 historyAt(vec2 uv01) {
+    ivec2 size = textureSize(_VolumetricCloudsHistoryTexture, 0);
+    vec2 p = uv01 * vec2(size) - 0.5;
+    ivec2 i = ivec2(floor(p));
+    vec2 f = p - vec2(i);
+    ivec2 hi = size - 1;
+    vec3 a = texelFetch(_VolumetricCloudsHistoryTexture, clamp(i, ivec2(0), hi), 0).rgb;
+    vec3 b = texelFetch(_VolumetricCloudsHistoryTexture, clamp(i + ivec2(1, 0), ivec2(0), hi), 0).rgb;
+    vec3 c = texelFetch(_VolumetricCloudsHistoryTexture, clamp(i + ivec2(0, 1), ivec2(0), hi), 0).rgb;
+    vec3 d = texelFetch(_VolumetricCloudsHistoryTexture, clamp(i + ivec2(1, 1), ivec2(0), hi), 0).rgb;
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
 
 void main() {
@@ -64,8 +91,8 @@ void main() {
         }
     mean /= 9.0;
     vec3 sigma = sqrt(max(meanSq / 9.0 - mean * mean, vec3(0.0)));
-    vec3 history = toYCoCg(texture(_VolumetricCloudsHistoryTexture, previousUv).rgb);
+    vec3 history = toYCoCg(historyAt(previousUv));
     history = clamp(history, mean - sigma * 1.25, mean + sigma * 1.25);
-    outColour = vec4(mix(current.rgb, fromYCoCg(history), _AccumulationFactor), current.a);
+    outColour = vec4(mix(current.rgb, fromYCoCg(history), historyWeight()), current.a);
 }
 #endif

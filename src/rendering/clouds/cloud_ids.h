@@ -56,6 +56,7 @@ struct CloudIds {
     Id cloudNearPlane{"_CloudNearPlane"};
     Id postExposure{"_PostExposure"};
     Id frameIndex{"_CloudsFrameIndex"};
+    Id frameSeconds{"_CloudsFrameSeconds"};
     std::array<Id, 3> shA{Id("clouds_SHAr"), Id("clouds_SHAg"), Id("clouds_SHAb")};
     std::array<Id, 3> shB{Id("clouds_SHBr"), Id("clouds_SHBg"), Id("clouds_SHBb")};
     Id shC{"clouds_SHC"};

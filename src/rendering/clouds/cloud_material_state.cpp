@@ -23,6 +23,13 @@ constexpr float kPi = 3.1415927f;
 float worldClock(const engine::CameraFrame& frame) {
     return frame.camera ? float(frame.camera->world().time().time) : 0.0f;
 }
+
+// Real seconds since the camera's previous frame, 0 when it has none (a cut, the first frame of
+// a scene): the history then holds another view and the blend must not use it.
+float frameSeconds(const engine::CameraFrame& frame) {
+    if (!frame.hasPreviousFrame || !frame.camera) return 0.0f;
+    return frame.camera->world().time().unscaledDeltaTime;
+}
 }  // namespace
 
 float VolumetricCloudsOrvel::VolumetricCloudsPass::planetRadius(float c) {
@@ -159,6 +166,7 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::UpdateMaterialProperties(const
     m.setFloat(id.cloudNearPlane, cloudNear);
     m.setFloat(id.postExposure, exposure);
     m.setFloat(id.frameIndex, float(frameCounter_++ % 1024));
+    m.setFloat(id.frameSeconds, frameSeconds(frame));
 
     SetupAmbientProbeIfNeeded(m, frame);
     PrepareCustomLutData(v);
