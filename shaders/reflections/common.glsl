@@ -174,19 +174,23 @@ RayHit traceRay(vec3 origin, vec3 direction, float jitter) {
         if (d < 1.0 && rayFar >= sceneDepth && rayNear <= slabEnd(pixel, sceneDepth)) {
             // Bisect to the first point behind the surface.
             float lo = previousT, hi = t;
+            float hiScene = sceneDepth, hiRay = rayDepth;
             for (int r = 0; r < kRefineSteps; ++r) {
                 float mid = 0.5 * (lo + hi);
                 vec2 pm = p0 + dp * mid;
                 float md = -(q0.z + dq.z * mid) / (k0 + dk * mid);
                 float sd = eyeDepth(texelFetch(_CameraDepthTexture, ivec2(pm), 0).r);
-                if (md >= sd) hi = mid; else lo = mid;
+                if (md >= sd) {
+                    hi = mid;
+                    hiScene = sd;
+                    hiRay = md;
+                } else {
+                    lo = mid;
+                }
             }
             // A long stride can span a slab it never enters, as a ray grazing under a body
             // does; the point found must itself lie within the slab, or the march goes on.
-            ivec2 found = ivec2(p0 + dp * hi);
-            float foundScene = eyeDepth(texelFetch(_CameraDepthTexture, found, 0).r);
-            float foundRay = -(q0.z + dq.z * hi) / (k0 + dk * hi);
-            if (foundRay <= slabEnd(found, foundScene)) {
+            if (hiRay <= slabEnd(ivec2(p0 + dp * hi), hiScene)) {
                 hit.found = true;
                 hit.uv = (p0 + dp * hi) / size;
                 // Progress through the march, continuous within the last stride: a fade on the
