@@ -20,8 +20,10 @@ void main() {
     vec3 direction = reflect(view, s.normalVS);
     // Start a little off the surface so the first step does not find the surface itself.
     vec3 origin = s.positionVS + s.normalVS * (0.002 * -s.positionVS.z);
-    // No jitter: nothing averages it away here, and the bisection hides the banding.
-    RayHit hit = traceRay(origin, direction, 1.0);
+    // The first stride's length varies per pixel, so a thin silhouette that a stride steps over
+    // breaks into a fine dither instead of a staircase of stride-wide bands. The pattern is
+    // fixed on the screen: nothing averages this pass over frames, so it must not crawl.
+    RayHit hit = traceRay(origin, direction, gradientNoise(gl_FragCoord.xy, 0.0));
     if (!hit.found) {
         outColour = vec4(0.0);
         return;

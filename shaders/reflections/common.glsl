@@ -149,11 +149,21 @@ RayHit traceRay(vec3 origin, vec3 direction, float jitter) {
 
     float maxStride = max(2.0, size.y * kMaxStrideOfHeight);
     float stride = clamp(_StepSize * 10.0 / max(_DownSample, 0.25), 1.0, maxStride);
-    float t = stride * (0.5 + 0.5 * jitter);
+    // The jitter moves every sample back by a share of its own stride, so rays of neighbouring
+    // pixels sample out of phase all along the march, not only at its short first strides.
+    // The first keeps at least half a stride from the origin, whose own depth, at a glancing
+    // angle, would read as a hit.
+    float along = stride;  // the unjittered sample, in pixels from the origin
+    float t = along - stride * 0.5 * jitter;
     float previousT = 0.0;
     float previousDepth = -origin.z;
     for (int i = 0; i < _MaxStep; ++i) {
-        if (t > pixels) break;
+        // The last sample lands on the screen's border itself, so a ray that meets a surface
+        // between its last stride and the border is not lost to a gap along the edge.
+        if (t > pixels) {
+            if (previousT >= pixels) break;
+            t = pixels;
+        }
         vec2 p = p0 + dp * t;
         float rayDepth = -(q0.z + dq.z * t) / (k0 + dk * t);
         ivec2 pixel = ivec2(p);
@@ -164,22 +174,38 @@ RayHit traceRay(vec3 origin, vec3 direction, float jitter) {
         if (d < 1.0 && rayFar >= sceneDepth && rayNear <= slabEnd(pixel, sceneDepth)) {
             // Bisect to the first point behind the surface.
             float lo = previousT, hi = t;
+            float hiScene = sceneDepth, hiRay = rayDepth;
             for (int r = 0; r < kRefineSteps; ++r) {
                 float mid = 0.5 * (lo + hi);
                 vec2 pm = p0 + dp * mid;
                 float md = -(q0.z + dq.z * mid) / (k0 + dk * mid);
                 float sd = eyeDepth(texelFetch(_CameraDepthTexture, ivec2(pm), 0).r);
-                if (md >= sd) hi = mid; else lo = mid;
+                if (md >= sd) {
+                    hi = mid;
+                    hiScene = sd;
+                    hiRay = md;
+                } else {
+                    lo = mid;
+                }
             }
-            hit.found = true;
-            hit.uv = (p0 + dp * hi) / size;
-            hit.fade = 1.0 - smoothstep(0.75, 1.0, float(i) / float(_MaxStep));
-            return hit;
+            // A long stride can span a slab it never enters, as a ray grazing under a body
+            // does; the point found must itself lie within the slab, or the march goes on.
+            if (hiRay <= slabEnd(ivec2(p0 + dp * hi), hiScene)) {
+                hit.found = true;
+                hit.uv = (p0 + dp * hi) / size;
+                // Progress through the march, continuous within the last stride: a fade on the
+                // step index alone would fall in one flat band per step.
+                float within = saturate((hi - previousT) / max(t - previousT, 1e-4));
+                float progress = (float(i) + within) / float(_MaxStep);
+                hit.fade = 1.0 - smoothstep(0.75, 1.0, progress);
+                return hit;
+            }
         }
         previousT = t;
         previousDepth = rayDepth;
-        t += stride;
         stride = min(stride * _StepSizeMultiplier, maxStride);
+        along += stride;
+        t = along - stride * jitter;
     }
     return hit;
 }

@@ -90,7 +90,9 @@ void fillProfile(engine::VolumeProfile& profile, const AtmosphereSettings& setti
     // Its value follows the quality level: see switchVolume.
     profile.add<engine::ColourAdjustments>(true).postExposure.overrideWith(0.0f);
 
-    if (settings.reflections) profile.add<ScreenSpaceReflection>(true);
+    // Hits near the screen's border fade into the environment cube's reflection over the outer
+    // tenth of the half-screen, instead of ending in a hard seam where the rays leave it.
+    if (settings.reflections) profile.add<ScreenSpaceReflection>(true).edgeFade.overrideWith(0.1f);
 }
 
 }  // namespace

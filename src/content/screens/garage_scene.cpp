@@ -231,8 +231,10 @@ void buildSet(engine::Scene& scene) {
     // crisp and only the showroom beyond goes soft.
     dof.focusDistance.overrideWith(5.6f);
     dof.aperture.overrideWith(2.8f);
-    volume.profile->add<Korvath::ScreenSpaceReflection>(true).state.overrideWith(
-        Korvath::ScreenSpaceReflection::State::Enabled);
+    auto& reflections = volume.profile->add<Korvath::ScreenSpaceReflection>(true);
+    reflections.state.overrideWith(Korvath::ScreenSpaceReflection::State::Enabled);
+    // The floor's reflection fades into the probe's near the screen's border, without a seam.
+    reflections.edgeFade.overrideWith(0.1f);
 
     Object& cam = scene.createObject("Main Camera");
     cam.setTag("MainCamera");
