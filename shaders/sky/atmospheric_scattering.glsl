@@ -30,7 +30,12 @@ vec3 aerialPerspective(vec3 view, float distance, out vec3 transmittance) {
     vec3 sun = sunDirection();
     float nu = dot(view, sun);
     float pr = airPhase(nu), pa = aerosolPhase(nu);
-    const int steps = 8;
+    // The air thins over kilometres (scale heights of about 8 km for air and 1.2 km for aerosols),
+    // so over a few hundred metres the light it scatters is as good as even and the midpoint of a
+    // segment stands for all of it: near surfaces, most of a race's picture, take one step, and
+    // only the farthest scenery the full eight.
+    const float kStepLength = 400.0;  // metres
+    int steps = int(clamp(ceil(distance / kStepLength), 1.0, 8.0));
     float dt = distance / float(steps);
     vec3 T = vec3(1.0), light = vec3(0.0);
     for (int i = 0; i < steps; ++i) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace Korvath {
 namespace {
@@ -162,6 +164,57 @@ TEST(SkyFeature, CubeFacesLookWhereTheTableSays) {
         EXPECT_NEAR(glm::distance(looks, forward[f]), 0.0f, 1e-6f) << f;
     }
     EXPECT_EQ(engine::vec3(Probe::faceView(0) * engine::vec4(1, 2, 3, 0)), engine::vec3(-3, -2, -1));
+}
+
+// Each step of the environment cube (the sky, its mips, the clouds over it, theirs, the filtered
+// mips) draws all six faces into one target, and no cube is left to make its mips by itself: a
+// tiling rasteriser pays for every target it switches to, and a software one also waits for each
+// mip made from the one before.
+TEST(SkyFeature, EnvironmentCubeDrawsEachStepOfAllSixFacesIntoOneTarget) {
+    using Probe = PhysicallyBasedSkyOrvel::AmbientProbePass;
+    Probe::PassData d;
+    d.skyMaterial = engine::Material::create(nullptr);
+    d.cloudsMaterial = engine::Material::create(nullptr);
+    auto cube = [](const char* name) {
+        return engine::Texture::create({.name = name,
+                                        .dimension = engine::TextureDimension::Cube,
+                                        .format = engine::TextureFormat::R11G11B10F,
+                                        .width = Probe::reflectionResolution,
+                                        .height = Probe::reflectionResolution,
+                                        .mipmaps = true});
+    };
+    d.skyColor = cube("sky");
+    d.captureColor = cube("capture");
+    d.probeColor = cube("probe");
+    engine::ReflectionCubeFilter filter;
+    engine::CubeAtlas atlas;
+    std::array<engine::mat4, 6> views{};
+    d.filter = &filter;
+    d.atlas = &atlas;
+    d.skyViewMatrices = &views;
+    d.isPbrSky = true;
+    d.hasVolumetricClouds = true;
+    engine::CommandList list;
+    Probe::ExecutePass(d, list, nullptr);
+
+    EXPECT_TRUE(list.all<engine::cmd::GenerateMips>().empty());
+    const auto targets = list.all<engine::cmd::SetRenderTarget>();
+    EXPECT_EQ(targets.size(), 5u);
+    for (const auto* t : targets)
+        EXPECT_EQ(t->target.colour[0].texture->dimension(), engine::TextureDimension::Tex2D);
+    EXPECT_EQ(list.all<engine::cmd::DrawFullScreen>().size(), 6u + 42u + 6u + 42u + 42u);
+    // Every mip of every face of the three cubes is written, each once.
+    std::map<std::tuple<const engine::Texture*, int, int>, int> written;
+    for (const auto* c : list.all<engine::cmd::CopyTexture>()) {
+        ASSERT_GE(c->sourceMip, 0);  // one mip a copy
+        const int first = std::max(c->destinationLayer, 0), last = c->destinationLayer < 0 ? 5 : first;
+        for (int f = first; f <= last; ++f)
+            written[{c->destination.get(), f, c->destinationMip < 0 ? c->sourceMip : c->destinationMip}]++;
+    }
+    for (const auto& t : {d.skyColor, d.captureColor, d.probeColor})
+        for (int f = 0; f < 6; ++f)
+            for (int m = 0; m < t->mipCount(); ++m)
+                EXPECT_EQ((written[{t.get(), f, m}]), 1) << t->name() << " face " << f << " mip " << m;
 }
 
 }  // namespace

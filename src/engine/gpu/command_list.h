@@ -118,7 +118,10 @@ struct DrawFullScreen {
     TexturePtr source;
     vec4 scaleBias{1, 1, 0, 0};
 };
-/// Copies texels: mip -1 copies every mip, layer -1 every face or layer; sizes must match.
+/// Copies texels: mip -1 copies every mip, layer -1 every face or layer; sizes must match. With a
+/// source rectangle (x, y, width, height in texels of the source mip, y from the bottom; zero width
+/// for none) only that rectangle of one source mip and layer is copied, to the corner of the
+/// destination's mip and layer.
 struct CopyTexture {
     TexturePtr source;
     TexturePtr destination;
@@ -126,6 +129,7 @@ struct CopyTexture {
     int sourceLayer = -1;
     int destinationMip = -1;
     int destinationLayer = -1;
+    glm::ivec4 sourceRect{0};
 };
 struct GenerateMips {
     TexturePtr texture;
@@ -211,6 +215,12 @@ class CommandList {
                      int destinationLayer, int destinationMip) {
         push(cmd::CopyTexture{std::move(source), std::move(destination), sourceMip, sourceLayer,
                               destinationMip, destinationLayer});
+    }
+    /// A rectangle of mip 0 of a 2D source into the corner of a destination's mip and layer.
+    void copyRegion(TexturePtr source, const glm::ivec4& rect, TexturePtr destination, int destinationLayer,
+                    int destinationMip) {
+        push(cmd::CopyTexture{std::move(source), std::move(destination), 0, 0, destinationMip,
+                              destinationLayer, rect});
     }
     void generateMips(TexturePtr texture) { push(cmd::GenerateMips{std::move(texture)}); }
     void beginSample(PropertyId label) { push(cmd::BeginSample{label}); }

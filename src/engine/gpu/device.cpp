@@ -868,6 +868,7 @@ struct Device::Impl {
 
     void copy(const cmd::CopyTexture& c) {
         if (!c.source || !c.destination) return;
+        if (c.sourceRect.z > 0) return copyRegion(c);
         Texture& s = *c.source;
         Texture& d = *c.destination;
         realise(s);
@@ -905,6 +906,35 @@ struct Device::Impl {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (c.destinationMip <= 0 && d.desc().autoGenerateMips && d.mipCount() > 1 && c.sourceMip >= 0)
             d.mipsDirty = true;
+    }
+
+    /// One rectangle into the corner of one mip and layer. Equal formats and sizes let a driver copy
+    /// the memory instead of drawing; the read side stays attached for the next rectangle of the
+    /// same source.
+    void copyRegion(const cmd::CopyTexture& c) {
+        Texture& s = *c.source;
+        Texture& d = *c.destination;
+        realise(s);
+        realise(d);
+        bool depth = isDepthFormat(s.format());
+        GLenum point = depth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+        GLbitfield mask = depth ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+        const int mip = std::max(c.sourceMip, 0), layer = std::max(c.sourceLayer, 0);
+        const int dm = std::max(c.destinationMip, 0), dl = std::max(c.destinationLayer, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+        glDisable(GL_SCISSOR_TEST);
+        attachTo(GL_READ_FRAMEBUFFER, point, s, mip, layer);
+        attachTo(GL_DRAW_FRAMEBUFFER, point, d, dm, dl);
+        if (!depth) {
+            GLenum buf = GL_COLOR_ATTACHMENT0;
+            glReadBuffer(buf);
+            glDrawBuffers(1, &buf);
+        }
+        const glm::ivec4 r = c.sourceRect;
+        glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, 0, 0, r.z, r.w, mask, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     }
 
     void setTargetNoClear(const RenderTargetSetup& s) {

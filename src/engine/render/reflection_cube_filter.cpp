@@ -82,28 +82,42 @@ void ReflectionCubeFilter::prepare(const Texture& source, int destinationMips) {
     }
 }
 
-void ReflectionCubeFilter::record(CommandList& list, const TexturePtr& source,
-                                  const TexturePtr& destination) {
+void ReflectionCubeFilter::record(CommandList& list, const TexturePtr& source, const TexturePtr& destination,
+                                  bool sourceHasMips) {
     const int mips = destination->mipCount();
     prepare(*source, mips);
     const ShaderIds& id = ShaderIds::get();
     list.beginSample(PropertyId("Filter Reflection"));
-    list.generateMips(source);
+    if (!sourceHasMips) list.generateMips(source);
     const mat4 proj = glm::perspectiveRH_NO(90.0f * kDegToRad, 1.0f, 0.1f, 10.0f);
-    for (int mip = 0; mip < mips; ++mip) {
-        const MaterialPtr& material = mipMaterials_[std::size_t(mip)];
-        list.setMaterialValue(material, id.filterSource, PropertyValue::ofTexture(source));
+    if (source->width() == destination->width()) {
+        list.copyTexture(source, -1, 0, destination, -1, 0);
+    } else {
+        // Another size: mip 0 is the source read along each texel's direction.
+        list.setMaterialValue(mipMaterials_[0], id.filterSource, PropertyValue::ofTexture(source));
         for (int face = 0; face < 6; ++face) {
             RenderTargetSetup t;
-            t.colour[0] = {destination, mip, face};
+            t.colour[0] = {destination, 0, face};
             t.colourCount = 1;
             t.colourLoad = LoadAction::DontCare;
             list.setRenderTarget(t);
+            list.setMaterialValue(mipMaterials_[0], id.filterFaceInvViewProjection,
+                                  PropertyValue::ofMatrix(glm::inverse(proj * cubeFaceView(face))));
+            list.drawFullScreen(mipMaterials_[0], 0);
+        }
+    }
+    if (mips > 1) atlas_.beginMips(list, *destination);
+    for (int mip = 1; mip < mips; ++mip) {
+        const MaterialPtr& material = mipMaterials_[std::size_t(mip)];
+        list.setMaterialValue(material, id.filterSource, PropertyValue::ofTexture(source));
+        for (int face = 0; face < 6; ++face) {
+            atlas_.mip(list, face, mip);
             list.setMaterialValue(material, id.filterFaceInvViewProjection,
                                   PropertyValue::ofMatrix(glm::inverse(proj * cubeFaceView(face))));
             list.drawFullScreen(material, 0);
         }
     }
+    if (mips > 1) atlas_.copyMips(list, destination);
     list.endSample(PropertyId("Filter Reflection"));
 }
 

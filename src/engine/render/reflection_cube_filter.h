@@ -4,6 +4,7 @@
 #include "engine/gpu/command_list.h"
 #include "engine/gpu/material.h"
 #include "engine/gpu/texture.h"
+#include "engine/render/cube_atlas.h"
 
 #include <vector>
 
@@ -21,18 +22,22 @@ std::vector<vec4> ggxFilterSamples(float roughness, float sourceSize, int source
 
 /// Pre-filters a captured cube into a reflection cube: mip m of the destination holds the source
 /// convolved with the GGX lobe of roughness m / (mips - 1), the mip the lit shaders read for that
-/// roughness. The source's mips are generated first: the filter reads them by solid angle.
+/// roughness. The filter reads the source's mips by solid angle: it generates them first unless
+/// `sourceHasMips` says the caller has made them.
 ///
 /// The samples depend on the roughness and the source's size alone, so each mip's material holds
 /// them from the start and a pixel only rotates them into its own frame: the filter runs every
-/// frame the sky is captured, on a phone's fill rate.
+/// frame the sky is captured, on a phone's fill rate. Mip 0, the mirror, is the source's own; the
+/// lower mips of all six faces are drawn side by side into one target (see CubeAtlas).
 class ReflectionCubeFilter {
   public:
-    void record(CommandList& list, const TexturePtr& source, const TexturePtr& destination);
+    void record(CommandList& list, const TexturePtr& source, const TexturePtr& destination,
+                bool sourceHasMips = false);
 
   private:
     void prepare(const Texture& source, int destinationMips);
 
+    CubeAtlas atlas_;
     std::vector<MaterialPtr> mipMaterials_;
     glm::ivec3 preparedFor_{0};  // source size, source mips, destination mips
 };

@@ -80,6 +80,7 @@ void registerShaders() {
     Shader::define(
         {kBlit, {{"Copy", "builtin/blit.glsl", fullScreen}, {"CopyBlended", "builtin/blit.glsl", blended}}});
     Shader::define({kReflectionFilter, {{"Filter", "builtin/reflection_filter.glsl", fullScreen}}});
+    Shader::define({kCubeBoxMip, {{"BoxMip", "builtin/cube_box_mip.glsl", fullScreen}}});
     PropertySheet toneDefaults;
     toneDefaults.setFloat(id.postExposure, 1.0f);
     Shader::define(

@@ -58,6 +58,11 @@ struct ShaderIds {
     PropertyId filterSamples{"_FilterSamples"};          // half vector xyz, source mip w
     PropertyId filterSampleCount{"_FilterSampleCount"};  // 0 copies the source
     PropertyId filterFaceInvViewProjection{"_FaceInvViewProjection"};
+    // Box-filtered mips of a cube, from a strip of its faces.
+    PropertyId boxSource{"_BoxSource"};
+    PropertyId boxRects{
+        "_BoxRects"};  // first texel of the face in the source (xy), of the mip in the target (zw)
+    PropertyId boxTaps{"_BoxTaps"};  // bilinear taps along each axis of a target texel's block
     // Post.
     PropertyId postExposure{"_PostExposure"};
     // Material values of the built-in shaders.
@@ -102,6 +107,7 @@ inline constexpr const char* kSkyboxProcedural = "Skybox/Procedural";
 inline constexpr const char* kBlit = "Hidden/Blit";  // pass 0 copy, 1 copy of a cube face direction
 inline constexpr const char* kToneMapping = "Hidden/ToneMapping";
 inline constexpr const char* kReflectionFilter = "Hidden/ReflectionFilter";  // GGX pre-filter of a cube
+inline constexpr const char* kCubeBoxMip = "Hidden/CubeBoxMip";  // a cube's lower mips from its faces
 inline constexpr const char* kPassForward = "ForwardLit";
 inline constexpr const char* kPassShadowCaster = "ShadowCaster";
 inline constexpr const char* kPassDepthOnly = "DepthOnly";

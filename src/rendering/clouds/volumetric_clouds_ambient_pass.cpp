@@ -34,11 +34,13 @@ void VolumetricCloudsOrvel::VolumetricCloudsAmbientPass::allocate(const engine::
     d.filter = engine::FilterMode::Trilinear;
     d.wrap = engine::WrapMode::Clamp;
     if (!probeColorHandle || probeColorHandle->desc() != d) probeColorHandle = engine::Texture::create(d);
+    atlas_.prepare(*probeColorHandle);
 }
 
 void VolumetricCloudsOrvel::VolumetricCloudsAmbientPass::fillData(PassData& d,
-                                                                  const engine::CameraFrame& frame) const {
+                                                                  const engine::CameraFrame& frame) {
     d.cloudsMaterial = cloudsMaterial;
+    d.atlas = &atlas_;
     d.probeColor = probeColorHandle;
     d.skyMaterial = frame.environment ? frame.environment->skybox : nullptr;
     d.cameraPositionWS = frame.position;
@@ -77,6 +79,8 @@ void VolumetricCloudsOrvel::VolumetricCloudsAmbientPass::recordRenderGraph(engin
         b.useRendererList(rendererListHandles[std::size_t(f)]);
     }
     b.useTexture(graph.importTexture(probeColorHandle), engine::AccessFlags::Write);
+    b.useTexture(graph.importTexture(atlas_.faces()), engine::AccessFlags::ReadWrite);
+    b.useTexture(graph.importTexture(atlas_.mips()), engine::AccessFlags::Write);
     b.allowGlobalStateModification(true);
     fillData(*d, frame.camera);
     d->rendererListHandles = &rendererListHandles;
@@ -96,11 +100,11 @@ void VolumetricCloudsOrvel::VolumetricCloudsAmbientPass::ExecutePass(const PassD
     cmd.setGlobalFloat(id.disableSunDisk, 1.0f);
     cmd.setGlobalVector(ids.screenParams, vec4(res, res, 1.0f + 1.0f / res, 1.0f + 1.0f / res));
     cmd.setGlobalVector(ids.screenSize, vec4(res, res, 1.0f / res, 1.0f / res));
+    // The six faces side by side in one target, copied into the cube, whose lower mips are then
+    // box-filtered from them (the engine's mip generation; see CubeAtlas).
+    d.atlas->beginFaces(cmd, *d.probeColor);
     for (int f = 0; f < 6; ++f) {
-        engine::RenderTargetSetup t;
-        t.colour[0] = {d.probeColor, 0, f};
-        t.colourCount = 1;
-        cmd.setRenderTarget(t);
+        d.atlas->face(cmd, f);
         mat4 V = SkyCapture::faceView(f);
         (*d.skyViewMatrices)[std::size_t(f)] = V;
         setFaceGlobals(cmd, V, P);
@@ -110,7 +114,8 @@ void VolumetricCloudsOrvel::VolumetricCloudsAmbientPass::ExecutePass(const PassD
         else if (d.skyMaterial)
             cmd.drawFullScreen(d.skyMaterial, 0);
     }
-    cmd.generateMips(d.probeColor);
+    d.atlas->copyFaces(cmd, d.probeColor);
+    d.atlas->makeMips(cmd, d.probeColor);
     if (d.bindProbe) d.cloudsMaterial->setTexture(id.ambientProbeTexture, d.probeColor);
     cmd.setGlobalVector(ids.cameraPosition, vec4(d.cameraPositionWS, 0.0f));
     cmd.setGlobalFloat(id.disableSunDisk, 0.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/cube_atlas.h"
 #include "engine/render/feature_pass.h"
 #include "rendering/clouds/volumetric_clouds_orvel.h"
 
@@ -31,6 +32,7 @@ class VolumetricCloudsOrvel::VolumetricCloudsAmbientPass final : public engine::
             inverseViewProjection{1.0f};
         const std::array<engine::RendererListHandle, 6>* rendererListHandles = nullptr;
         std::array<mat4, 6>* skyViewMatrices = nullptr;
+        engine::CubeAtlas* atlas = nullptr;  ///< the faces side by side, then copied into the cube
         bool bindProbe = false;
     };
 
@@ -46,7 +48,8 @@ class VolumetricCloudsOrvel::VolumetricCloudsAmbientPass final : public engine::
 
   private:
     void allocate(const engine::CameraFrame& frame);
-    void fillData(PassData& d, const engine::CameraFrame& frame) const;
+    void fillData(PassData& d, const engine::CameraFrame& frame);
+    engine::CubeAtlas atlas_;
 };
 
 }  // namespace Korvath

@@ -24,8 +24,9 @@ mat4 rows(const vec3& a, const vec3& b, const vec3& c) {
     return mat4(glm::transpose(mat3(a, b, c)));
 }
 
-/// A capture's mips are generated from its face; a filtered cube's are written one by one.
-engine::TextureDesc cubeDesc(const char* name, bool autoMips = true) {
+/// The captures' mips are box-filtered from their faces right after each capture (CubeAtlas), a
+/// filtered cube's written one by one; none is left to regenerate on its own.
+engine::TextureDesc cubeDesc(const char* name, bool autoMips = false) {
     engine::TextureDesc d;
     d.name = name;
     d.dimension = engine::TextureDimension::Cube;
@@ -86,6 +87,7 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::allocate(bool clouds) {
     if (!skyColorHandle || skyColorHandle->desc() != sky) skyColorHandle = engine::Texture::create(sky);
     if (clouds && (!captureColorHandle || captureColorHandle->desc() != capture))
         captureColorHandle = engine::Texture::create(capture);
+    atlas_.prepare(*skyColorHandle);
 }
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engine::CameraFrame& frame,
@@ -96,6 +98,7 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engi
     d.skyColor = skyColorHandle;
     d.captureColor = clouds ? captureColorHandle : nullptr;
     d.filter = &filter_;
+    d.atlas = &atlas_;
     d.cameraPositionWS = frame.position;
     vec2 s(frame.size);
     d.cameraScreenParams = vec4(s, 1.0f + 1.0f / s.x, 1.0f + 1.0f / s.y);
@@ -146,6 +149,8 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::recordRenderGraph(engine::Render
     builder.useTexture(graph.importTexture(probeColorHandle), engine::AccessFlags::Write);
     builder.useTexture(graph.importTexture(skyColorHandle), engine::AccessFlags::Write);
     if (clouds) builder.useTexture(graph.importTexture(captureColorHandle), engine::AccessFlags::Write);
+    builder.useTexture(graph.importTexture(atlas_.faces()), engine::AccessFlags::ReadWrite);
+    builder.useTexture(graph.importTexture(atlas_.mips()), engine::AccessFlags::Write);
     for (int f = 0; f < 6; ++f) {
         skyViewMatrices[std::size_t(f)] = faceView(f);
         rendererListHandles[std::size_t(f)] =
@@ -169,12 +174,11 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::ExecutePass(const PassData& d, e
     cmd.setGlobalFloat(id.disableSunDisk, 1.0f);
     cmd.setGlobalVector(ids.screenParams, vec4(res, res, 1.0f + 1.0f / res, 1.0f + 1.0f / res));
     cmd.setGlobalVector(ids.screenSize, vec4(res, res, 1.0f / res, 1.0f / res));
+    // The six faces side by side in one target, then copied into the cube (see CubeAtlas).
+    engine::CubeAtlas& atlas = *d.atlas;
+    atlas.beginFaces(cmd, *d.skyColor);
     for (int f = 0; f < 6; ++f) {
-        engine::RenderTargetSetup t;
-        t.colour[0] = {d.skyColor, 0, f};
-        t.colourCount = 1;
-        t.colourLoad = engine::LoadAction::DontCare;
-        cmd.setRenderTarget(t);
+        atlas.face(cmd, f);
         mat4 V = faceView(f);
         (*d.skyViewMatrices)[std::size_t(f)] = V;
         setCaptureGlobals(cmd, V, P);
@@ -188,24 +192,24 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::ExecutePass(const PassData& d, e
             cmd.drawFullScreen(d.skyMaterial, 0);
         }
     }
-    cmd.generateMips(d.skyColor);
+    atlas.copyFaces(cmd, d.skyColor);
+    atlas.makeMips(cmd, d.skyColor);
     cmd.setGlobalTexture(id.skyTexture, d.skyColor);
     cmd.setGlobalFloat(id.mipCounts, float(d.skyTextureMipCounts));
     if (d.hasVolumetricClouds) {
-        // Only the top mip: the filter below makes the capture's lower mips again from it.
-        cmd.copyTexture(d.skyColor, -1, 0, d.captureColor, -1, 0);
+        // The face strip still holds the sky: the clouds go over it.
+        atlas.beginFaces(cmd, *d.captureColor, engine::LoadAction::Load);
         for (int f = 0; f < 6; ++f) {
-            engine::RenderTargetSetup t;
-            t.colour[0] = {d.captureColor, 0, f};
-            t.colourCount = 1;
-            cmd.setRenderTarget(t);
+            atlas.face(cmd, f);
             setCaptureGlobals(cmd, faceView(f), P);
             cmd.drawFullScreen(d.cloudsMaterial, 8);
         }
+        atlas.copyFaces(cmd, d.captureColor);
+        atlas.makeMips(cmd, d.captureColor);
     }
     // The lit shaders read a mip per roughness as the GGX lobe of that roughness; a box-filtered
     // chain would show clouds sharp in a rough paint's sheen.
-    d.filter->record(cmd, d.hasVolumetricClouds ? d.captureColor : d.skyColor, d.probeColor);
+    d.filter->record(cmd, d.hasVolumetricClouds ? d.captureColor : d.skyColor, d.probeColor, true);
     cmd.setGlobalTexture(ids.glossyEnvironment, d.probeColor);
     cmd.setGlobalVector(ids.glossyEnvironmentParams, vec4(1.0f, float(d.probeColor->mipCount()), 0, 0));
     // Put the camera back.

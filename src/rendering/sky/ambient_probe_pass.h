@@ -38,6 +38,7 @@ class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePa
         engine::MaterialPtr skyMaterial;  ///< the scene's skybox
         engine::TexturePtr probeColor, skyColor, captureColor;
         engine::ReflectionCubeFilter* filter = nullptr;
+        engine::CubeAtlas* atlas = nullptr;
         vec3 cameraPositionWS{0.0f};
         vec4 cameraScreenParams{0.0f}, cameraScreenSize{0.0f};
         mat4 worldToCameraMatrix{1.0f}, inverseViewProjection{1.0f};
@@ -64,6 +65,7 @@ class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePa
     void fillData(PassData& data, const engine::CameraFrame& frame, bool clouds);
     void applyToScene(engine::CameraFrame& frame);
     engine::ReflectionCubeFilter filter_;
+    engine::CubeAtlas atlas_;
 };
 
 }  // namespace Korvath
