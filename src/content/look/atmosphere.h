@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/geometry/track_theme.h"
+#include "engine/render/spherical_harmonics.h"
 #include "rendering/clouds/volumetric_clouds.h"
 
 #include <string>
@@ -62,6 +63,18 @@ Korvath::VolumetricClouds::CloudPresets cloudPresetFor(const std::string& weathe
 /// elevation (degrees), and a camera would open up for it. At most two, so a sunset still reads as
 /// one; the painted sky's levels are lit as the theme says and take none.
 float lowSunStops(float sunElevation);
+
+/// Stops of exposure under a thick cloud layer, which hides the sun and dims the sky; at most one.
+float cloudLayerStops(Korvath::VolumetricClouds::CloudPresets preset);
+
+/// The scene's ambient intensity under the physically based sky. Its probe follows the sky model
+/// lit by the scene's sun, whose radiance is far below what the drawn sky shows (the model scatters
+/// once, and the sun it is handed is the light's, not the sky's celestial disc); the painted sky's
+/// probe holds the light the theme was made for. The intensity gives the sky's probe, seen by a
+/// surface facing up, the brightness of the painted one at its own intensity, so shaded ground is
+/// as readable as under the painted sky, in the sky's own colours.
+float skyLitAmbientIntensity(const TrackEnvironment& environment, const engine::vec3& sunColour,
+                             const engine::SphericalHarmonicsL2& painted, float paintedIntensity);
 
 /// Gives a scene its atmosphere: a global volume of sky, fog, clouds and reflection settings taken
 /// from `settings`, which the quality level switches with the features. Call it once when
