@@ -158,6 +158,7 @@ AtmosphereSettings garageAtmosphere() {
     s.environment.windSpeed = 2.0f;
     s.reflections = false;
     s.cloudShadows = false;
+    s.skyLightShare = 0.2f;
     return s;
 }
 
@@ -309,9 +310,11 @@ void applyAtmosphere(const QualityLook& look, engine::Scene& scene, engine::Feat
     const bool sky = look.physicallyBasedSky && features && AtmosphereFeatures::find(*features).installed();
     engine::Light* sun = env.sun.get();
     if (sun) sun->transform().setRotation(sky ? a.themeSun : a.paintedSun);
-    env.ambientIntensity = sky && sun ? skyLitAmbientIntensity(a.settings.environment, sun->finalColour(),
-                                                               a.paintedAmbient, a.paintedAmbientIntensity)
-                                      : a.paintedAmbientIntensity;
+    env.ambientIntensity =
+        sky && sun
+            ? a.settings.skyLightShare * skyLitAmbientIntensity(a.settings.environment, sun->finalColour(),
+                                                                a.paintedAmbient, a.paintedAmbientIntensity)
+            : a.paintedAmbientIntensity;
     if (!sky) {
         // Back to the painted sky: its ambient light (the physically based sky's probe stays in
         // the scene after it stops), the built-in fog and the scene's own reflections.

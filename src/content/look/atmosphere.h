@@ -48,6 +48,9 @@ struct AtmosphereSettings {
     /// Whether the clouds darken the ground where the quality level casts their shadows; the
     /// showroom keeps its turntable evenly lit.
     bool cloudShadows = true;
+    /// The share of the sky-lit ambient that reaches the scene, 0..1: a room lets in only what its
+    /// doors and skylights see, and its own lamps light it.
+    float skyLightShare = 1.0f;
 };
 
 /// A track's atmosphere, from its theme.
