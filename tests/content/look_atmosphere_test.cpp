@@ -47,6 +47,11 @@ struct AtmosphereWorld {
     AtmosphereFeatures set;
     std::unique_ptr<GameQuality> quality;
     engine::quat paintedSun = engine::eulerToQuat(engine::vec3(10.0f, 40.0f, 0.0f));
+    engine::SphericalHarmonicsL2 paintedAmbient = [] {
+        engine::SphericalHarmonicsL2 sh;
+        sh.addAmbientLight({0.4f, 0.45f, 0.5f});
+        return sh;
+    }();
 
     explicit AtmosphereWorld(bool withAtmosphere = true) {
         set = AtmosphereFeatures::install(features, renderer.globals());
@@ -58,6 +63,8 @@ struct AtmosphereWorld {
                                  s.createObject("Camera").addComponent<engine::Camera>();
                                  auto& env = s.extension<engine::RenderEnvironment>();
                                  env.skybox = engine::Material::create(nullptr, "Painted Sky");
+                                 env.ambientProbe = paintedAmbient;
+                                 env.ambientIntensity = 1.3f;
                                  engine::Object& sun = s.createObject("Sun");
                                  sun.transform().setRotation(paintedSun);
                                  env.sun = sun.addComponent<engine::Light>();
@@ -164,10 +171,27 @@ TEST(LookAtmosphere, ALowSunOpensTheExposureUpToTwoStops) {
     AtmosphereWorld w;
     for (int level : {1, 2, 4}) {
         w.at(level);
-        const float want =
-            qualityLevels()[static_cast<std::size_t>(level)].physicallyBasedSky ? lowSunStops(24.0f) : 0.0f;
+        // The storm's thick layer opens it further.
+        const float want = qualityLevels()[static_cast<std::size_t>(level)].physicallyBasedSky
+                               ? lowSunStops(24.0f) + cloudLayerStops(CloudPresets::Stormy)
+                               : 0.0f;
         EXPECT_FLOAT_EQ(w.profile().get<engine::ColourAdjustments>()->postExposure.value, want) << level;
     }
+}
+
+// The physically based sky's pass installs its own probe every frame, and it stays in the scene
+// when the sky goes off: back at a painted level, the painted sky's light must come back, or the
+// scene is lit by a probe that no longer matches its sky.
+TEST(LookAtmosphere, ThePaintedSkysAmbientLightComesBackWithIt) {
+    AtmosphereWorld w;
+    auto& env = w.scene().extension<engine::RenderEnvironment>();
+    w.at(3);
+    // The sky model's probe is far dimmer than its drawn sky: the intensity makes up for it.
+    EXPECT_GT(env.ambientIntensity, 1.3f);
+    env.ambientProbe = engine::SphericalHarmonicsL2{};  // as the sky's pass leaves it
+    w.at(1);
+    EXPECT_EQ(env.ambientProbe, w.paintedAmbient);
+    EXPECT_FLOAT_EQ(env.ambientIntensity, 1.3f);
 }
 
 TEST(LookAtmosphere, AScreenWithoutAnAtmosphereKeepsItsOwnSkyAtEveryLevel) {

@@ -41,6 +41,10 @@ struct SceneAtmosphere {
     std::shared_ptr<engine::VolumeProfile> profile;
     engine::Ref<engine::Volume> volume;
     engine::MaterialPtr paintedSky;
+    // The painted sky's ambient light, which the physically based sky's probe replaces while it
+    // is on and which comes back with the painted sky.
+    engine::SphericalHarmonicsL2 paintedAmbient;
+    float paintedAmbientIntensity = 1.0f;
     engine::quat paintedSun{1, 0, 0, 0};
     engine::quat themeSun{1, 0, 0, 0};
 };
@@ -79,9 +83,10 @@ void fillProfile(engine::VolumeProfile& profile, const AtmosphereSettings& setti
     clouds.globalSpeed.overrideWith(e.windSpeed * 3.6f);  // m/s to km/h
     // The wind blows away from the sun's side, so the clouds drift across the view of the sunset.
     clouds.globalOrientation.overrideWith(std::fmod(e.sunAzimuth + 180.0f, 360.0f));
-    // Under a cloud the open sky still lights the ground: the shadow takes most of the sun, not
-    // all of it, so shaded grass and tarmac keep their colour instead of going black.
-    clouds.shadowOpacity.overrideWith(0.6f);
+    // Under a cloud the open sky still lights the ground: the shadow takes under half of the sun,
+    // so shaded grass and tarmac keep their colour instead of going black, and the thin veil that
+    // even sparse cloud casts does not dim a whole sunny track.
+    clouds.shadowOpacity.overrideWith(0.45f);
     // Three steps toward the sun, not two: the light's path through a billow is sampled finely
     // enough that fair-weather cumulus keep soft lit bodies rather than dark blotches, and the
     // trace costs no more, since dense clouds end their march sooner.
@@ -155,6 +160,7 @@ AtmosphereSettings garageAtmosphere() {
     s.environment.windSpeed = 2.0f;
     s.reflections = false;
     s.cloudShadows = false;
+    s.skyLightShare = 0.2f;
     return s;
 }
 
@@ -166,6 +172,48 @@ float lowSunStops(float sunElevation) {
     const engine::vec3 sun = air.EvaluateSunColorAttenuation(above, {0.0f, std::sin(e), std::cos(e)}, false);
     const float luminance = glm::dot(sun, engine::vec3(0.2126f, 0.7152f, 0.0722f));
     return std::clamp(-std::log2(std::max(luminance, 1e-3f)), 0.0f, kMostStops);
+}
+
+float skyLitAmbientIntensity(const TrackEnvironment& environment, const engine::vec3& sunColour,
+                             const engine::SphericalHarmonicsL2& painted, float paintedIntensity) {
+    const Korvath::PhysicallyBasedSky air;
+    const float e = glm::radians(environment.sunElevation), a = glm::radians(environment.sunAzimuth);
+    const engine::vec3 toSun{std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a)};
+    const engine::vec3 above{0.0f, Korvath::PhysicallyBasedSky::GetPlanetaryRadius() + 2.0f, 0.0f};
+    // The sun as the sky's set-up pass hands it to the probe: dimmed by the air it crosses.
+    const engine::vec3 sun = air.EvaluateSunColorAttenuation(above, toSun, false) * sunColour;
+    // What the probe gives a surface facing up: the sky's radiance over the upper hemisphere,
+    // weighted by the cosine (irradiance over pi), on a grid of equal solid angles.
+    constexpr int kRings = 6, kSectors = 12;
+    engine::vec3 up(0.0f);
+    for (int r = 0; r < kRings; ++r)
+        for (int k = 0; k < kSectors; ++k) {
+            const float y = (float(r) + 0.5f) / kRings;  // uniform in height: equal solid angles
+            const float phi = 2.0f * engine::kPi * (float(k) + 0.5f) / kSectors;
+            const float s = std::sqrt(1.0f - y * y);
+            engine::vec3 colour, opacity;
+            air.RenderSky(toSun, sun, {s * std::cos(phi), y, s * std::sin(phi)}, colour, opacity);
+            up += colour * y;
+        }
+    up *= 2.0f / float(kRings * kSectors);
+    constexpr engine::vec3 kLuma{0.2126f, 0.7152f, 0.0722f};
+    const float sky = glm::dot(up, kLuma);
+    const float wanted = glm::dot(painted.evaluate({0.0f, 1.0f, 0.0f}), kLuma) * paintedIntensity;
+    if (!(sky > 1e-6f) || !(wanted > 0.0f)) return paintedIntensity;
+    return wanted / sky;
+}
+
+float cloudLayerStops(CloudPresets preset) {
+    // A thick layer takes much of the sun and its own underside is dark; half a stop under an
+    // overcast and a whole one under storm clouds bring the road back to a daylight exposure.
+    switch (preset) {
+        case CloudPresets::Overcast:
+            return 0.5f;
+        case CloudPresets::Stormy:
+            return 1.0f;
+        default:
+            return 0.0f;
+    }
 }
 
 void addAtmosphere(engine::Scene& scene, const AtmosphereSettings& settings) {
@@ -184,6 +232,8 @@ void addAtmosphere(engine::Scene& scene, const AtmosphereSettings& settings) {
     a.volume = volume;
     o.setActive(false);  // the quality level turns it on with the features
     const auto& env = scene.extension<engine::RenderEnvironment>();
+    a.paintedAmbient = env.ambientProbe;
+    a.paintedAmbientIntensity = env.ambientIntensity;
     if (engine::Light* sun = env.sun.get()) a.paintedSun = sun->transform().rotation();
     a.themeSun = sunRotation(settings.environment.sunElevation, settings.environment.sunAzimuth);
 }
@@ -234,7 +284,10 @@ void switchVolume(const QualityLook& look, SceneAtmosphere& a) {
                                            : Korvath::VisualEnvironment::SkyAmbientMode::Static);
     p.get<Korvath::Fog>()->enabled.overrideWith(look.physicallyBasedSky && look.heightFog);
     p.get<engine::ColourAdjustments>()->postExposure.overrideWith(
-        look.physicallyBasedSky ? lowSunStops(a.settings.environment.sunElevation) : 0.0f);
+        look.physicallyBasedSky ? lowSunStops(a.settings.environment.sunElevation) +
+                                      cloudLayerStops(cloudPresetFor(a.settings.environment.weather,
+                                                                     a.settings.environment.cloudCover))
+                                : 0.0f);
     auto& clouds = *p.get<VolumetricClouds>();
     clouds.state.overrideWith(look.physicallyBasedSky && look.cloudDownsample > 0);
     clouds.shadows.overrideWith(look.cloudShadows && a.settings.cloudShadows);
@@ -257,9 +310,17 @@ void applyAtmosphere(const QualityLook& look, engine::Scene& scene, engine::Feat
     if (!a.added) return;
     switchVolume(look, a);
     const bool sky = look.physicallyBasedSky && features && AtmosphereFeatures::find(*features).installed();
-    if (engine::Light* sun = env.sun.get()) sun->transform().setRotation(sky ? a.themeSun : a.paintedSun);
+    engine::Light* sun = env.sun.get();
+    if (sun) sun->transform().setRotation(sky ? a.themeSun : a.paintedSun);
+    env.ambientIntensity =
+        sky && sun
+            ? a.settings.skyLightShare * skyLitAmbientIntensity(a.settings.environment, sun->finalColour(),
+                                                                a.paintedAmbient, a.paintedAmbientIntensity)
+            : a.paintedAmbientIntensity;
     if (!sky) {
-        // Back to the painted sky: the built-in fog and the scene's own reflections.
+        // Back to the painted sky: its ambient light (the physically based sky's probe stays in
+        // the scene after it stops), the built-in fog and the scene's own reflections.
+        env.ambientProbe = a.paintedAmbient;
         env.skybox = a.paintedSky;
         env.customReflection = nullptr;
         env.defaultReflectionMode = engine::DefaultReflectionMode::Skybox;

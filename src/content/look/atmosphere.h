@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/geometry/track_theme.h"
+#include "engine/render/spherical_harmonics.h"
 #include "rendering/clouds/volumetric_clouds.h"
 
 #include <string>
@@ -47,6 +48,9 @@ struct AtmosphereSettings {
     /// Whether the clouds darken the ground where the quality level casts their shadows; the
     /// showroom keeps its turntable evenly lit.
     bool cloudShadows = true;
+    /// The share of the sky-lit ambient that reaches the scene, 0..1: a room lets in only what its
+    /// doors and skylights see, and its own lamps light it.
+    float skyLightShare = 1.0f;
 };
 
 /// A track's atmosphere, from its theme.
@@ -62,6 +66,18 @@ Korvath::VolumetricClouds::CloudPresets cloudPresetFor(const std::string& weathe
 /// elevation (degrees), and a camera would open up for it. At most two, so a sunset still reads as
 /// one; the painted sky's levels are lit as the theme says and take none.
 float lowSunStops(float sunElevation);
+
+/// Stops of exposure under a thick cloud layer, which hides the sun and dims the sky; at most one.
+float cloudLayerStops(Korvath::VolumetricClouds::CloudPresets preset);
+
+/// The scene's ambient intensity under the physically based sky. Its probe follows the sky model
+/// lit by the scene's sun, whose radiance is far below what the drawn sky shows (the model scatters
+/// once, and the sun it is handed is the light's, not the sky's celestial disc); the painted sky's
+/// probe holds the light the theme was made for. The intensity gives the sky's probe, seen by a
+/// surface facing up, the brightness of the painted one at its own intensity, so shaded ground is
+/// as readable as under the painted sky, in the sky's own colours.
+float skyLitAmbientIntensity(const TrackEnvironment& environment, const engine::vec3& sunColour,
+                             const engine::SphericalHarmonicsL2& painted, float paintedIntensity);
 
 /// Gives a scene its atmosphere: a global volume of sky, fog, clouds and reflection settings taken
 /// from `settings`, which the quality level switches with the features. Call it once when
