@@ -866,6 +866,19 @@ struct Device::Impl {
             glFramebufferTextureLayer(fboTarget, point, t.glName(), mip, layer);
     }
 
+    /// Attaches one mip and layer of a copy's source to the read framebuffer and of its
+    /// destination to the draw framebuffer, both bound.
+    void attachCopy(GLenum point, Texture& s, int mip, int layer, Texture& d, int destinationMip,
+                    int destinationLayer) {
+        attachTo(GL_READ_FRAMEBUFFER, point, s, mip, layer);
+        attachTo(GL_DRAW_FRAMEBUFFER, point, d, destinationMip, destinationLayer);
+        if (point == GL_COLOR_ATTACHMENT0) {
+            GLenum buf = GL_COLOR_ATTACHMENT0;
+            glReadBuffer(buf);
+            glDrawBuffers(1, &buf);
+        }
+    }
+
     void copy(const cmd::CopyTexture& c) {
         if (!c.source || !c.destination) return;
         if (c.sourceRect.z > 0) return copyRegion(c);
@@ -891,13 +904,7 @@ struct Device::Impl {
             for (int layer = layerFrom; layer < layerTo; ++layer) {
                 int dm = c.destinationMip < 0 ? mip : c.destinationMip;
                 int dl = c.destinationLayer < 0 ? layer : c.destinationLayer;
-                attachTo(GL_READ_FRAMEBUFFER, point, s, mip, layer);
-                attachTo(GL_DRAW_FRAMEBUFFER, point, d, dm, dl);
-                if (!depth) {
-                    GLenum buf = GL_COLOR_ATTACHMENT0;
-                    glReadBuffer(buf);
-                    glDrawBuffers(1, &buf);
-                }
+                attachCopy(point, s, mip, layer, d, dm, dl);
                 ivec2 ss = s.mipSize(mip);
                 ivec2 ds = d.mipSize(dm);
                 glBlitFramebuffer(0, 0, ss.x, ss.y, 0, 0, ds.x, ds.y, mask, GL_NEAREST);
@@ -924,13 +931,7 @@ struct Device::Impl {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
         glDisable(GL_SCISSOR_TEST);
-        attachTo(GL_READ_FRAMEBUFFER, point, s, mip, layer);
-        attachTo(GL_DRAW_FRAMEBUFFER, point, d, dm, dl);
-        if (!depth) {
-            GLenum buf = GL_COLOR_ATTACHMENT0;
-            glReadBuffer(buf);
-            glDrawBuffers(1, &buf);
-        }
+        attachCopy(point, s, mip, layer, d, dm, dl);
         const glm::ivec4 r = c.sourceRect;
         glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, 0, 0, r.z, r.w, mask, GL_NEAREST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

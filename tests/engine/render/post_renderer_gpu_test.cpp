@@ -18,17 +18,26 @@ namespace {
 
 using test::GlTestContext;
 
+/// A world drawn by the real renderer with the post-processing feature as its post processor.
+struct PostRig {
+    World world;
+    Renderer renderer{GlTestContext::get().device.get()};
+    VolumeManager volumes;
+    FeatureRenderer features{&volumes};
+    PostRig() {
+        renderer.addPassSource(features);
+        renderer.setPostProcessor(&features.addFeature<PostProcessFeature>());
+    }
+};
+
 // Through the real renderer: the post feature replaces the built-in tone mapping, its result is
 // display-encoded exactly once, and every anti-aliasing mode and both pass paths draw a frame.
 TEST(PostRenderer, DrawsTheCameraThroughThePostStackInEveryMode) {
     ASSERT_NE(GlTestContext::get().device, nullptr);
-    World world;
-    Renderer renderer(GlTestContext::get().device.get());
-    VolumeManager volumes;
-    FeatureRenderer features(&volumes);
-    auto& post = features.addFeature<PostProcessFeature>();
-    renderer.addPassSource(features);
-    renderer.setPostProcessor(&post);
+    PostRig rig;
+    World& world = rig.world;
+    Renderer& renderer = rig.renderer;
+    FeatureRenderer& features = rig.features;
 
     Camera& camera = world.activeScene().createObject("Camera").addComponent<Camera>();
     camera.clearFlags = CameraClearFlags::SolidColour;
@@ -55,13 +64,9 @@ TEST(PostRenderer, DrawsTheCameraThroughThePostStackInEveryMode) {
 // picture goes straight onto the camera's target at its viewport: one full-screen pass, no copy.
 TEST(PostRenderer, DrawsTheGradedPictureStraightOntoTheOutputWhenNothingFollows) {
     ASSERT_NE(GlTestContext::get().device, nullptr);
-    World world;
-    Renderer renderer(GlTestContext::get().device.get());
-    VolumeManager volumes;
-    FeatureRenderer features(&volumes);
-    auto& post = features.addFeature<PostProcessFeature>();
-    renderer.addPassSource(features);
-    renderer.setPostProcessor(&post);
+    PostRig rig;
+    World& world = rig.world;
+    Renderer& renderer = rig.renderer;
     std::vector<std::string> labels;
     renderer.onSubmit = [&](const CommandList& list) {
         for (const Command& c : list.commands())
