@@ -275,6 +275,7 @@ std::string toJson(const RaceReport& report, bool withFrames) {
     j["peak_rss_mb"] = report.peakRssMb;
     if (withFrames) {
         j["frame_ms"] = {{"median", report.frameMsMedian}, {"p99", report.frameMsP99}};
+        j["render_size"] = {report.renderWidth, report.renderHeight};
         j["draw_calls"] = {{"max", report.drawCallsMax}, {"median", report.drawCallsMedian}};
     }
     return j.dump(2);

@@ -48,6 +48,7 @@ struct RaceReport {
     double peakRssMb = 0;
     // With drawing only.
     double frameMsMedian = 0, frameMsP99 = 0;
+    int renderWidth = 0, renderHeight = 0;      // the 3D view's resolution while drawing
     int drawCallsMax = 0, drawCallsMedian = 0;  // of every frame drawn from the first after loading
 };
 

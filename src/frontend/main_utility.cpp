@@ -78,13 +78,11 @@ void MainUtility::writeFirstRunValues() {
     prefs.setInt(Keys::FirstRun, Keys::kYes3);
 }
 
-void MainUtility::applyResolution() {
-    const engine::Preferences& prefs = *world().service<engine::Preferences>();
+bool applySavedResolution(engine::Screen& screen, const engine::Preferences& prefs) {
     constexpr std::array<float, 3> kScales{0.5f, 0.7f, 1.0f};
     const int choice = prefs.getInt(Keys::ResQuality);
-    if (choice < 0 || choice >= static_cast<int>(kScales.size())) return;
+    if (choice < 0 || choice >= static_cast<int>(kScales.size())) return false;
     const float scale = kScales[static_cast<std::size_t>(choice)];
-    engine::Screen& screen = world().screen();
     // Full screen renders at the scaled size recorded at the first run; a window scales its own
     // size, so the picture keeps the window's shape however the window was sized then.
     const bool window = !screen.fullScreen;
@@ -95,10 +93,15 @@ void MainUtility::applyResolution() {
     if (width <= 0 || height <= 0) {
         engine::logWarning("garage: saved screen size {}x{} cannot be rendered; resolution left alone", baseX,
                            baseY);
-        return;
+        return false;
     }
     screen.renderWidth = width;
     screen.renderHeight = height;
+    return true;
+}
+
+void MainUtility::applyResolution() {
+    applySavedResolution(world().screen(), *world().service<engine::Preferences>());
 }
 
 void MainUtility::showCoins() {

@@ -8,10 +8,17 @@
 
 namespace engine {
 class AudioSource;
+class Preferences;
 class UiText;
+struct Screen;
 }  // namespace engine
 
 namespace Korvath {
+
+/// Sets the screen's render resolution from the saved "ResQuality" (0 half, 1 0.7, 2 full size)
+/// as the garage does at every start; any other value, or a saved size that cannot be rendered,
+/// leaves it alone (false).
+bool applySavedResolution(engine::Screen& screen, const engine::Preferences& prefs);
 
 class CarSelect;
 

@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     race->add_option("--quality", render.quality, "quality level")
         ->check(CLI::Range(0, content::kQualityLevelCount - 1));
     race->add_option("--size", size, "WxH of the offscreen picture");
+    race->add_option("--resolution", render.resolution,
+                     "saved resolution choice: 0 half, 1 0.7 (a new install's), 2 full size")
+        ->check(CLI::Range(0, 2));
     race->add_flag("--render", render.enabled, "draw every frame offscreen and time it");
     race->add_flag("--render-graph", render.renderGraph, "draw through the render graph");
     race->add_flag("--fly-by", raceOptions.flyBy, "watch the fly-by before the start instead of skipping it");

@@ -13,6 +13,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/scratch_folder.h"
 #include "frontend/keys/keys.h"
+#include "frontend/main_utility.h"
 
 #include <fmt/format.h>
 
@@ -69,6 +70,9 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     if (auto* prefs = world.service<engine::Preferences>()) {
         prefs->setInt(Korvath::Keys::CarId, race.car);
         if (render.quality >= 0) prefs->setInt(Korvath::Keys::QualityLevel, render.quality);
+        // The race inherits the render resolution the garage applied.
+        prefs->setInt(Korvath::Keys::ResQuality, render.resolution);
+        Korvath::applySavedResolution(world.screen(), *prefs);
     }
     // The scene's settings applier reads the saved level when it starts; the loading frame draws
     // at it already.
@@ -116,6 +120,8 @@ app::RaceReport runRenderedRace(const app::RaceRunOptions& race, const RenderOpt
     }
     checkQuality(runtime->renderer(), render.quality);
     observer.fill(report);
+    report.renderWidth = world.screen().renderWidth;
+    report.renderHeight = world.screen().renderHeight;
     report.frameMsMedian = percentile(frameMs, 0.5);
     report.frameMsP99 = percentile(frameMs, 0.99);
     report.drawCallsMax = int(percentile(drawCalls, 1.0));

@@ -18,6 +18,9 @@ struct RenderOptions {
     bool renderGraph = false;
     int quality = -1;  // saved "QualityLevel"; -1 leaves the device's choice
     int width = 1280, height = 720;
+    /// Saved "ResQuality": the 3D view draws at half, 0.7 or the whole of the picture's size, as
+    /// the garage sets it. A new install saves 1.
+    int resolution = 1;
     std::vector<Shot> shots;
 };
 
