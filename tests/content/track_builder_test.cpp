@@ -18,6 +18,53 @@ namespace {
 
 constexpr int kLevels = 8;
 
+// Straights drop rows, bends keep them, and what is dropped stays within the tolerance.
+TEST(RibbonRows, StraightsDropRowsWithinTheToleranceAndBendsKeepThem) {
+    struct Case {
+        const char* name;
+        float bendRadius;  // 0: straight
+        std::size_t expectKept;
+    };
+    // Rows 2 m apart over 120 m: a straight keeps one row every 32 m and its last row, since the
+    // loop's wrap leads back to row 0 (the fixture is no closed loop); a 50 m bend strays 4 cm
+    // over a two-row span, so it keeps every row.
+    for (const Case& c : {Case{"straight", 0.0f, 5}, Case{"bend", 50.0f, 60}}) {
+        std::vector<std::vector<vec3>> rows;
+        std::vector<float> distances;
+        for (int i = 0; i < 60; ++i) {
+            const float d = 2.0f * static_cast<float>(i);
+            vec3 centre(0, 0, d), right(1, 0, 0);
+            if (c.bendRadius > 0) {
+                const float a = d / c.bendRadius;
+                centre = vec3(c.bendRadius * (1.0f - std::cos(a)), 0, c.bendRadius * std::sin(a));
+                right = vec3(std::cos(a), 0, -std::sin(a));
+            }
+            rows.push_back({centre - right * 4.0f, centre, centre + right * 4.0f + vec3(0, 0.5f, 0)});
+            distances.push_back(d);
+        }
+        const float lap = 120.0f, tolerance = 0.01f, longest = 32.0f;
+        const std::vector<std::size_t> kept = ribbonRowsKept(rows, distances, lap, tolerance, longest);
+        ASSERT_FALSE(kept.empty()) << c.name;
+        EXPECT_EQ(kept.front(), 0u) << c.name;
+        EXPECT_EQ(kept.size(), c.expectKept) << c.name;
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const std::size_t a = kept[k], b = k + 1 < kept.size() ? kept[k + 1] : rows.size();
+            ASSERT_LT(a, b) << c.name;
+            const float da = distances[a], db = b < rows.size() ? distances[b] : lap;
+            EXPECT_LE(db - da, longest) << c.name;
+            // Straights stop short of the wrap, which goes back to row 0 at the lap's end; a
+            // dropped row is measured against the kept rows either side.
+            if (b == rows.size()) continue;
+            for (std::size_t i = a + 1; i < b; ++i)
+                for (std::size_t p = 0; p < rows[i].size(); ++p) {
+                    const float t = (distances[i] - da) / (db - da);
+                    EXPECT_LE(glm::distance(rows[i][p], glm::mix(rows[a][p], rows[b][p], t)), tolerance)
+                        << c.name << " row " << i;
+                }
+        }
+    }
+}
+
 struct Built {
     TrackShape shape;
     TrackData track;
@@ -254,7 +301,9 @@ TEST_P(EveryTrack, BarriersAreOutsideTheRoadOnBothSides) {
         ASSERT_GT(std::abs(lateral), 0.5f * s->width + 2.0f) << p.x << " " << p.z;
         (lateral < 0 ? left : right)++;
     }
-    EXPECT_NEAR(left, right, 0.002 * (left + right));  // a hairpin's inside may sit nearer the far bend
+    // Straights keep fewer rows than bends, and a bend's inside is shorter than its outside.
+    EXPECT_GT(left, (left + right) / 3);
+    EXPECT_GT(right, (left + right) / 3);
     EXPECT_EQ(testing::unmatchedEdges(t.meshes.barriers), 0);
     EXPECT_GT(testing::signedVolume(t.meshes.barriers), 0.0f);
     ASSERT_GT(t.barrierColliders.size(), t.samples.size() / 2);

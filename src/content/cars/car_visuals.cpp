@@ -126,6 +126,9 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
     MeshData inside = meshes.interior;
     MeshBuilder(inside).append(meshes.cabin);
     addMeshRenderer(interior, inside, "Interior", materialFor);
+    // The shell's shadow covers the cabin; seats and dash shading each other inside it would
+    // cost a car's worth of triangles in every cascade and barely show.
+    interior.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;
     // The controller turns the "Steering Wheel" object to the car's rotation x a 34 degree tilt x
     // the steer; the mesh below it undoes that tilt so that it sits as the cockpit was built.
     engine::Object& wheel = scene.createObject("Steering Wheel", &body.transform());
@@ -137,6 +140,7 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
     wheelMesh.transform().setLocalRotation(glm::inverse(tilt) *
                                            glm::normalize(glm::quat_cast(engine::mat3(pivot))));
     addMeshRenderer(wheelMesh, meshes.steeringWheel, "Steering Wheel", materialFor);
+    wheelMesh.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;
     controller.steeringWheel = &wheel.transform();
     if (player) addDialNeedles(root, body, controller, meshes, materialFor);
     // A tyre on every wheel mesh; the left side is the right-hand wheel turned round. No car dents

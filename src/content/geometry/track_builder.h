@@ -29,9 +29,19 @@ void placeScenery(const TrackShape& shape, TrackData& track);
 
 /// Closed strip through rows of points, one row a sample, each row running from left to right
 /// (or in the clockwise order of a cross-section); the first row is repeated at the end so uv
-/// runs on unbroken. v is the distance along the lap divided by `metresPerV`.
+/// runs on unbroken. v is the distance along the lap divided by `metresPerV`. With a `tolerance`
+/// over 0, rows that lie on the straight between their neighbours (see `ribbonRowsKept`) are left
+/// out; surfaces that cars drive on keep every row, so that contacts meet the sampled shape.
+/// The rows a loop ribbon keeps, in order, the first always: a row is left out while every point
+/// of it, and of the rows left out before it since the last kept, lies within `tolerance`
+/// metres of where the straight between the kept rows either side puts it at its distance, and
+/// those kept rows are at most `longest` metres apart. Straights then take a few long quads
+/// and bends keep their samples.
+std::vector<std::size_t> ribbonRowsKept(const std::vector<std::vector<vec3>>& rows,
+                                        const std::vector<float>& distances, float lapLength, float tolerance,
+                                        float longest = 32.0f);
 void addLoopRibbon(MeshBuilder& builder, const std::vector<std::vector<vec3>>& rows,
                    const std::vector<float>& distances, float lapLength, float metresPerV,
-                   const Colour& colour = Colour::white());
+                   const Colour& colour = Colour::white(), float tolerance = 0.0f);
 
 }  // namespace content

@@ -6,6 +6,9 @@ namespace {
 
 constexpr float kLineLift = 0.012f;              // paint sits this far above the road, metres
 constexpr float kKerbCurvature = 1.0f / 130.0f;  // kerbs on corners tighter than this radius
+// How far a painted line or a barrier may stray from its samples where straight stretches drop
+// rows, metres: a sampled bend's chords already stray further from the true curve.
+constexpr float kRibbonTolerance = 0.01f;
 
 vec3 onRoad(const TrackSample& s, float lateral, float lift = 0.0f) {
     return s.position + s.right * lateral + s.up * lift;
@@ -49,7 +52,7 @@ void buildLines(const TrackShape& shape, const TrackData& track, MeshData& mesh)
             rows.push_back(
                 {onRoad(s, std::min(inner, outer), kLineLift), onRoad(s, std::max(inner, outer), kLineLift)});
         }
-        addLoopRibbon(b, rows, distances, track.length, 4.0f, paint);
+        addLoopRibbon(b, rows, distances, track.length, 4.0f, paint, kRibbonTolerance);
     }
     // Centre dashes: 4 m painted, 4 m bare.
     const std::size_t n = track.samples.size();
@@ -180,7 +183,7 @@ void buildBarriers(const TrackShape& shape, TrackData& track) {
             if (side < 0) std::reverse(row.begin(), row.end());  // mirroring flips the winding
             rows.push_back(row);
         }
-        addLoopRibbon(b, rows, distances, track.length, 4.0f, shape.theme.palette.barrier);
+        addLoopRibbon(b, rows, distances, track.length, 4.0f, shape.theme.palette.barrier, kRibbonTolerance);
 
         // Colliders: one thick box for every two samples, covering the wall from its foot.
         const std::size_t n = track.samples.size();

@@ -69,7 +69,12 @@ class TrackBuilder {
             verges->setLayer(kTrackSolidLayer);
         if (Object* terrain = add(m.terrain, "Terrain", surface.vergeTag, true, false))
             terrain->setLayer(kTrackSolidLayer);
-        if (visuals_) drawInTiles({&m.road, &m.kerbs, &m.lines, &m.verges, &m.terrain, &m.barriers});
+        if (visuals_) {
+            // The road and what lies on it hug the ground: their shadows would fall on themselves
+            // or under them, so only the ground and the barriers cast.
+            drawInTiles({&m.road, &m.kerbs, &m.lines, &m.verges}, engine::ShadowCasting::Off);
+            drawInTiles({&m.terrain, &m.barriers}, engine::ShadowCasting::On);
+        }
         add(m.gantry, "Gantry", "", false);
         if (Object* water = add(m.water, "Water", "", false)) {
             auto& panner = water->addComponent<Korvath::UV_Panner>();
@@ -172,7 +177,7 @@ class TrackBuilder {
 
     /// The track-long surfaces drawn together, cut into square tiles: each view and each shadow
     /// cascade draws only the tiles it can see, and a tile casts its shadow in one draw.
-    void drawInTiles(std::initializer_list<const MeshData*> meshes) {
+    void drawInTiles(std::initializer_list<const MeshData*> meshes, engine::ShadowCasting shadows) {
         MeshData all;
         MeshBuilder builder(all);
         for (const MeshData* mesh : meshes)
@@ -182,6 +187,7 @@ class TrackBuilder {
         for (const MeshData& tile : splitIntoTiles(all, kTileSize)) {
             Object& o = scene_.createObject("Track Tile", &root.transform());
             addMeshRenderer(o, tile, "Track Tile", material());
+            o.getComponent<engine::MeshRenderer>()->shadowCasting = shadows;
         }
     }
 

@@ -375,8 +375,19 @@ struct Renderer::Impl {
                                  vec4(light.shadowBias, light.shadowNormalBias * c.texelSize, 0, 0));
             CullVolume casters = CullVolume::frustum(c.viewProjection);
             // Six texels of the cascade: the soft filter reaches three each way (a little over
-            // four across the diagonal) from a point moved one along its normal.
-            addShadowReceiverPlanes(casters, view, main->direction, 6.0f * c.texelSize);
+            // four across the diagonal) from a point moved one along its normal. Points well
+            // inside the previous cascade's slice read that cascade (its sphere holds the slice;
+            // only its rim, within a few of its texels of the sphere, falls through to this one),
+            // so what shades only those points is left out.
+            CullVolume receivers = view;
+            if (i > 0) {
+                const ShadowCascade& previous = cascades[ui - 1];
+                const float rim = 0.1f * (farDistances[ui - 1] - (i > 1 ? farDistances[ui - 2] : 0.0f)) +
+                                  8.0f * previous.sphereRadius / float(resolution);
+                receivers.add(
+                    {slice.forward, -glm::dot(slice.forward, frame.position) - (farDistances[ui - 1] - rim)});
+            }
+            addShadowReceiverPlanes(casters, receivers, main->direction, 6.0f * c.texelSize);
             batching = true;
             for (RendererComponent* r : shadowCasters(*frame.scene)) {
                 if (r->shadowCasting == ShadowCasting::Off) continue;
