@@ -1,10 +1,10 @@
-// A race frame of a shipped level in a 1280x720 window, six cars, at every quality level (and at
-// the first run's 0.7 render scale, the garage's saved resolution choice, which the playtest does
-// not apply), measured as the playtest does (the GPU finished every frame), and where its time
-// goes: every profiling label's milliseconds, share of the frame, draw calls and triangles with
-// the GPU finished at each label, and the shaders compiled once the race has begun (none should
-// be). Process CPU time counts the rasteriser's threads too, so CPU over real time is the cores
-// kept busy. Then the memory held after many scene changes.
+// A race frame of a shipped level in a 1280x720 window, six cars, at every quality level at the
+// 0.7 render scale a new install saves (and level 1 at full size), measured as the playtest does
+// (the GPU finished every frame), and where its time goes: every profiling label's
+// milliseconds, share of the frame, draw calls and triangles with the GPU finished at each
+// label, and the shaders compiled once the race has begun (none should be). Process CPU time
+// counts the rasteriser's threads too, so CPU over real time is the cores kept busy. Then the
+// memory held after many scene changes.
 #include "app/game_runtime.h"
 #include "app/race_run.h"
 #include "content/look/quality_levels.h"
@@ -119,8 +119,8 @@ void BM_RaceFrame(benchmark::State& state) {
     state.counters["peak_rss_mb"] = app::peakRssMb();
 }
 BENCHMARK(BM_RaceFrame)
-    ->ArgsProduct({{0}, {0, 1, 2, 3, 4}, {100}})
-    ->Args({0, 1, 70})
+    ->ArgsProduct({{0}, {0, 1, 2, 3, 4}, {70}})
+    ->Args({0, 1, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()

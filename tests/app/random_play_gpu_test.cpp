@@ -116,10 +116,16 @@ class RandomPlayer {
 
     /// A fresh race of `level`, even when one is already on.
     bool enterRace(int level) {
-        closeAnyAdvert();  // the scene cannot change while an advert holds the game
-        game_.world().loadScene(content::raceSceneName(level));
-        game_.frame();  // the scene changes at the end of this frame
-        return game_.until([&] { return content::raceSceneLevel(game_.scene()) == level; }, seconds(30));
+        const auto on = [&] { return content::raceSceneLevel(game_.scene()) == level; };
+        // A race the garage began loading in the background can finish in the same frame and
+        // replace the one asked for, so ask again while that happens.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            closeAnyAdvert();  // the scene cannot change while an advert holds the game
+            game_.world().loadScene(content::raceSceneName(level));
+            game_.frame();  // the scene changes at the end of this frame
+            if (game_.until(on, seconds(10))) return true;
+        }
+        return false;
     }
 
     /// Leaves the rest of the race to the computer, which starts it and drives the player's car
@@ -307,11 +313,11 @@ TEST(RandomPlay, ASeededStreamOfEventsOverEveryScreenLogsOnlyTheErrorsMeantToBeL
         player.randomEvents(80);
 
         // A race of the first track with its pause menu, back key and all.
-        ASSERT_TRUE(player.enterRace(0)) << "the race never loaded";
+        ASSERT_TRUE(player.enterRace(0)) << "the race never loaded; the scene is " << game.scene();
         player.randomEvents(100);
 
         // A race driven to the finish, then the results panel and wherever it leads.
-        ASSERT_TRUE(player.enterRace(0)) << "the race never loaded";
+        ASSERT_TRUE(player.enterRace(0)) << "the race never loaded; the scene is " << game.scene();
         player.driveToTheFinish();
         const auto finished = [&] {
             player.closeAnyAdvert();

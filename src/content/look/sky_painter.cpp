@@ -1,6 +1,7 @@
 #include "content/look/sky_painter.h"
 
 #include "content/look/noise.h"
+#include "engine/core/parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,17 +110,21 @@ SkyImage paintSky(const SkyPreset& sky, int faceSize) {
     SkyImage image;
     image.faceSize = faceSize;
     const float step = 2.0f / static_cast<float>(faceSize);
-    for (int face = 0; face < 6; ++face) {
-        auto& texels = image.faces[static_cast<std::size_t>(face)];
+    for (auto& texels : image.faces)
         texels.resize(static_cast<std::size_t>(faceSize * faceSize));
-        for (int t = 0; t < faceSize; ++t)
+    // Rows of all six faces, shared out among the cores.
+    engine::parallelFor(6 * faceSize, 8, [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            const int face = row / faceSize, t = row % faceSize;
+            auto& texels = image.faces[static_cast<std::size_t>(face)];
             for (int s = 0; s < faceSize; ++s) {
                 const float a = -1.0f + (static_cast<float>(s) + 0.5f) * step;
                 const float b = -1.0f + (static_cast<float>(t) + 0.5f) * step;
                 texels[static_cast<std::size_t>(t * faceSize + s)] =
                     skyRadiance(sky, cubeDirection(face, a, b));
             }
-    }
+        }
+    });
     return image;
 }
 

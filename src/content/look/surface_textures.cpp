@@ -1,6 +1,7 @@
 #include "content/look/surface_textures.h"
 
 #include "content/look/noise.h"
+#include "engine/core/parallel.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kSize = 256;
 constexpr int kRoadSize = 512;
+constexpr int kRowsATask = 16;  // texel rows a core paints at the least
 
 float saturate(float x) {
     return std::clamp(x, 0.0f, 1.0f);
@@ -33,17 +35,19 @@ SurfaceImage paint(const std::function<vec3(vec2)>& albedo, int size = kSize) {
     SurfaceImage image;
     image.size = size;
     image.rgba.resize(static_cast<std::size_t>(size * size * 4));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
-                          (static_cast<float>(y) + 0.5f) / static_cast<float>(size));
-            const vec3 c = albedo(uv);
-            std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * size + x) * 4)];
-            p[0] = toByte(c.r);
-            p[1] = toByte(c.g);
-            p[2] = toByte(c.b);
-            p[3] = 255;
-        }
+    engine::parallelFor(size, kRowsATask, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < size; ++x) {
+                const vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                              (static_cast<float>(y) + 0.5f) / static_cast<float>(size));
+                const vec3 c = albedo(uv);
+                std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * size + x) * 4)];
+                p[0] = toByte(c.r);
+                p[1] = toByte(c.g);
+                p[2] = toByte(c.b);
+                p[3] = 255;
+            }
+    });
     return image;
 }
 
@@ -94,17 +98,19 @@ SurfaceImage asphaltNormal() {
     image.size = kRoadSize;
     image.rgba.resize(static_cast<std::size_t>(kRoadSize * kRoadSize * 4));
     const float texel = 1.0f / kRoadSize;
-    for (int y = 0; y < kRoadSize; ++y)
-        for (int x = 0; x < kRoadSize; ++x) {
-            const vec2 uv((static_cast<float>(x) + 0.5f) * texel, (static_cast<float>(y) + 0.5f) * texel);
-            const float dx = asphaltHeight(uv + vec2(texel, 0)) - asphaltHeight(uv - vec2(texel, 0));
-            const float dy = asphaltHeight(uv + vec2(0, texel)) - asphaltHeight(uv - vec2(0, texel));
-            const vec3 n = glm::normalize(vec3(-dx * 0.15f, -dy * 0.15f * kRoadAspect, 1.0f));
-            std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * kRoadSize + x) * 4)];
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<std::uint8_t>(std::lround((n[c] * 0.5f + 0.5f) * 255.0f));
-            p[3] = 255;
-        }
+    engine::parallelFor(kRoadSize, kRowsATask, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < kRoadSize; ++x) {
+                const vec2 uv((static_cast<float>(x) + 0.5f) * texel, (static_cast<float>(y) + 0.5f) * texel);
+                const float dx = asphaltHeight(uv + vec2(texel, 0)) - asphaltHeight(uv - vec2(texel, 0));
+                const float dy = asphaltHeight(uv + vec2(0, texel)) - asphaltHeight(uv - vec2(0, texel));
+                const vec3 n = glm::normalize(vec3(-dx * 0.15f, -dy * 0.15f * kRoadAspect, 1.0f));
+                std::uint8_t* p = &image.rgba[static_cast<std::size_t>((y * kRoadSize + x) * 4)];
+                for (int c = 0; c < 3; ++c)
+                    p[c] = static_cast<std::uint8_t>(std::lround((n[c] * 0.5f + 0.5f) * 255.0f));
+                p[3] = 255;
+            }
+    });
     return image;
 }
 

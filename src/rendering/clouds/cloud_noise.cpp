@@ -1,5 +1,7 @@
 #include "rendering/clouds/cloud_noise.h"
 
+#include "engine/core/parallel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -77,38 +79,43 @@ float worleyFbm(const vec3& p, int cells, unsigned seed) {
 
 std::vector<std::uint8_t> shapeTexels(int size) {
     std::vector<std::uint8_t> out(std::size_t(size * size * size * 4));
-    std::size_t i = 0;
-    for (int z = 0; z < size; ++z)
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                vec3 p = (vec3(x, y, z) + 0.5f) / float(size);
-                // Billowy Perlin-Worley: fbm Perlin dilated by inverted Worley, so blobs have
-                // rounded tops and the gaps between them stay connected.
-                float fbm =
-                    perlin(p, 4, 11U) * 0.5f + perlin(p, 8, 12U) * 0.25f + perlin(p, 16, 13U) * 0.125f;
-                fbm = std::clamp(fbm * 0.75f + 0.5f, 0.0f, 1.0f);
-                float cell = worleyFbm(p, 4, 21U);
-                float perlinWorley = std::clamp(remap(fbm, cell - 1.0f, 1.0f, 0.0f, 1.0f), 0.0f, 1.0f);
-                out[i++] = toByte(perlinWorley);
-                out[i++] = toByte(worleyFbm(p, 4, 31U));
-                out[i++] = toByte(worleyFbm(p, 8, 41U));
-                out[i++] = toByte(worleyFbm(p, 16, 51U));
-            }
+    // Slices of the volume, shared out among the cores.
+    engine::parallelFor(size, 2, [&](int first, int end) {
+        std::size_t i = std::size_t(first) * std::size_t(size * size * 4);
+        for (int z = first; z < end; ++z)
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    vec3 p = (vec3(x, y, z) + 0.5f) / float(size);
+                    // Billowy Perlin-Worley: fbm Perlin dilated by inverted Worley, so blobs have
+                    // rounded tops and the gaps between them stay connected.
+                    float fbm =
+                        perlin(p, 4, 11U) * 0.5f + perlin(p, 8, 12U) * 0.25f + perlin(p, 16, 13U) * 0.125f;
+                    fbm = std::clamp(fbm * 0.75f + 0.5f, 0.0f, 1.0f);
+                    float cell = worleyFbm(p, 4, 21U);
+                    float perlinWorley = std::clamp(remap(fbm, cell - 1.0f, 1.0f, 0.0f, 1.0f), 0.0f, 1.0f);
+                    out[i++] = toByte(perlinWorley);
+                    out[i++] = toByte(worleyFbm(p, 4, 31U));
+                    out[i++] = toByte(worleyFbm(p, 8, 41U));
+                    out[i++] = toByte(worleyFbm(p, 16, 51U));
+                }
+    });
     return out;
 }
 
 std::vector<std::uint8_t> erosionTexels(int size) {
     std::vector<std::uint8_t> out(std::size_t(size * size * size * 4));
-    std::size_t i = 0;
-    for (int z = 0; z < size; ++z)
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                vec3 p = (vec3(x, y, z) + 0.5f) / float(size);
-                out[i++] = toByte(worleyFbm(p, 2, 61U));
-                out[i++] = toByte(worleyFbm(p, 4, 71U));
-                out[i++] = toByte(worleyFbm(p, 8, 81U));
-                out[i++] = 255;
-            }
+    engine::parallelFor(size, 2, [&](int first, int end) {
+        std::size_t i = std::size_t(first) * std::size_t(size * size * 4);
+        for (int z = first; z < end; ++z)
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    vec3 p = (vec3(x, y, z) + 0.5f) / float(size);
+                    out[i++] = toByte(worleyFbm(p, 2, 61U));
+                    out[i++] = toByte(worleyFbm(p, 4, 71U));
+                    out[i++] = toByte(worleyFbm(p, 8, 81U));
+                    out[i++] = 255;
+                }
+    });
     return out;
 }
 
