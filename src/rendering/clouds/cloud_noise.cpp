@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Korvath::CloudNoise {
 
@@ -77,46 +78,43 @@ float worleyFbm(const vec3& p, int cells, unsigned seed) {
            worley(p, cells * 4, seed + 2U) * 0.125f;
 }
 
-std::vector<std::uint8_t> shapeTexels(int size) {
+namespace {
+/// A size^3 RGBA8 volume whose texel at p (its centre, 0..1 on each axis) is texel(p); its
+/// slices are shared out among the cores.
+std::vector<std::uint8_t> paintVolume(int size, const std::function<glm::u8vec4(const vec3&)>& texel) {
     std::vector<std::uint8_t> out(std::size_t(size * size * size * 4));
-    // Slices of the volume, shared out among the cores.
     engine::parallelFor(size, 2, [&](int first, int end) {
         std::size_t i = std::size_t(first) * std::size_t(size * size * 4);
         for (int z = first; z < end; ++z)
             for (int y = 0; y < size; ++y)
                 for (int x = 0; x < size; ++x) {
-                    vec3 p = (vec3(x, y, z) + 0.5f) / float(size);
-                    // Billowy Perlin-Worley: fbm Perlin dilated by inverted Worley, so blobs have
-                    // rounded tops and the gaps between them stay connected.
-                    float fbm =
-                        perlin(p, 4, 11U) * 0.5f + perlin(p, 8, 12U) * 0.25f + perlin(p, 16, 13U) * 0.125f;
-                    fbm = std::clamp(fbm * 0.75f + 0.5f, 0.0f, 1.0f);
-                    float cell = worleyFbm(p, 4, 21U);
-                    float perlinWorley = std::clamp(remap(fbm, cell - 1.0f, 1.0f, 0.0f, 1.0f), 0.0f, 1.0f);
-                    out[i++] = toByte(perlinWorley);
-                    out[i++] = toByte(worleyFbm(p, 4, 31U));
-                    out[i++] = toByte(worleyFbm(p, 8, 41U));
-                    out[i++] = toByte(worleyFbm(p, 16, 51U));
+                    const glm::u8vec4 t = texel((vec3(x, y, z) + 0.5f) / float(size));
+                    for (int c = 0; c < 4; ++c)
+                        out[i++] = t[c];
                 }
     });
     return out;
 }
+}  // namespace
+
+std::vector<std::uint8_t> shapeTexels(int size) {
+    return paintVolume(size, [](const vec3& p) {
+        // Billowy Perlin-Worley: fbm Perlin dilated by inverted Worley, so blobs have rounded
+        // tops and the gaps between them stay connected.
+        float fbm = perlin(p, 4, 11U) * 0.5f + perlin(p, 8, 12U) * 0.25f + perlin(p, 16, 13U) * 0.125f;
+        fbm = std::clamp(fbm * 0.75f + 0.5f, 0.0f, 1.0f);
+        float cell = worleyFbm(p, 4, 21U);
+        float perlinWorley = std::clamp(remap(fbm, cell - 1.0f, 1.0f, 0.0f, 1.0f), 0.0f, 1.0f);
+        return glm::u8vec4(toByte(perlinWorley), toByte(worleyFbm(p, 4, 31U)), toByte(worleyFbm(p, 8, 41U)),
+                           toByte(worleyFbm(p, 16, 51U)));
+    });
+}
 
 std::vector<std::uint8_t> erosionTexels(int size) {
-    std::vector<std::uint8_t> out(std::size_t(size * size * size * 4));
-    engine::parallelFor(size, 2, [&](int first, int end) {
-        std::size_t i = std::size_t(first) * std::size_t(size * size * 4);
-        for (int z = first; z < end; ++z)
-            for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x) {
-                    vec3 p = (vec3(x, y, z) + 0.5f) / float(size);
-                    out[i++] = toByte(worleyFbm(p, 2, 61U));
-                    out[i++] = toByte(worleyFbm(p, 4, 71U));
-                    out[i++] = toByte(worleyFbm(p, 8, 81U));
-                    out[i++] = 255;
-                }
+    return paintVolume(size, [](const vec3& p) {
+        return glm::u8vec4(toByte(worleyFbm(p, 2, 61U)), toByte(worleyFbm(p, 4, 71U)),
+                           toByte(worleyFbm(p, 8, 81U)), 255);
     });
-    return out;
 }
 
 namespace {
