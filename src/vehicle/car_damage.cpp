@@ -52,6 +52,8 @@ engine::MeshPtr instanceOf(const engine::Mesh& shared) {
     for (int s = 0; s < submeshes; ++s)
         mesh->setTriangles(shared.triangles(s), s);
     mesh->setBounds(shared.bounds());
+    // Far out the shared simpler copies stand in; a dent is too small to see there.
+    mesh->lods = shared.lods;
     mesh->markDynamic();
     return mesh;
 }

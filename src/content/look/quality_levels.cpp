@@ -18,12 +18,15 @@ std::array<QualityLook, kQualityLevelCount> makeLevels() {
     l[0].name = "Very Low";
     l[0].shadows = false;
     l[0].blobShadows = true;
+    // Simpler meshes take over nearer the camera on the lower levels, later on the higher ones.
+    l[0].lodBias = 0.75f;
     l[1].name = "Low";
     l[1].shadowResolution = 1024;
     l[1].shadowDistance = 60.0f;
     l[2].name = "Medium";
     l[2].shadowResolution = 2048;
     l[2].shadowDistance = 80.0f;
+    l[2].lodBias = 1.25f;
     l[2].physicallyBasedSky = true;
     l[2].heightFog = true;
     l[2].skyLitReflections = true;
@@ -33,6 +36,7 @@ std::array<QualityLook, kQualityLevelCount> makeLevels() {
     l[3] = l[2];
     l[3].name = "High";
     l[3].cloudDownsample = 2;
+    l[3].lodBias = 1.5f;
     l[3].cloudShadows = true;
     l[3].screenSpaceReflections = true;
     l[3].temporalQuality = engine::TaaQuality::VeryHigh;
@@ -40,6 +44,7 @@ std::array<QualityLook, kQualityLevelCount> makeLevels() {
     l[4].name = "Ultra";
     l[4].shadowResolution = 4096;
     l[4].shadowDistance = 120.0f;
+    l[4].lodBias = 2.0f;
     l[4].skyHighTables = true;
     l[4].microErosion = true;
     l[4].bestReflections = true;

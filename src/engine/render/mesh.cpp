@@ -51,6 +51,18 @@ const std::vector<std::uint32_t>& Mesh::triangles(int submesh) const {
     return submesh < submeshCount() ? submeshes_[static_cast<std::size_t>(submesh)] : none;
 }
 
+int Mesh::lodIndex(float distance) const {
+    int level = -1;
+    while (level + 1 < static_cast<int>(lods.size()) && distance >= lods[std::size_t(level + 1)].distance)
+        ++level;
+    return level;
+}
+
+Mesh* Mesh::lodFor(float distance) {
+    const int level = lodIndex(distance);
+    return level < 0 ? this : lods[std::size_t(level)].mesh.get();
+}
+
 void Mesh::clear() {
     vertices.clear();
     normals.clear();
@@ -59,6 +71,7 @@ void Mesh::clear() {
     uv2.clear();
     colours.clear();
     submeshes_.clear();
+    lods.clear();
     markChanged();
     indexVersion_++;
 }

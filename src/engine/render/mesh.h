@@ -68,6 +68,20 @@ class Mesh {
     void markDynamic() { dynamic_ = true; }
     void clear();
 
+    /// A simpler copy that stands in for this mesh from `distance` metres (times the quality
+    /// level's `lodBias`) out to the next level's distance. Its submeshes match this mesh's one
+    /// for one, so the same materials draw it. Without a mesh, nothing is drawn that far out.
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float distance = 0.0f;
+    };
+    /// Nearest first. Edits of this mesh (dents) do not reach them.
+    std::vector<Lod> lods;
+    /// What to draw `distance` metres from the camera: this mesh, a level of `lods`, or null.
+    Mesh* lodFor(float distance);
+    /// Index into `lods` of the level for `distance`, or -1 for this mesh itself.
+    int lodIndex(float distance) const;
+
     /// The GPU copy, refreshed from the arrays when they changed since the last call.
     const GpuMeshPtr& gpuMesh();
     std::uint64_t version() const { return vertexVersion_ + indexVersion_; }

@@ -459,6 +459,8 @@ struct Renderer::Impl {
                             const mat4* matrix, std::span<const mat4> instances) {
             if (!material || !material->shader()) return;
             if (!inRange(material->renderQueue(), range)) return;
+            const auto& ranges = gpu->submeshes();
+            if (std::size_t(submesh) < ranges.size() && ranges[std::size_t(submesh)].indexCount == 0) return;
             const MaterialPtr& m = overrideMaterial ? overrideMaterial : material;
             int pass = overrideMaterial ? overridePass : material->shader()->findPass(passName);
             if (pass < 0) return;
@@ -489,14 +491,34 @@ struct Renderer::Impl {
             if (!inst->mesh || inst->instances.empty()) return;
             std::span<const mat4> visible = visibleInstances(*inst, volume);
             if (visible.empty()) return;
-            const GpuMeshPtr& gpu = inst->mesh->gpuMesh();
-            for (int s = 0; s < inst->mesh->submeshCount(); ++s)
-                if (onlySubmesh < 0 || s == onlySubmesh)
-                    drawWith(gpu, s, inst->materialFor(s), nullptr, visible);
+            const auto drawInstances = [&](Mesh& mesh, std::span<const mat4> matrices) {
+                const GpuMeshPtr& gpu = mesh.gpuMesh();
+                for (int s = 0; s < mesh.submeshCount(); ++s)
+                    if (onlySubmesh < 0 || s == onlySubmesh)
+                        drawWith(gpu, s, inst->materialFor(s), nullptr, matrices);
+            };
+            Mesh& full = *inst->mesh;
+            if (full.lods.empty()) {
+                drawInstances(full, visible);
+                return;
+            }
+            // Each instance at the level its own distance asks for: one draw per level in use.
+            const vec4 centre(full.bounds().centre(), 1.0f);
+            for (int level = -1; level < static_cast<int>(full.lods.size()); ++level) {
+                Mesh* mesh = level < 0 ? &full : full.lods[std::size_t(level)].mesh.get();
+                if (!mesh) continue;
+                lodScratch.clear();
+                for (const mat4& m : visible)
+                    if (full.lodIndex(lodDistance(vec3(m * centre), frame)) == level) lodScratch.push_back(m);
+                if (!lodScratch.empty()) drawInstances(*mesh, lodScratch);
+            }
             return;
         }
         if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
-            MeshPtr mesh = mr->mesh();
+            MeshPtr full = mr->mesh();
+            if (!full) return;
+            Mesh* mesh = full->lods.empty() ? full.get()
+                                            : full->lodFor(lodDistance(mr->worldBounds().centre(), frame));
             if (!mesh) return;
             const GpuMeshPtr& gpu = mesh->gpuMesh();
             const mat4& m = mr->transform().localToWorld();
@@ -524,7 +546,7 @@ struct Renderer::Impl {
         int s = 0;
         while (s < count) {
             const int pass = passOf(s);
-            if (pass < 0) {
+            if (pass < 0 || submeshes[std::size_t(s)].indexCount == 0) {
                 ++s;
                 continue;
             }
@@ -542,6 +564,14 @@ struct Renderer::Impl {
             s = end;
         }
     }
+
+    /// Metres from the camera at which a detail level is chosen for something centred at
+    /// `centre`: the level's `lodBias` scales every switching distance.
+    float lodDistance(const vec3& centre, const CameraFrame& frame) const {
+        const float bias = owner.quality.appliedLevel() < 0 ? 1.0f : owner.quality.current().lodBias;
+        return glm::distance(centre, frame.position) / std::max(bias, 1e-3f);
+    }
+    std::vector<mat4> lodScratch;
 
     // Scenery spreads one renderer's instances over the whole track, so the renderer's bounds
     // pass nearly every frustum: cull the instances one by one, or every tree is drawn into

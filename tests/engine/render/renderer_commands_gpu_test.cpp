@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace engine {
 namespace {
@@ -240,6 +241,55 @@ TEST_F(RendererCommands, ShadowCastersDrawNeighbouringSubmeshesOfOneShaderAndSta
 // Four wheels of one mesh and material draw as one instanced draw in the view and in each shadow
 // cascade, whatever lies between them in distance; a stretched one, whose normals an instance
 // matrix would bend, and one of another material draw alone.
+TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
+    auto lit = Material::create(Shader::find(builtin::kLit));
+    MeshPtr full = Mesh::cube();
+    MeshPtr simple = Mesh::cube(0.9f);
+    // Simpler from 20 m, nothing from 60 m.
+    full->lods = {{simple, 20.0f}, {nullptr, 60.0f}};
+    const std::vector<float> spots{10.0f, 30.0f, 100.0f};
+    for (float z : spots) {
+        Object& o = scene.createObject("Box");
+        o.transform().setPosition({0, 0, z});
+        o.addComponent<MeshFilter>().mesh = full;
+        o.addComponent<MeshRenderer>().setMaterial(lit);
+    }
+    Object& scenery = scene.createObject("Scenery");
+    auto& boxes = scenery.addComponent<InstancedMeshRenderer>();
+    boxes.mesh = full;
+    boxes.setMaterial(lit);
+    for (float z : spots)
+        boxes.instances.push_back(glm::translate(mat4(1), vec3(2, 0, z)));
+    boxes.markChanged();
+    QualityLevel near, far;
+    far.lodBias = 4.0f;  // every switch 4 times as far out
+    renderer.quality.levels = {near, far};
+
+    const int forward = lit->shader()->findPass(builtin::kPassForward);
+    // What the forward pass drew at each distance: 'F' full, 'S' simple; one entry per object.
+    const auto drawn = [&](int level) {
+        world.quality().level = level;
+        rec = {};
+        renderer.renderCameras(world);
+        std::map<std::pair<float, float>, std::string> at;  // (x, z) -> meshes
+        for (const auto* d : rec.all.all<cmd::DrawMesh>()) {
+            if (d->pass != forward) continue;
+            const char kind = d->mesh == full->gpuMesh() ? 'F' : d->mesh == simple->gpuMesh() ? 'S' : '?';
+            const auto add = [&](const mat4& m) { at[{m[3].x, m[3].z}] += kind; };
+            if (d->instanceCount == 0) add(d->matrix);
+            for (std::uint32_t i = 0; i < d->instanceCount; ++i)
+                add(rec.all.instanceMatrices()[d->firstInstance + i]);
+        }
+        std::string out;
+        for (float x : {0.0f, 2.0f})
+            for (float z : spots)
+                out += at.count({x, z}) ? at[{x, z}] : "-";
+        return out;
+    };
+    EXPECT_EQ(drawn(0), "FS-FS-");
+    EXPECT_EQ(drawn(1), "FFSFFS");
+}
+
 TEST_F(RendererCommands, RenderersOfOneMeshAndMaterialDrawInstanced) {
     Object& sun = scene.createObject("Sun");
     sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
