@@ -58,11 +58,6 @@ int Mesh::lodIndex(float distance) const {
     return level;
 }
 
-Mesh* Mesh::lodFor(float distance) {
-    const int level = lodIndex(distance);
-    return level < 0 ? this : lods[std::size_t(level)].mesh.get();
-}
-
 void Mesh::clear() {
     vertices.clear();
     normals.clear();

@@ -77,9 +77,7 @@ class Mesh {
     };
     /// Nearest first. Edits of this mesh (dents) do not reach them.
     std::vector<Lod> lods;
-    /// What to draw `distance` metres from the camera: this mesh, a level of `lods`, or null.
-    Mesh* lodFor(float distance);
-    /// Index into `lods` of the level for `distance`, or -1 for this mesh itself.
+    /// Index into `lods` of the level to draw `distance` metres out, or -1 for this mesh itself.
     int lodIndex(float distance) const;
 
     /// The GPU copy, refreshed from the arrays when they changed since the last call.

@@ -103,6 +103,10 @@ struct Renderer::Impl {
     };
     Batch batch;
     bool batching = false;  // off where a pass reads per-object values (motion vectors)
+    // Shadow casters take their detail level as if this many times farther away: a cascade's
+    // texel spans centimetres, more than the nearer levels stray by.
+    static constexpr float kShadowLodScale = 2.0f;
+    float lodScale = 1.0f;
     ShaderPtr litShader, unlitShader;
 
     explicit Impl(Renderer& r) : owner(r) {
@@ -389,6 +393,7 @@ struct Renderer::Impl {
             }
             addShadowReceiverPlanes(casters, receivers, main->direction, 6.0f * c.texelSize);
             batching = true;
+            lodScale = kShadowLodScale;
             for (RendererComponent* r : shadowCasters(*frame.scene)) {
                 if (r->shadowCasting == ShadowCasting::Off) continue;
                 // What the camera does not see casts no shadow into its picture either.
@@ -399,6 +404,7 @@ struct Renderer::Impl {
             }
             flushBatch();
             batching = false;
+            lodScale = 1.0f;
             // Into this cascade's part of the map: u from i / count to (i + 1) / count.
             mat4 tile = glm::translate(mat4(1), vec3(float(i) / float(count), 0, 0)) *
                         glm::scale(mat4(1), vec3(1.0f / float(count), 1, 1));
@@ -509,7 +515,7 @@ struct Renderer::Impl {
                 if (!mesh) continue;
                 lodScratch.clear();
                 for (const mat4& m : visible)
-                    if (full.lodIndex(lodDistance(vec3(m * centre), frame)) == level) lodScratch.push_back(m);
+                    if (lodLevel(full, vec3(m * centre), frame) == level) lodScratch.push_back(m);
                 if (!lodScratch.empty()) drawInstances(*mesh, lodScratch);
             }
             return;
@@ -517,8 +523,8 @@ struct Renderer::Impl {
         if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
             MeshPtr full = mr->mesh();
             if (!full) return;
-            Mesh* mesh = full->lods.empty() ? full.get()
-                                            : full->lodFor(lodDistance(mr->worldBounds().centre(), frame));
+            const int level = full->lods.empty() ? -1 : lodLevel(*full, mr->worldBounds().centre(), frame);
+            Mesh* mesh = level < 0 ? full.get() : full->lods[std::size_t(level)].mesh.get();
             if (!mesh) return;
             const GpuMeshPtr& gpu = mesh->gpuMesh();
             const mat4& m = mr->transform().localToWorld();
@@ -565,11 +571,15 @@ struct Renderer::Impl {
         }
     }
 
-    /// Metres from the camera at which a detail level is chosen for something centred at
-    /// `centre`: the level's `lodBias` scales every switching distance.
-    float lodDistance(const vec3& centre, const CameraFrame& frame) const {
+    /// The detail level (an index into `full.lods`, -1 for the full mesh) for something centred at
+    /// `centre`: the level's `lodBias` scales every switching distance, and shadow casters go
+    /// coarser by `lodScale`, though what the camera draws always casts.
+    int lodLevel(const Mesh& full, const vec3& centre, const CameraFrame& frame) const {
         const float bias = owner.quality.appliedLevel() < 0 ? 1.0f : owner.quality.current().lodBias;
-        return glm::distance(centre, frame.position) / std::max(bias, 1e-3f);
+        const float distance = glm::distance(centre, frame.position) / std::max(bias, 1e-3f);
+        int level = full.lodIndex(distance * lodScale);
+        if (level >= 0 && !full.lods[std::size_t(level)].mesh) level = full.lodIndex(distance);
+        return level;
     }
     std::vector<mat4> lodScratch;
 

@@ -242,6 +242,9 @@ TEST_F(RendererCommands, ShadowCastersDrawNeighbouringSubmeshesOfOneShaderAndSta
 // cascade, whatever lies between them in distance; a stretched one, whose normals an instance
 // matrix would bend, and one of another material draw alone.
 TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
+    Object& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.addComponent<Light>().shadows = LightShadows::Hard;
     auto lit = Material::create(Shader::find(builtin::kLit));
     MeshPtr full = Mesh::cube();
     MeshPtr simple = Mesh::cube(0.9f);
@@ -265,17 +268,20 @@ TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
     far.lodBias = 4.0f;  // every switch 4 times as far out
     renderer.quality.levels = {near, far};
 
-    const int forward = lit->shader()->findPass(builtin::kPassForward);
-    // What the forward pass drew at each distance: 'F' full, 'S' simple; one entry per object.
-    const auto drawn = [&](int level) {
+    // What a pass drew at each distance: 'F' full, 'S' simple; one entry per object.
+    const auto drawn = [&](int level, const char* passName = builtin::kPassForward) {
+        const int pass = lit->shader()->findPass(passName);
         world.quality().level = level;
         rec = {};
         renderer.renderCameras(world);
         std::map<std::pair<float, float>, std::string> at;  // (x, z) -> meshes
         for (const auto* d : rec.all.all<cmd::DrawMesh>()) {
-            if (d->pass != forward) continue;
+            if (d->pass != pass) continue;
             const char kind = d->mesh == full->gpuMesh() ? 'F' : d->mesh == simple->gpuMesh() ? 'S' : '?';
-            const auto add = [&](const mat4& m) { at[{m[3].x, m[3].z}] += kind; };
+            const auto add = [&](const mat4& m) {
+                std::string& kinds = at[{m[3].x, m[3].z}];
+                if (kinds.find(kind) == std::string::npos) kinds += kind;  // once for all cascades
+            };
             if (d->instanceCount == 0) add(d->matrix);
             for (std::uint32_t i = 0; i < d->instanceCount; ++i)
                 add(rec.all.instanceMatrices()[d->firstInstance + i]);
@@ -288,6 +294,10 @@ TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
     };
     EXPECT_EQ(drawn(0), "FS-FS-");
     EXPECT_EQ(drawn(1), "FFSFFS");
+    // Shadows go coarser (as if twice as far), but what is drawn still casts; the far boxes lie
+    // beyond the shadows' reach.
+    EXPECT_EQ(drawn(0, builtin::kPassShadowCaster), "SS-SS-");
+    EXPECT_EQ(drawn(1, builtin::kPassShadowCaster), "FF-FF-");
 }
 
 TEST_F(RendererCommands, RenderersOfOneMeshAndMaterialDrawInstanced) {
