@@ -16,31 +16,27 @@ namespace content {
 namespace {
 
 /// A flat square of cells x cells quads in the xz plane from (0, 0) to (size, size), facing +y,
-/// uv = position / size. `materialOf` names each triangle's material from its centre; `seamAt`
-/// (when positive) splits the vertices on x = seamAt, the right side's uvs shifted by one.
+/// uv = position / size. `materialOf` names each triangle's material from its centre; quads where
+/// `shiftedUv` holds (at their centre) have their uvs shifted by one, so a uv seam runs round them.
 MeshData grid(int cells, float size, const std::function<std::string(vec2)>& materialOf = {},
-              float seamAt = -1.0f) {
+              const std::function<bool(vec2)>& shiftedUv = {}) {
     MeshData mesh;
     MeshBuilder b(mesh);
     const float step = size / float(cells);
-    auto vertex = [&](int i, int j, bool right) {
-        const vec3 p(float(i) * step, 0.0f, float(j) * step);
-        return b.vertex(p, {0, 1, 0}, vec2(p.x, p.z) / size + vec2(right ? 1.0f : 0.0f, 0.0f));
-    };
-    std::vector<std::uint32_t> left, right;
-    for (int j = 0; j <= cells; ++j)
-        for (int i = 0; i <= cells; ++i) {
-            const bool onSeam = seamAt > 0.0f && std::abs(float(i) * step - seamAt) < 1e-6f;
-            left.push_back(vertex(i, j, false));
-            right.push_back(onSeam ? vertex(i, j, true) : left.back());
+    const std::size_t side = std::size_t(cells + 1);
+    std::vector<std::uint32_t> made[2] = {std::vector<std::uint32_t>(side * side, ~0u),
+                                          std::vector<std::uint32_t>(side * side, ~0u)};
+    auto at = [&](int i, int j, bool shifted) {
+        std::uint32_t& index = made[shifted][std::size_t(j) * side + std::size_t(i)];
+        if (index == ~0u) {
+            const vec3 p(float(i) * step, 0.0f, float(j) * step);
+            index = b.vertex(p, {0, 1, 0}, vec2(p.x, p.z) / size + vec2(shifted ? 1.0f : 0.0f, 0.0f));
         }
-    auto at = [&](int i, int j, bool rightSide) {
-        const std::size_t k = std::size_t(j) * std::size_t(cells + 1) + std::size_t(i);
-        return rightSide ? right[k] : left[k];
+        return index;
     };
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
-            const bool r = seamAt > 0.0f && (float(i) + 0.5f) * step > seamAt;
+            const bool r = shiftedUv && shiftedUv((vec2(float(i), float(j)) + 0.5f) * step);
             // Quad a-b-c-d with cross(b - a, c - a) along +y: a (i, j), b (i, j+1), c (i+1, j+1),
             // cut along a-c.
             const std::uint32_t a = at(i, j, r), bb = at(i, j + 1, r), c = at(i + 1, j + 1, r),
@@ -214,7 +210,7 @@ TEST(MeshSimplify, FlatGridBecomesAFewTrianglesWithItsOutlineKept) {
         EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);  // none flipped
     });
     EXPECT_EQ(inventedVertices(in, out), 0);
-    EXPECT_EQ(out.vertexCount(), out.positions.size());
+    EXPECT_LE(out.vertexCount(), 3 * out.triangleCount());  // the removed vertices are gone
     EXPECT_EQ(out.uvs.size(), out.vertexCount());
     EXPECT_EQ(out.colours.size(), out.vertexCount());
 }
@@ -246,40 +242,55 @@ TEST(MeshSimplify, SphereStaysWithinTheErrorAndLosesMostTriangles) {
     }
 }
 
-// Seams and material borders that cross a flat grid, which otherwise would collapse to nothing:
-// their lines come out exactly where they were, whole, and the grid keeps its area.
+/// Square metres of the triangles for which `inside(submesh, uv of a corner)` holds.
+float areaWhere(const MeshData& mesh, const std::function<bool(const Submesh&, vec2)>& inside) {
+    float sum = 0.0f;
+    for (const Submesh& s : mesh.submeshes)
+        for (std::size_t t = 0; t < s.indices.size(); t += 3) {
+            const vec3 a = mesh.positions[s.indices[t]], b = mesh.positions[s.indices[t + 1]],
+                       c = mesh.positions[s.indices[t + 2]];
+            if (inside(s, mesh.uvs[s.indices[t]])) sum += 0.5f * glm::length(glm::cross(b - a, c - a));
+        }
+    return sum;
+}
+
+// Seams and material borders round an L-shaped corner of a flat grid, which otherwise would
+// collapse to a couple of triangles: their lines come out exactly where they were, whole, the
+// corner where they turn included, and each side keeps its area.
 TEST(MeshSimplify, SeamsAndMaterialBordersKeepTheirLines) {
-    struct Case {
-        const char* name;
-        MeshData mesh;
-        std::function<bool(const vec3&, const vec3&)> onLine;
-        float length;
+    // The corner square from (0.7, 0.7) to (2, 2) of a 2 m grid.
+    auto inCorner = [](vec2 c) { return c.x > 0.7f && c.y > 0.7f; };
+    auto onCornerLine = [](const vec3& a, const vec3& b) {
+        auto near = [](float p) { return std::abs(p - 0.7f) < 1e-5f; };
+        return (near(a.x) && near(b.x) && a.z >= 0.7f - 1e-5f && b.z >= 0.7f - 1e-5f) ||
+               (near(a.z) && near(b.z) && a.x >= 0.7f - 1e-5f && b.x >= 0.7f - 1e-5f);
     };
     auto onSquare = [](const vec3& a, const vec3& b) {
         auto side = [](float p, float q) { return p == q && (p == 0.0f || p == 2.0f); };
         return side(a.x, b.x) || side(a.z, b.z);
     };
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        std::function<bool(const Submesh&, vec2)> inside;
+    };
     const std::vector<Case> cases = {
-        {"uv seam", grid(20, 2.0f, {}, 0.7f),
-         [&](const vec3& a, const vec3& b) {
-             return onSquare(a, b) || (a.x == b.x && std::abs(a.x - 0.7f) < 1e-6f);
-         },
-         8.0f + 2.0f},
-        {"material border", grid(20, 2.0f, [](vec2 c) { return c.x < c.y ? "paint" : "trim"; }),
-         // The border runs along the diagonal x = z, on the quads' own diagonals.
-         [&](const vec3& a, const vec3& b) { return onSquare(a, b) || (a.x == a.z && b.x == b.z); },
-         8.0f + 2.0f * std::sqrt(2.0f)},
+        {"uv seam", grid(20, 2.0f, {}, inCorner), [](const Submesh&, vec2 uv) { return uv.x >= 1.0f; }},
+        {"material border", grid(20, 2.0f, [&](vec2 c) { return inCorner(c) ? "trim" : "paint"; }),
+         [](const Submesh& s, vec2) { return s.material == "trim"; }},
     };
     for (const Case& c : cases) {
         const MeshData out = simplified(c.mesh, {.maxError = 0.001f});
         EXPECT_LT(out.triangleCount(), c.mesh.triangleCount() / 10) << c.name;
         EXPECT_NEAR(area(out), 4.0f, 1e-3f) << c.name;
+        EXPECT_NEAR(areaWhere(out, c.inside), 1.3f * 1.3f, 1e-3f) << c.name;
         float length = 0.0f;
         for (const auto& [a, b] : seamEdges(out)) {
-            EXPECT_TRUE(c.onLine(a, b)) << c.name << ": " << a.x << "," << a.z << " to " << b.x << "," << b.z;
+            EXPECT_TRUE(onSquare(a, b) || onCornerLine(a, b))
+                << c.name << ": " << a.x << "," << a.z << " to " << b.x << "," << b.z;
             length += glm::distance(a, b);
         }
-        EXPECT_NEAR(length, c.length, 1e-3f) << c.name;
+        EXPECT_NEAR(length, 8.0f + 2.6f, 1e-3f) << c.name;
         EXPECT_EQ(inventedVertices(c.mesh, out), 0) << c.name;
         ASSERT_EQ(out.submeshes.size(), c.mesh.submeshes.size()) << c.name;
         for (std::size_t s = 0; s < out.submeshes.size(); ++s)
@@ -287,27 +298,38 @@ TEST(MeshSimplify, SeamsAndMaterialBordersKeepTheirLines) {
     }
 }
 
-/// Rolling ground, 30 m across, of hills up to 1.5 m.
-MeshData hills() {
+/// Ground 30 m across raised by `height`(x, z).
+MeshData heightField(const std::function<float(float, float)>& height) {
     MeshData mesh = grid(60, 30.0f);
     for (vec3& p : mesh.positions)
-        p.y = 1.5f * std::sin(p.x * 0.45f) * std::cos(p.z * 0.3f) + 0.3f * std::sin(p.x * 1.7f + p.z * 1.1f);
+        p.y = height(p.x, p.z);
     computeSmoothNormals(mesh);
     return mesh;
 }
 
 TEST(MeshSimplify, NoFaceFlipsOrTurnsOverEvenAtALargeError) {
-    const MeshData in = hills();
-    for (float maxError : {0.1f, 0.5f, 5.0f}) {
-        const MeshData out = simplified(in, {.maxError = maxError});
-        EXPECT_LT(out.triangleCount(), in.triangleCount() / 2) << maxError;
-        EXPECT_EQ(testing::triangleStats(out).degenerate, 0) << maxError;
+    // Hills up to 1.5 m; flat terraces 0.4 m apart, whose flat parts never stray however the
+    // faces fold.
+    const MeshData hills = heightField([](float x, float z) {
+        return 1.5f * std::sin(x * 0.45f) * std::cos(z * 0.3f) + 0.3f * std::sin(x * 1.7f + z * 1.1f);
+    });
+    const MeshData terraces = heightField([](float x, float z) { return 0.4f * std::floor((x + z) / 7.0f); });
+    struct Case {
+        const char* name;
+        const MeshData& mesh;
+        float maxError;
+    };
+    for (const Case& c : {Case{"hills", hills, 0.1f}, Case{"hills", hills, 0.5f}, Case{"hills", hills, 5.0f},
+                          Case{"terraces", terraces, 0.01f}}) {
+        const MeshData out = simplified(c.mesh, {.maxError = c.maxError});
+        EXPECT_LT(out.triangleCount(), c.mesh.triangleCount() / 2) << c.name << " " << c.maxError;
+        EXPECT_EQ(testing::triangleStats(out).degenerate, 0) << c.name << " " << c.maxError;
         // A height field seen from above: every face still looks up.
         int facingDown = 0;
-        forEachTriangle(out, [&](const vec3& a, const vec3& b, const vec3& c) {
-            facingDown += glm::cross(b - a, c - a).y < 0.0f;
+        forEachTriangle(out, [&](const vec3& a, const vec3& b, const vec3& cc) {
+            facingDown += glm::cross(b - a, cc - a).y < 0.0f;
         });
-        EXPECT_EQ(facingDown, 0) << maxError;
+        EXPECT_EQ(facingDown, 0) << c.name << " " << c.maxError;
         EXPECT_EQ(out.bounds.min.x, 0.0f);
         EXPECT_EQ(out.bounds.max.z, 30.0f);
     }
