@@ -1,0 +1,642 @@
+#include "content/geometry/mesh_simplify.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace content {
+namespace {
+
+using dvec3 = glm::dvec3;
+
+constexpr std::uint32_t kNone = ~0u;
+/// cos 60 degrees: no face may turn further than this in one collapse.
+constexpr float kMaxTurnCos = 0.5f;
+/// cos 40 degrees: a vertex does not move onto a neighbour whose normal differs by more, so smooth
+/// shading is not smeared across a bend that the normals still round off.
+constexpr float kSmearCos = 0.766f;
+/// cos 37 degrees: a border or seam that turns by more at a vertex keeps that vertex as a corner.
+constexpr float kCornerCos = 0.8f;
+/// Square metres: a collapse may not leave a face smaller than this (unless it was already).
+constexpr float kMinArea = 1e-8f;
+
+/// Sum of squared distances to weighted planes (Garland and Heckbert's quadric): the symmetric
+/// 4x4 matrix of sum w p p^T for planes p = (n, d), as its ten distinct entries.
+struct Quadric {
+    std::array<double, 10> q{};
+
+    static Quadric plane(const dvec3& n, double d, double weight) {
+        Quadric r;
+        r.q = {n.x * n.x, n.x * n.y, n.x * n.z, n.x * d, n.y * n.y,
+               n.y * n.z, n.y * d,   n.z * n.z, n.z * d, d * d};
+        for (double& v : r.q)
+            v *= weight;
+        return r;
+    }
+    Quadric& operator+=(const Quadric& o) {
+        for (std::size_t i = 0; i < q.size(); ++i)
+            q[i] += o.q[i];
+        return *this;
+    }
+    /// Weighted sum of squared distances (square metres times the weights) from `p`.
+    double at(const dvec3& p) const {
+        const double x = p.x, y = p.y, z = p.z;
+        return x * (q[0] * x + 2 * (q[1] * y + q[2] * z + q[3])) + y * (q[4] * y + 2 * (q[5] * z + q[6])) +
+               z * (q[7] * z + 2 * q[8]) + q[9];
+    }
+};
+
+float distanceToSegment(const vec3& p, const vec3& a, const vec3& b) {
+    const vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+/// Distance from p to the triangle, or some value of at least `beyond` when it is that far.
+float distanceToTriangle(const vec3& p, const vec3& a, const vec3& b, const vec3& c, float beyond = 1e30f) {
+    const vec3 n = glm::cross(b - a, c - a);
+    const float n2 = glm::dot(n, n);
+    if (n2 > 1e-20f) {
+        const float plane = std::abs(glm::dot(p - a, n)) / std::sqrt(n2);
+        if (plane >= beyond) return plane;  // never nearer than its plane
+        if (glm::dot(glm::cross(b - a, p - a), n) >= 0.0f && glm::dot(glm::cross(c - b, p - b), n) >= 0.0f &&
+            glm::dot(glm::cross(a - c, p - c), n) >= 0.0f)
+            return plane;
+    }
+    return std::min({distanceToSegment(p, a, b), distanceToSegment(p, b, c), distanceToSegment(p, c, a)});
+}
+
+/// Float bits with -0 read as +0, so that equal values weld.
+std::uint32_t bitsOf(float f) {
+    return f == 0.0f ? 0u : std::bit_cast<std::uint32_t>(f);
+}
+
+/// How a welded position may move: freely over the surface, only along the one border or seam
+/// through it, or not at all (corners, non-manifold spots, removed points).
+enum class Kind : std::uint8_t { Free, Border, Locked };
+
+struct EdgeInfo {
+    int triangles = 0;
+    bool border = false;
+};
+
+struct HeapEntry {
+    float cost;
+    std::uint32_t point, target, stamp;
+    /// Lowest cost first; ties by point so that the order never depends on the heap's layout.
+    bool operator<(const HeapEntry& o) const {
+        if (cost != o.cost) return cost > o.cost;
+        if (point != o.point) return point > o.point;
+        return target > o.target;
+    }
+};
+
+class Simplifier {
+  public:
+    Simplifier(const MeshData& mesh, const SimplifyOptions& options) : mesh_(mesh), options_(options) {}
+    MeshData run();
+
+  private:
+    struct Candidate {
+        std::uint32_t target = kNone;
+        float cost = 0.0f;
+    };
+
+    void weld();
+    void gatherTriangles();
+    void buildAdjacency();
+    void classify(std::uint32_t p);
+    void addFaceQuadrics();
+    Candidate evaluate(std::uint32_t u, bool checked);
+    bool acceptable(std::uint32_t u, std::uint32_t v);
+    void collapse(std::uint32_t u, std::uint32_t v);
+    void push(std::uint32_t p, bool checked);
+    MeshData output() const;
+
+    std::uint32_t pointAt(std::uint32_t t, int k) const { return points_[3 * t + k]; }
+    int cornerOf(std::uint32_t t, std::uint32_t p) const {
+        for (int k = 0; k < 3; ++k)
+            if (pointAt(t, k) == p) return k;
+        return -1;
+    }
+    EdgeInfo edgeInfo(std::uint32_t p, std::uint32_t q) const;
+    void gatherRing(std::uint32_t p, std::vector<std::uint32_t>& ring);
+    float cost(std::uint32_t u, std::uint32_t v) const;
+    template <typename F>
+    void forFan(std::uint32_t p, F&& f) const {
+        const std::uint32_t* r = refs_.data() + refStart_[p];
+        for (std::uint32_t i = 0; i < refCount_[p]; ++i)
+            if (alive_[r[i]]) f(r[i]);
+    }
+
+    const MeshData& mesh_;
+    SimplifyOptions options_;
+    std::size_t vertexCount_ = 0;
+    bool hasNormals_ = false;
+
+    // Per vertex of the input: the first vertex with the same attributes, and its welded point.
+    std::vector<std::uint32_t> copyOf_, pointOf_;
+    // Per welded point.
+    std::vector<vec3> position_;
+    std::vector<Quadric> quadric_;
+    std::vector<double> area_;
+    std::vector<Kind> kind_;
+    std::vector<std::array<std::uint32_t, 2>> lineEnds_;  // a border point's neighbours along it
+    std::vector<std::uint32_t> refStart_, refCount_, stamp_;
+    std::vector<std::uint32_t> refs_;
+    // Per triangle: three vertex copies, submesh, whether still there and how far (metres) it
+    // may stray from the original surface.
+    std::vector<std::uint32_t> corners_, points_, submesh_;
+    std::vector<std::uint8_t> alive_;
+    std::vector<vec3> facing_;  // unit normal of the input face, zero for a degenerate one
+    std::size_t live_ = 0;
+
+    std::vector<HeapEntry> heap_;
+    std::vector<std::uint32_t> mark_, ring_, touched_;
+    std::uint32_t markId_ = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> moves_;  // copy of u -> copy of v
+    std::vector<std::pair<float, std::uint32_t>> byCost_;
+    // The faces u's would become, as positions, and which faces they are.
+    std::vector<std::array<vec3, 3>> newFaces_;
+    std::vector<std::uint32_t> newFaceIds_, removed_;
+    // Every removed input point belongs to the face nearest it when it went, through a list per
+    // face (firstRemoved_ per triangle, nextRemoved_ per point): the surface must stay near them.
+    std::vector<std::uint32_t> firstRemoved_, nextRemoved_;
+};
+
+void Simplifier::weld() {
+    const std::size_t n = vertexCount_;
+    constexpr std::size_t kKey = 16;
+    std::vector<std::uint32_t> keys(n * kKey, 0);
+    auto fill = [&](std::size_t v, std::size_t at, const float* values, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            keys[v * kKey + at + i] = bitsOf(values[i]);
+    };
+    for (std::size_t v = 0; v < n; ++v) {
+        fill(v, 0, &mesh_.positions[v].x, 3);
+        if (mesh_.normals.size() == n) fill(v, 3, &mesh_.normals[v].x, 3);
+        if (mesh_.uvs.size() == n) fill(v, 6, &mesh_.uvs[v].x, 2);
+        if (mesh_.colours.size() == n) {
+            const Colour& c = mesh_.colours[v];
+            const float rgba[4] = {c.r, c.g, c.b, c.a};
+            fill(v, 8, rgba, 4);
+        }
+        if (mesh_.tangents.size() == n) fill(v, 12, &mesh_.tangents[v].x, 4);
+    }
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t v = 0; v < n; ++v)
+        order[v] = static_cast<std::uint32_t>(v);
+    auto row = [&](std::uint32_t v) { return keys.data() + std::size_t(v) * kKey; };
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int c = std::memcmp(row(a), row(b), kKey * sizeof(std::uint32_t));
+        return c != 0 ? c < 0 : a < b;
+    });
+    copyOf_.assign(n, kNone);
+    pointOf_.assign(n, kNone);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t v = order[i];
+        const std::uint32_t prev = i > 0 ? order[i - 1] : kNone;
+        const bool samePoint =
+            prev != kNone && std::memcmp(row(v), row(prev), 3 * sizeof(std::uint32_t)) == 0;
+        const bool sameCopy = samePoint && std::memcmp(row(v), row(prev), kKey * sizeof(std::uint32_t)) == 0;
+        copyOf_[v] = sameCopy ? copyOf_[prev] : v;
+        if (!samePoint) position_.push_back(mesh_.positions[v]);
+        pointOf_[v] = static_cast<std::uint32_t>(position_.size() - 1);
+    }
+}
+
+void Simplifier::gatherTriangles() {
+    for (std::size_t s = 0; s < mesh_.submeshes.size(); ++s) {
+        const std::vector<std::uint32_t>& idx = mesh_.submeshes[s].indices;
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            if (idx[i] >= vertexCount_ || idx[i + 1] >= vertexCount_ || idx[i + 2] >= vertexCount_) continue;
+            const std::uint32_t a = copyOf_[idx[i]], b = copyOf_[idx[i + 1]], c = copyOf_[idx[i + 2]];
+            // A triangle with two corners at one position covers nothing; it goes now.
+            if (pointOf_[a] == pointOf_[b] || pointOf_[b] == pointOf_[c] || pointOf_[c] == pointOf_[a])
+                continue;
+            corners_.insert(corners_.end(), {a, b, c});
+            points_.insert(points_.end(), {pointOf_[a], pointOf_[b], pointOf_[c]});
+            submesh_.push_back(static_cast<std::uint32_t>(s));
+        }
+    }
+    live_ = submesh_.size();
+    alive_.assign(live_, 1);
+    facing_.assign(live_, vec3(0));
+}
+
+void Simplifier::buildAdjacency() {
+    const std::size_t points = position_.size();
+    refStart_.assign(points, 0);
+    refCount_.assign(points, 0);
+    for (std::uint32_t c : corners_)
+        ++refCount_[pointOf_[c]];
+    std::uint32_t at = 0;
+    for (std::size_t p = 0; p < points; ++p) {
+        refStart_[p] = at;
+        at += refCount_[p];
+    }
+    // Room for the lists that collapses append, so that they rarely reallocate.
+    refs_.reserve(std::size_t(at) * 3);
+    refs_.assign(at, 0);
+    std::vector<std::uint32_t> filled(points, 0);
+    for (std::uint32_t t = 0; t < submesh_.size(); ++t)
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t p = pointAt(t, k);
+            refs_[refStart_[p] + filled[p]++] = t;
+        }
+}
+
+EdgeInfo Simplifier::edgeInfo(std::uint32_t p, std::uint32_t q) const {
+    EdgeInfo info;
+    std::uint32_t first = kNone;
+    forFan(p, [&](std::uint32_t t) {
+        const int kq = cornerOf(t, q);
+        if (kq < 0) return;
+        if (++info.triangles == 1) {
+            first = t;
+            return;
+        }
+        const int kp = cornerOf(t, p), fp = cornerOf(first, p), fq = cornerOf(first, q);
+        // The two faces of a plain edge run it in opposite directions and share both vertices.
+        const bool sameDirection = (kp + 1) % 3 == kq ? (fp + 1) % 3 == fq : (fq + 1) % 3 == fp;
+        if (sameDirection || submesh_[t] != submesh_[first] ||
+            corners_[3 * t + kp] != corners_[3 * first + fp] ||
+            corners_[3 * t + kq] != corners_[3 * first + fq])
+            info.border = true;
+    });
+    if (info.triangles != 2) info.border = true;
+    return info;
+}
+
+void Simplifier::gatherRing(std::uint32_t p, std::vector<std::uint32_t>& ring) {
+    ring.clear();
+    ++markId_;
+    forFan(p, [&](std::uint32_t t) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t q = pointAt(t, k);
+            if (q != p && mark_[q] != markId_) {
+                mark_[q] = markId_;
+                ring.push_back(q);
+            }
+        }
+    });
+}
+
+void Simplifier::classify(std::uint32_t p) {
+    gatherRing(p, ring_);
+    int borders = 0;
+    bool locked = false;
+    std::array<std::uint32_t, 2> ends{kNone, kNone};
+    for (std::uint32_t q : ring_) {
+        const EdgeInfo info = edgeInfo(p, q);
+        if (info.triangles > 2) locked = true;
+        if (!info.border) continue;
+        if (borders < 2) ends[borders] = q;
+        ++borders;
+        if (p > q) continue;
+        // Planes through the border, square to its faces, keep it from wandering off its line;
+        // weighted by the edge's length squared, like the faces by their area.
+        const vec3 e = position_[q] - position_[p];
+        forFan(p, [&](std::uint32_t t) {
+            if (cornerOf(t, q) < 0) return;
+            const vec3 face = glm::cross(position_[pointAt(t, 1)] - position_[pointAt(t, 0)],
+                                         position_[pointAt(t, 2)] - position_[pointAt(t, 0)]);
+            const dvec3 m = glm::normalize(glm::cross(dvec3(e), dvec3(face)));
+            if (!std::isfinite(m.x)) return;
+            const Quadric plane = Quadric::plane(m, -glm::dot(m, dvec3(position_[p])), glm::dot(e, e));
+            quadric_[p] += plane;
+            quadric_[q] += plane;
+        });
+    }
+    // A point whose faces do not form one fan (two cones tip to tip) stays where it is.
+    const std::uint32_t* r = refs_.data() + refStart_[p];
+    const std::uint32_t n = refCount_[p];
+    std::vector<std::uint32_t> parent(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        parent[i] = i;
+    auto root = [&](std::uint32_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::uint32_t fans = n;
+    for (std::uint32_t i = 0; i < n; ++i)
+        for (std::uint32_t j = i + 1; j < n; ++j) {
+            bool shareEdge = false;
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t q = pointAt(r[i], k);
+                shareEdge |= q != p && cornerOf(r[j], q) >= 0;
+            }
+            const std::uint32_t a = root(i), b = root(j);
+            if (shareEdge && a != b) {
+                parent[std::max(a, b)] = std::min(a, b);
+                --fans;
+            }
+        }
+    if (fans > 1 || (borders != 0 && borders != 2)) locked = true;
+    if (!locked && borders == 2) {
+        const vec3 in = engine::safeNormalize(position_[p] - position_[ends[0]]);
+        const vec3 out = engine::safeNormalize(position_[ends[1]] - position_[p]);
+        if (glm::dot(in, out) < kCornerCos) locked = true;
+    }
+    kind_[p] = locked ? Kind::Locked : borders == 2 ? Kind::Border : Kind::Free;
+    lineEnds_[p] = ends;
+}
+
+void Simplifier::addFaceQuadrics() {
+    for (std::uint32_t t = 0; t < submesh_.size(); ++t) {
+        const dvec3 a(position_[pointAt(t, 0)]), b(position_[pointAt(t, 1)]), c(position_[pointAt(t, 2)]);
+        const dvec3 n = glm::cross(b - a, c - a);
+        const double len = glm::length(n);
+        facing_[t] = len * 0.5 >= kMinArea ? vec3(n / len) : vec3(0);
+        if (len <= 0.0) continue;
+        const Quadric plane = Quadric::plane(n / len, -glm::dot(n / len, a), len * 0.5);
+        for (int k = 0; k < 3; ++k) {
+            quadric_[pointAt(t, k)] += plane;
+            area_[pointAt(t, k)] += len * 0.5;
+        }
+    }
+}
+
+/// Square metres: the area-weighted mean squared distance from v to the planes merged into u and v.
+float Simplifier::cost(std::uint32_t u, std::uint32_t v) const {
+    Quadric q = quadric_[u];
+    q += quadric_[v];
+    const double area = area_[u] + area_[v];
+    const double e = q.at(dvec3(position_[v]));
+    return static_cast<float>(std::max(0.0, area > 1e-30 ? e / area : e));
+}
+
+bool Simplifier::acceptable(std::uint32_t u, std::uint32_t v) {
+    // Link condition: u and v may share no neighbour but the far corners of their common faces,
+    // or the collapse would pinch the surface into a non-manifold edge.
+    ++markId_;
+    const std::uint32_t neighbourOfU = markId_, counted = ++markId_;
+    int shared = 0;
+    forFan(u, [&](std::uint32_t t) {
+        for (int k = 0; k < 3; ++k)
+            if (pointAt(t, k) != u) mark_[pointAt(t, k)] = neighbourOfU;
+        if (cornerOf(t, v) >= 0) ++shared;
+    });
+    int common = 0;
+    forFan(v, [&](std::uint32_t t) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t q = pointAt(t, k);
+            if (q != v && q != u && mark_[q] == neighbourOfU) {
+                mark_[q] = counted;
+                ++common;
+            }
+        }
+    });
+    if (shared == 0 || common != shared) return false;
+
+    // Each copy of u moves to the copy of v on its side of any seam; a copy with no side
+    // (it does not touch the edge) or two would tear the seam open.
+    moves_.clear();
+    bool ok = true;
+    forFan(u, [&](std::uint32_t t) {
+        const int kv = cornerOf(t, v);
+        if (kv < 0) return;
+        const std::uint32_t cu = corners_[3 * t + cornerOf(t, u)], cv = corners_[3 * t + kv];
+        auto it = std::find_if(moves_.begin(), moves_.end(), [&](const auto& m) { return m.first == cu; });
+        if (it == moves_.end())
+            moves_.push_back({cu, cv});
+        else if (it->second != cv)
+            ok = false;
+    });
+    if (!ok) return false;
+    if (hasNormals_)
+        for (const auto& [cu, cv] : moves_)
+            if (glm::dot(mesh_.normals[cu], mesh_.normals[cv]) < kSmearCos) return false;
+
+    // The faces that stay must keep their facing and stay near the surface they replace.
+    const vec3 pu = position_[u], pv = position_[v];
+    newFaces_.clear();
+    newFaceIds_.clear();
+    forFan(u, [&](std::uint32_t t) {
+        if (!ok || cornerOf(t, v) >= 0) return;
+        const int ku = cornerOf(t, u);
+        const std::uint32_t cu = corners_[3 * t + ku];
+        if (std::none_of(moves_.begin(), moves_.end(), [&](const auto& m) { return m.first == cu; })) {
+            ok = false;
+            return;
+        }
+        const vec3 a = position_[pointAt(t, (ku + 1) % 3)], b = position_[pointAt(t, (ku + 2) % 3)];
+        const vec3 before = glm::cross(a - pu, b - pu), after = glm::cross(a - pv, b - pv);
+        const float lenBefore = glm::length(before), lenAfter = glm::length(after);
+        if (lenAfter * 0.5f < kMinArea && lenAfter < lenBefore) ok = false;
+        // Against the face as it is and as it first was, so that turns do not add up over
+        // collapses into a fold.
+        if (lenBefore * 0.5f >= kMinArea && glm::dot(before, after) < kMaxTurnCos * lenBefore * lenAfter)
+            ok = false;
+        if (facing_[t] != vec3(0) && glm::dot(facing_[t], after) < kMaxTurnCos * lenAfter) ok = false;
+        newFaces_.push_back({pv, a, b});
+        newFaceIds_.push_back(t);
+    });
+    if (!ok || newFaces_.empty()) return false;
+    // Every input point is on the original surface: u and those removed near its faces are
+    // where the new faces stray from it most. Only the farthest matters, so a point stops being
+    // looked at once a face nearer than that is found, its own face first. A point nearer than
+    // a tenth of the limit cannot matter against it.
+    const float near = 0.1f * options_.maxError;
+    float strayed = 0.0f;
+    auto raise = [&](const vec3& p, std::uint32_t own) {
+        float d = own != kNone
+                      ? distanceToTriangle(p, newFaces_[own][0], newFaces_[own][1], newFaces_[own][2])
+                      : 1e30f;
+        for (const std::array<vec3, 3>& f : newFaces_) {
+            if (d <= std::max(strayed, near)) return;
+            d = std::min(d, distanceToTriangle(p, f[0], f[1], f[2], d));
+        }
+        strayed = std::max(strayed, d);
+    };
+    raise(pu, kNone);
+    if (kind_[u] == Kind::Border) {
+        // Along a border or seam its line straightens from w-u-v to w-v.
+        const std::array<std::uint32_t, 2>& ends = lineEnds_[u];
+        const std::uint32_t w = ends[0] == v ? ends[1] : ends[0];
+        strayed = std::max(strayed, distanceToSegment(pu, position_[w], pv));
+    }
+    std::size_t slot = 0;
+    forFan(u, [&](std::uint32_t t) {
+        // newFaces_ holds u's faces that stay, in the order of its fan.
+        const bool stays = slot < newFaceIds_.size() && newFaceIds_[slot] == t;
+        const std::uint32_t own = stays ? static_cast<std::uint32_t>(slot++) : kNone;
+        for (std::uint32_t p = firstRemoved_[t]; p != kNone && strayed <= options_.maxError;
+             p = nextRemoved_[p])
+            raise(position_[p], own);
+    });
+    return strayed <= options_.maxError;
+}
+
+Simplifier::Candidate Simplifier::evaluate(std::uint32_t u, bool checked) {
+    Candidate best;
+    if (kind_[u] == Kind::Locked) return best;
+    byCost_.clear();
+    const float limit = options_.maxError * options_.maxError;
+    auto consider = [&](std::uint32_t v) {
+        const float c = cost(u, v);
+        if (c <= limit) byCost_.push_back({c, v});
+    };
+    if (kind_[u] == Kind::Border) {
+        for (std::uint32_t v : lineEnds_[u])
+            consider(v);
+    } else {
+        gatherRing(u, ring_);
+        for (std::uint32_t v : ring_)
+            consider(v);
+    }
+    std::sort(byCost_.begin(), byCost_.end());
+    for (const auto& [c, v] : byCost_)
+        if (!checked || acceptable(u, v)) return {v, c};
+    return best;
+}
+
+void Simplifier::push(std::uint32_t p, bool checked) {
+    ++stamp_[p];
+    const Candidate c = evaluate(p, checked);
+    if (c.target == kNone) return;
+    heap_.push_back({c.cost, p, c.target, stamp_[p]});
+    std::push_heap(heap_.begin(), heap_.end());
+}
+
+void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
+    removed_.assign(1, u);
+    forFan(u, [&](std::uint32_t t) {
+        for (std::uint32_t p = firstRemoved_[t]; p != kNone; p = nextRemoved_[p])
+            removed_.push_back(p);
+        firstRemoved_[t] = kNone;
+    });
+    const std::uint32_t start = static_cast<std::uint32_t>(refs_.size());
+    forFan(v, [&](std::uint32_t t) {
+        if (cornerOf(t, u) < 0) refs_.push_back(t);
+    });
+    forFan(u, [&](std::uint32_t t) {
+        if (cornerOf(t, v) >= 0) {
+            alive_[t] = 0;
+            --live_;
+            return;
+        }
+        const int ku = cornerOf(t, u);
+        points_[3 * t + ku] = v;
+        std::uint32_t& cu = corners_[3 * t + ku];
+        for (const auto& [from, to] : moves_)
+            if (from == cu) {
+                cu = to;
+                break;
+            }
+        refs_.push_back(t);
+    });
+    refStart_[v] = start;
+    refCount_[v] = static_cast<std::uint32_t>(refs_.size()) - start;
+    refCount_[u] = 0;
+    for (std::uint32_t p : removed_) {
+        std::size_t nearest = 0;
+        float best = 1e30f;
+        for (std::size_t f = 0; f < newFaces_.size(); ++f) {
+            const float d =
+                distanceToTriangle(position_[p], newFaces_[f][0], newFaces_[f][1], newFaces_[f][2], best);
+            if (d < best) {
+                best = d;
+                nearest = f;
+            }
+        }
+        nextRemoved_[p] = firstRemoved_[newFaceIds_[nearest]];
+        firstRemoved_[newFaceIds_[nearest]] = p;
+    }
+    quadric_[v] += quadric_[u];
+    area_[v] += area_[u];
+    if (kind_[u] == Kind::Border) {
+        const std::array<std::uint32_t, 2> ends = lineEnds_[u];
+        const std::uint32_t w = ends[0] == v ? ends[1] : ends[0];
+        for (std::uint32_t& e : lineEnds_[v])
+            if (e == u) e = w;
+        for (std::uint32_t& e : lineEnds_[w])
+            if (e == u) e = v;
+    }
+    kind_[u] = Kind::Locked;
+    ++stamp_[u];
+    gatherRing(v, touched_);
+    push(v, false);
+    for (std::uint32_t p : touched_)
+        push(p, false);
+}
+
+MeshData Simplifier::output() const {
+    MeshData out;
+    for (const Submesh& s : mesh_.submeshes)
+        out.submeshes.push_back({s.material, {}});
+    std::vector<std::uint32_t> index(vertexCount_, kNone);
+    for (std::uint32_t t = 0; t < submesh_.size(); ++t)
+        if (alive_[t])
+            for (int k = 0; k < 3; ++k)
+                index[corners_[3 * t + k]] = 0;
+    const std::size_t n = vertexCount_;
+    for (std::size_t v = 0; v < n; ++v) {
+        if (index[v] == kNone) continue;
+        index[v] = static_cast<std::uint32_t>(out.positions.size());
+        out.positions.push_back(mesh_.positions[v]);
+        if (mesh_.normals.size() == n) out.normals.push_back(mesh_.normals[v]);
+        if (mesh_.tangents.size() == n) out.tangents.push_back(mesh_.tangents[v]);
+        if (mesh_.uvs.size() == n) out.uvs.push_back(mesh_.uvs[v]);
+        if (mesh_.colours.size() == n) out.colours.push_back(mesh_.colours[v]);
+    }
+    for (std::uint32_t t = 0; t < submesh_.size(); ++t)
+        if (alive_[t])
+            for (int k = 0; k < 3; ++k)
+                out.submeshes[submesh_[t]].indices.push_back(index[corners_[3 * t + k]]);
+    computeBounds(out);
+    return out;
+}
+
+MeshData Simplifier::run() {
+    vertexCount_ = mesh_.positions.size();
+    hasNormals_ = mesh_.normals.size() == vertexCount_;
+    weld();
+    gatherTriangles();
+    buildAdjacency();
+    const std::size_t points = position_.size();
+    quadric_.assign(points, {});
+    area_.assign(points, 0.0);
+    kind_.assign(points, Kind::Free);
+    lineEnds_.assign(points, {kNone, kNone});
+    stamp_.assign(points, 0);
+    mark_.assign(points, 0);
+    nextRemoved_.assign(points, kNone);
+    firstRemoved_.assign(submesh_.size(), kNone);
+    addFaceQuadrics();
+    for (std::uint32_t p = 0; p < points; ++p)
+        classify(p);
+    const std::size_t target = options_.targetRatio > 0.0f
+                                   ? static_cast<std::size_t>(std::floor(double(options_.targetRatio) *
+                                                                         double(mesh_.triangleCount())))
+                                   : 0;
+    heap_.reserve(points * 4);
+    for (std::uint32_t p = 0; p < points; ++p)
+        push(p, false);
+    while (!heap_.empty() && live_ > target) {
+        std::pop_heap(heap_.begin(), heap_.end());
+        const HeapEntry e = heap_.back();
+        heap_.pop_back();
+        if (e.stamp != stamp_[e.point]) continue;
+        // Entries are queued by cost alone and checked when they come up: most never do. When
+        // the cheapest fails, u queues again with the cheapest that passes.
+        if (!acceptable(e.point, e.target)) {
+            push(e.point, true);
+            continue;
+        }
+        collapse(e.point, e.target);
+    }
+    return output();
+}
+
+}  // namespace
+
+MeshData simplified(const MeshData& mesh, const SimplifyOptions& options) {
+    return Simplifier(mesh, options).run();
+}
+
+}  // namespace content
