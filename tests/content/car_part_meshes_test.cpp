@@ -64,5 +64,46 @@ TEST(CarPartMeshes, CarsShareTheirWheelMeshesAndDentOnlyTheirBodies) {
     EXPECT_EQ(meshesNamed(second, "Tyre"), meshesNamed(first, "Tyre"));
 }
 
+std::size_t triangles(const engine::Mesh& mesh) {
+    std::size_t n = 0;
+    for (int s = 0; s < mesh.submeshCount(); ++s)
+        n += mesh.triangles(s).size() / 3;
+    return n;
+}
+
+TEST(CarPartMeshes, PartsDrawSimplerFartherOutWithLevelsSharedByTheModelThroughItsDents) {
+    engine::World world;
+    engine::installPhysics(world);
+    addFlatRoad(world);
+    const CarModel rally = loadCarModel(assetPath("cars/rally.json"));
+    engine::Scene& scene = world.activeScene();
+    CarSpawn spawn;
+    engine::Object& first = spawnCar(scene, rally, spawn);
+    spawn.position.x = 6.0f;
+    engine::Object& second = spawnCar(scene, rally, spawn);
+    world.frame(1.0f / 60.0f);  // the damage takes its copies when it starts
+
+    for (const std::string part : {"Body", "Interior", "Tyre", "Rim 0"}) {
+        const engine::Mesh* mesh = *meshesNamed(first, part).begin();
+        const engine::Mesh* twin = *meshesNamed(second, part).begin();
+        ASSERT_FALSE(mesh->lods.empty()) << part;
+        ASSERT_EQ(twin->lods.size(), mesh->lods.size()) << part;
+        std::size_t before = triangles(*mesh);
+        float from = 0.0f;
+        for (std::size_t i = 0; i < mesh->lods.size(); ++i) {
+            const engine::Mesh::Lod& lod = mesh->lods[i];
+            ASSERT_TRUE(lod.mesh) << part;
+            EXPECT_EQ(lod.mesh, twin->lods[i].mesh) << part << ": one copy for the model";
+            EXPECT_EQ(lod.mesh->submeshCount(), mesh->submeshCount()) << part << ": the same materials";
+            EXPECT_LT(triangles(*lod.mesh), before) << part << " level " << i;
+            EXPECT_GT(lod.distance, from) << part << " level " << i;
+            before = triangles(*lod.mesh);
+            from = lod.distance;
+        }
+    }
+    // Each car dents its own shell, whose levels are still the model's.
+    EXPECT_NE(*meshesNamed(first, "Body").begin(), *meshesNamed(second, "Body").begin());
+}
+
 }  // namespace
 }  // namespace content::test

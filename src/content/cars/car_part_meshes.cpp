@@ -11,8 +11,17 @@ CarPartMeshes& CarPartMeshes::of(engine::Scene& scene) {
 
 engine::MeshPtr CarPartMeshes::get(const std::string& part, const CarWheels& wheels, const MeshData& data) {
     engine::MeshPtr& mesh = meshes_[Key(part, wheels.radius, wheels.width)];
-    if (!mesh) mesh = toEngineMesh(data, part);
+    if (!mesh) {
+        mesh = toEngineMesh(data, part);
+        mesh->lods = makeLods(data, part);
+    }
     return mesh;
+}
+
+const std::vector<engine::Mesh::Lod>& CarPartMeshes::lods(const std::string& key, const MeshData& data) {
+    auto found = lods_.find(key);
+    if (found != lods_.end()) return found->second;
+    return lods_[key] = makeLods(data, key);
 }
 
 }  // namespace content

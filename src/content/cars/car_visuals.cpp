@@ -51,6 +51,12 @@ std::map<std::string, MaterialPtr> carMaterials(engine::Scene& scene, int paint,
 
 /// The lowest level's car shadow: the engine's disc, on the ground where the wheels touch. With
 /// every wheel in the air the ground reads as far below, so the disc fades out.
+/// Gives the mesh on `o` its part's simpler levels, shared with every car of the model.
+void addLods(engine::Object& o, const std::vector<engine::Mesh::Lod>& lods) {
+    if (auto* filter = o.getComponent<engine::MeshFilter>(); filter && filter->mesh)
+        filter->mesh->lods = lods;
+}
+
 void addBlobShadow(engine::Object& root, Korvath::TrubekController& controller) {
     auto& blob = root.addComponent<engine::BlobShadow>();
     blob.size = engine::vec2(2.2f, 4.8f);
@@ -120,12 +126,16 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
     };
     controller.brakeMaterial = materials["lamp_brake"];
     addBlobShadow(root, controller);
-    addMeshRenderer(body, meshes.body, model.shape.name + " Body", materialFor);
     engine::Scene& scene = body.scene();
+    CarPartMeshes& parts = CarPartMeshes::of(scene);
+    const std::string bodyName = model.shape.name + " Body";
+    addMeshRenderer(body, meshes.body, bodyName, materialFor);
+    addLods(body, parts.lods(bodyName, meshes.body));
     engine::Object& interior = scene.createObject("Interior", &body.transform());
     MeshData inside = meshes.interior;
     MeshBuilder(inside).append(meshes.cabin);
     addMeshRenderer(interior, inside, "Interior", materialFor);
+    addLods(interior, parts.lods(model.shape.name + " Interior", inside));
     // The shell's shadow covers the cabin; seats and dash shading each other inside it would
     // cost a car's worth of triangles in every cascade and barely show.
     interior.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;
@@ -140,12 +150,13 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
     wheelMesh.transform().setLocalRotation(glm::inverse(tilt) *
                                            glm::normalize(glm::quat_cast(engine::mat3(pivot))));
     addMeshRenderer(wheelMesh, meshes.steeringWheel, "Steering Wheel", materialFor);
+    addLods(wheelMesh, parts.lods(model.shape.name + " Steering Wheel", meshes.steeringWheel));
     wheelMesh.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;
     controller.steeringWheel = &wheel.transform();
     if (player) addDialNeedles(root, body, controller, meshes, materialFor);
     // A tyre on every wheel mesh; the left side is the right-hand wheel turned round. No car dents
     // or repaints its wheels, so every wheel of this size shares one tyre mesh.
-    const engine::MeshPtr tyreMesh = CarPartMeshes::of(scene).get("Tyre", model.shape.wheels, meshes.tyre);
+    const engine::MeshPtr tyreMesh = parts.get("Tyre", model.shape.wheels, meshes.tyre);
     std::array<engine::Object*, 4> tyres{};
     for (std::size_t i = 0; i < controller.Wheel_Transforms.size(); ++i) {
         engine::Object& holder = controller.Wheel_Transforms[i]->object();

@@ -1,5 +1,6 @@
 #include "content/cars/mesh_convert.h"
 
+#include "content/geometry/mesh_simplify.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
@@ -18,6 +19,20 @@ engine::MeshPtr toEngineMesh(const MeshData& data, const std::string& name) {
         mesh->setTriangles(data.submeshes[i].indices, static_cast<int>(i));
     mesh->recalculateBounds();
     return mesh;
+}
+
+std::vector<engine::Mesh::Lod> makeLods(const MeshData& data, const std::string& name,
+                                        std::span<const LodStep> steps) {
+    std::vector<engine::Mesh::Lod> lods;
+    std::size_t triangles = data.triangleCount();
+    for (const LodStep& step : steps) {
+        MeshData simpler = simplified(data, {.maxError = step.maxError});
+        const std::size_t count = simpler.triangleCount();
+        if (count * 5 > triangles * 4) continue;
+        triangles = count;
+        lods.push_back({toEngineMesh(simpler, name), step.distance});
+    }
+    return lods;
 }
 
 engine::MaterialPtr litMaterial(const std::string& name, engine::Colour colour, float metallic,

@@ -4,7 +4,9 @@
 #include "engine/gpu/material.h"
 #include "engine/render/mesh.h"
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,21 @@ namespace content {
 
 /// An engine mesh with the same vertices and one submesh per material slot.
 engine::MeshPtr toEngineMesh(const MeshData& data, const std::string& name);
+
+/// One simpler level of a mesh: how far (metres) its surface may stray from the full mesh's, and
+/// the distance from the camera (metres, before the quality level's lodBias) from which it draws.
+struct LodStep {
+    float maxError = 0.0f;
+    float distance = 0.0f;
+};
+/// The levels of the cars' and the scenery's meshes. A metre at 1 km spans about 0.7 pixels of a
+/// 720-line picture with a 60 degree view, so each level strays by under a pixel where it takes over.
+inline constexpr std::array<LodStep, 3> kLodSteps{{{0.008f, 12.0f}, {0.025f, 30.0f}, {0.07f, 75.0f}}};
+
+/// Simpler copies of `data`, one for each step that saves at least a fifth of the triangles of
+/// the level before it, each simplified from the full mesh. Their submeshes match `data`'s.
+std::vector<engine::Mesh::Lod> makeLods(const MeshData& data, const std::string& name,
+                                        std::span<const LodStep> steps = kLodSteps);
 
 /// A lit material of one colour.
 engine::MaterialPtr litMaterial(const std::string& name, engine::Colour colour, float metallic,

@@ -246,7 +246,9 @@ class TrackBuilder {
     engine::MeshPtr engineMeshFor(const std::string& name) {
         auto found = engineMeshes_.find(name);
         if (found != engineMeshes_.end()) return found->second;
-        return engineMeshes_[name] = toEngineMesh(meshFor(name), name);
+        engine::MeshPtr mesh = toEngineMesh(meshFor(name), name);
+        mesh->lods = makeLods(meshFor(name), name);
+        return engineMeshes_[name] = mesh;
     }
 
     void instanced(Object& root, const InstanceList& list) {
