@@ -83,15 +83,69 @@ struct EdgeInfo {
     bool border = false;
 };
 
-struct HeapEntry {
-    float cost;
-    std::uint32_t point, target, stamp;
-    /// Lowest cost first; ties by point so that the order never depends on the heap's layout.
-    bool operator<(const HeapEntry& o) const {
-        if (cost != o.cost) return cost > o.cost;
-        if (point != o.point) return point > o.point;
-        return target > o.target;
+/// Points by the cost of their cheapest collapse, cheapest first: a binary heap that knows
+/// where each point sits, so that a new cost moves its entry rather than queueing another.
+/// Ties go to the lower point, so that the order never depends on the heap's layout.
+class CollapseQueue {
+  public:
+    void reset(std::size_t points) {
+        heap_.clear();
+        heap_.reserve(points);
+        place_.assign(points, kNone);
+        cost_.assign(points, 0.0f);
     }
+    bool empty() const { return heap_.empty(); }
+    std::uint32_t top() const { return heap_.front(); }
+    void set(std::uint32_t p, float cost) {
+        if (place_[p] == kNone) {
+            place_[p] = static_cast<std::uint32_t>(heap_.size());
+            heap_.push_back(p);
+        }
+        cost_[p] = cost;
+        up(down(place_[p]));
+    }
+    void erase(std::uint32_t p) {
+        const std::uint32_t at = place_[p];
+        if (at == kNone) return;
+        place_[p] = kNone;
+        const std::uint32_t last = heap_.back();
+        heap_.pop_back();
+        if (last == p) return;
+        heap_[at] = last;
+        place_[last] = at;
+        up(down(at));
+    }
+
+  private:
+    bool before(std::uint32_t a, std::uint32_t b) const {
+        return cost_[a] != cost_[b] ? cost_[a] < cost_[b] : a < b;
+    }
+    void put(std::uint32_t at, std::uint32_t p) {
+        heap_[at] = p;
+        place_[p] = at;
+    }
+    std::uint32_t down(std::uint32_t at) {
+        const std::uint32_t p = heap_[at], n = static_cast<std::uint32_t>(heap_.size());
+        for (std::uint32_t child = 2 * at + 1; child < n; child = 2 * at + 1) {
+            if (child + 1 < n && before(heap_[child + 1], heap_[child])) ++child;
+            if (!before(heap_[child], p)) break;
+            put(at, heap_[child]);
+            at = child;
+        }
+        put(at, p);
+        return at;
+    }
+    void up(std::uint32_t at) {
+        const std::uint32_t p = heap_[at];
+        while (at > 0 && before(p, heap_[(at - 1) / 2])) {
+            put(at, heap_[(at - 1) / 2]);
+            at = (at - 1) / 2;
+        }
+        put(at, p);
+    }
+
+    std::vector<std::uint32_t> heap_, place_;
+    std::vector<float> cost_;
 };
 
 class Simplifier {
@@ -145,7 +199,8 @@ class Simplifier {
     std::vector<double> area_;
     std::vector<Kind> kind_;
     std::vector<std::array<std::uint32_t, 2>> lineEnds_;  // a border point's neighbours along it
-    std::vector<std::uint32_t> refStart_, refCount_, stamp_;
+    std::vector<std::uint32_t> refStart_, refCount_;
+    std::vector<std::uint32_t> target_;  // where each queued point would go
     std::vector<std::uint32_t> refs_;
     // Per triangle: three vertex copies, submesh, whether still there and how far (metres) it
     // may stray from the original surface.
@@ -154,7 +209,7 @@ class Simplifier {
     std::vector<vec3> facing_;  // unit normal of the input face, zero for a degenerate one
     std::size_t live_ = 0;
 
-    std::vector<HeapEntry> heap_;
+    CollapseQueue queue_;
     std::vector<std::uint32_t> mark_, ring_, touched_;
     std::uint32_t markId_ = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> moves_;  // copy of u -> copy of v
@@ -363,10 +418,9 @@ void Simplifier::addFaceQuadrics() {
 
 /// Square metres: the area-weighted mean squared distance from v to the planes merged into u and v.
 float Simplifier::cost(std::uint32_t u, std::uint32_t v) const {
-    Quadric q = quadric_[u];
-    q += quadric_[v];
+    const dvec3 p(position_[v]);
     const double area = area_[u] + area_[v];
-    const double e = q.at(dvec3(position_[v]));
+    const double e = quadric_[u].at(p) + quadric_[v].at(p);
     return static_cast<float>(std::max(0.0, area > 1e-30 ? e / area : e));
 }
 
@@ -489,18 +543,24 @@ Simplifier::Candidate Simplifier::evaluate(std::uint32_t u, bool checked) {
         for (std::uint32_t v : ring_)
             consider(v);
     }
+    if (!checked) {
+        const auto cheapest = std::min_element(byCost_.begin(), byCost_.end());
+        return cheapest == byCost_.end() ? best : Candidate{cheapest->second, cheapest->first};
+    }
     std::sort(byCost_.begin(), byCost_.end());
     for (const auto& [c, v] : byCost_)
-        if (!checked || acceptable(u, v)) return {v, c};
+        if (acceptable(u, v)) return {v, c};
     return best;
 }
 
 void Simplifier::push(std::uint32_t p, bool checked) {
-    ++stamp_[p];
     const Candidate c = evaluate(p, checked);
-    if (c.target == kNone) return;
-    heap_.push_back({c.cost, p, c.target, stamp_[p]});
-    std::push_heap(heap_.begin(), heap_.end());
+    if (c.target == kNone) {
+        queue_.erase(p);
+        return;
+    }
+    target_[p] = c.target;
+    queue_.set(p, c.cost);
 }
 
 void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
@@ -536,7 +596,9 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
     for (std::uint32_t p : removed_) {
         std::size_t nearest = 0;
         float best = 1e30f;
-        for (std::size_t f = 0; f < newFaces_.size(); ++f) {
+        // Any face this near serves: the checks only ask whether a point is far.
+        const float enough = 0.1f * options_.maxError;
+        for (std::size_t f = 0; f < newFaces_.size() && best > enough; ++f) {
             const float d =
                 distanceToTriangle(position_[p], newFaces_[f][0], newFaces_[f][1], newFaces_[f][2], best);
             if (d < best) {
@@ -558,7 +620,7 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
             if (e == u) e = v;
     }
     kind_[u] = Kind::Locked;
-    ++stamp_[u];
+    queue_.erase(u);
     gatherRing(v, touched_);
     push(v, false);
     for (std::uint32_t p : touched_)
@@ -603,7 +665,8 @@ MeshData Simplifier::run() {
     area_.assign(points, 0.0);
     kind_.assign(points, Kind::Free);
     lineEnds_.assign(points, {kNone, kNone});
-    stamp_.assign(points, 0);
+    target_.assign(points, kNone);
+    queue_.reset(points);
     mark_.assign(points, 0);
     nextRemoved_.assign(points, kNone);
     firstRemoved_.assign(submesh_.size(), kNone);
@@ -614,21 +677,17 @@ MeshData Simplifier::run() {
                                    ? static_cast<std::size_t>(std::floor(double(options_.targetRatio) *
                                                                          double(mesh_.triangleCount())))
                                    : 0;
-    heap_.reserve(points * 4);
     for (std::uint32_t p = 0; p < points; ++p)
         push(p, false);
-    while (!heap_.empty() && live_ > target) {
-        std::pop_heap(heap_.begin(), heap_.end());
-        const HeapEntry e = heap_.back();
-        heap_.pop_back();
-        if (e.stamp != stamp_[e.point]) continue;
+    while (!queue_.empty() && live_ > target) {
+        const std::uint32_t u = queue_.top();
         // Entries are queued by cost alone and checked when they come up: most never do. When
         // the cheapest fails, u queues again with the cheapest that passes.
-        if (!acceptable(e.point, e.target)) {
-            push(e.point, true);
+        if (!acceptable(u, target_[u])) {
+            push(u, true);
             continue;
         }
-        collapse(e.point, e.target);
+        collapse(u, target_[u]);
     }
     return output();
 }
