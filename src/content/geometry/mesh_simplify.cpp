@@ -19,6 +19,12 @@ constexpr float kMaxTurnCos = 0.5f;
 constexpr float kSmearCos = 0.766f;
 /// cos 37 degrees: a border or seam that turns by more at a vertex keeps that vertex as a corner.
 constexpr float kCornerCos = 0.8f;
+/// Among collapses of equal error (all of them over a flat panel) the shorter go first, a
+/// hundredth of an edge's length counting as much as that distance off the surface: the mesh
+/// coarsens evenly instead of piling thousands of faces round one vertex.
+constexpr float kShortFirst = 1e-4f;
+/// Removed points that a face keeps although they lie on it (within a tenth of the error).
+constexpr std::uint32_t kPointsOnAFace = 8;
 /// Square metres: a collapse may not leave a face smaller than this (unless it was already).
 constexpr float kMinArea = 1e-8f;
 
@@ -219,7 +225,7 @@ class Simplifier {
     std::vector<std::uint32_t> newFaceIds_, removed_;
     // Every removed input point belongs to the face nearest it when it went, through a list per
     // face (firstRemoved_ per triangle, nextRemoved_ per point): the surface must stay near them.
-    std::vector<std::uint32_t> firstRemoved_, nextRemoved_;
+    std::vector<std::uint32_t> firstRemoved_, nextRemoved_, removedCount_;
 };
 
 void Simplifier::weld() {
@@ -533,7 +539,8 @@ Simplifier::Candidate Simplifier::evaluate(std::uint32_t u, bool checked) {
     const float limit = options_.maxError * options_.maxError;
     auto consider = [&](std::uint32_t v) {
         const float c = cost(u, v);
-        if (c <= limit) byCost_.push_back({c, v});
+        const vec3 edge = position_[v] - position_[u];
+        if (c <= limit) byCost_.push_back({c + kShortFirst * glm::dot(edge, edge), v});
     };
     if (kind_[u] == Kind::Border) {
         for (std::uint32_t v : lineEnds_[u])
@@ -569,6 +576,7 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
         for (std::uint32_t p = firstRemoved_[t]; p != kNone; p = nextRemoved_[p])
             removed_.push_back(p);
         firstRemoved_[t] = kNone;
+        removedCount_[t] = 0;
     });
     const std::uint32_t start = static_cast<std::uint32_t>(refs_.size());
     forFan(v, [&](std::uint32_t t) {
@@ -606,8 +614,14 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
                 nearest = f;
             }
         }
-        nextRemoved_[p] = firstRemoved_[newFaceIds_[nearest]];
-        firstRemoved_[newFaceIds_[nearest]] = p;
+        // A face keeps a few points that lie on it, and every one that does not: over a flat
+        // panel that collapses to a few faces, thousands would pile up to no purpose, and the
+        // quadric still holds the panel's plane.
+        const std::uint32_t face = newFaceIds_[nearest];
+        if (best <= enough && removedCount_[face] >= kPointsOnAFace) continue;
+        nextRemoved_[p] = firstRemoved_[face];
+        firstRemoved_[face] = p;
+        ++removedCount_[face];
     }
     quadric_[v] += quadric_[u];
     area_[v] += area_[u];
@@ -670,6 +684,7 @@ MeshData Simplifier::run() {
     mark_.assign(points, 0);
     nextRemoved_.assign(points, kNone);
     firstRemoved_.assign(submesh_.size(), kNone);
+    removedCount_.assign(submesh_.size(), 0);
     addFaceQuadrics();
     for (std::uint32_t p = 0; p < points; ++p)
         classify(p);
