@@ -62,15 +62,20 @@ float distanceToSegment(const vec3& p, const vec3& a, const vec3& b) {
 }
 
 /// Distance from p to the triangle, or some value of at least `beyond` when it is that far.
-float distanceToTriangle(const vec3& p, const vec3& a, const vec3& b, const vec3& c, float beyond = 1e30f) {
+/// `over`, when given, tells whether p lies straight over the triangle's inside.
+float distanceToTriangle(const vec3& p, const vec3& a, const vec3& b, const vec3& c, float beyond = 1e30f,
+                         bool* over = nullptr) {
     const vec3 n = glm::cross(b - a, c - a);
     const float n2 = glm::dot(n, n);
+    if (over) *over = false;
     if (n2 > 1e-20f) {
         const float plane = std::abs(glm::dot(p - a, n)) / std::sqrt(n2);
         if (plane >= beyond) return plane;  // never nearer than its plane
         if (glm::dot(glm::cross(b - a, p - a), n) >= 0.0f && glm::dot(glm::cross(c - b, p - b), n) >= 0.0f &&
-            glm::dot(glm::cross(a - c, p - c), n) >= 0.0f)
+            glm::dot(glm::cross(a - c, p - c), n) >= 0.0f) {
+            if (over) *over = true;
             return plane;
+        }
     }
     return std::min({distanceToSegment(p, a, b), distanceToSegment(p, b, c), distanceToSegment(p, c, a)});
 }
@@ -202,7 +207,7 @@ class Simplifier {
     // Per welded point.
     std::vector<vec3> position_;
     std::vector<Quadric> quadric_;
-    std::vector<double> area_;
+    std::vector<double> area_, ownError_;  // ownError_: a point's quadric at its own position
     std::vector<Kind> kind_;
     std::vector<std::array<std::uint32_t, 2>> lineEnds_;  // a border point's neighbours along it
     std::vector<std::uint32_t> refStart_, refCount_;
@@ -424,9 +429,8 @@ void Simplifier::addFaceQuadrics() {
 
 /// Square metres: the area-weighted mean squared distance from v to the planes merged into u and v.
 float Simplifier::cost(std::uint32_t u, std::uint32_t v) const {
-    const dvec3 p(position_[v]);
     const double area = area_[u] + area_[v];
-    const double e = quadric_[u].at(p) + quadric_[v].at(p);
+    const double e = quadric_[u].at(dvec3(position_[v])) + ownError_[v];
     return static_cast<float>(std::max(0.0, area > 1e-30 ? e / area : e));
 }
 
@@ -606,9 +610,11 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
         float best = 1e30f;
         // Any face this near serves: the checks only ask whether a point is far.
         const float enough = 0.1f * options_.maxError;
-        for (std::size_t f = 0; f < newFaces_.size() && best > enough; ++f) {
-            const float d =
-                distanceToTriangle(position_[p], newFaces_[f][0], newFaces_[f][1], newFaces_[f][2], best);
+        // The face it lies over is near enough to keep it by.
+        bool over = false;
+        for (std::size_t f = 0; f < newFaces_.size() && best > enough && !over; ++f) {
+            const float d = distanceToTriangle(position_[p], newFaces_[f][0], newFaces_[f][1],
+                                               newFaces_[f][2], best, &over);
             if (d < best) {
                 best = d;
                 nearest = f;
@@ -624,6 +630,7 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
         ++removedCount_[face];
     }
     quadric_[v] += quadric_[u];
+    ownError_[v] = quadric_[v].at(dvec3(position_[v]));
     area_[v] += area_[u];
     if (kind_[u] == Kind::Border) {
         const std::array<std::uint32_t, 2> ends = lineEnds_[u];
@@ -688,6 +695,9 @@ MeshData Simplifier::run() {
     addFaceQuadrics();
     for (std::uint32_t p = 0; p < points; ++p)
         classify(p);
+    ownError_.resize(points);
+    for (std::uint32_t p = 0; p < points; ++p)
+        ownError_[p] = quadric_[p].at(dvec3(position_[p]));
     const std::size_t target = options_.targetRatio > 0.0f
                                    ? static_cast<std::size_t>(std::floor(double(options_.targetRatio) *
                                                                          double(mesh_.triangleCount())))
