@@ -12,6 +12,7 @@ namespace {
 using dvec3 = glm::dvec3;
 
 constexpr std::uint32_t kNone = ~0u;
+constexpr float kNever = 1e30f;
 /// cos 60 degrees: no face may turn further than this in one collapse.
 constexpr float kMaxTurnCos = 0.5f;
 /// cos 40 degrees: a vertex does not move onto a neighbour whose normal differs by more, so smooth
@@ -106,6 +107,8 @@ class CollapseQueue {
         cost_.assign(points, 0.0f);
     }
     bool empty() const { return heap_.empty(); }
+    bool contains(std::uint32_t p) const { return place_[p] != kNone; }
+    float cost(std::uint32_t p) const { return cost_[p]; }
     std::uint32_t top() const { return heap_.front(); }
     void set(std::uint32_t p, float cost) {
         if (place_[p] == kNone) {
@@ -190,6 +193,8 @@ class Simplifier {
     EdgeInfo edgeInfo(std::uint32_t p, std::uint32_t q) const;
     void gatherRing(std::uint32_t p, std::vector<std::uint32_t>& ring);
     float cost(std::uint32_t u, std::uint32_t v) const;
+    float queueKey(std::uint32_t u, std::uint32_t v) const;
+    void requeueAround(std::uint32_t u, std::uint32_t v);
     template <typename F>
     void forFan(std::uint32_t p, F&& f) const {
         const std::uint32_t* r = refs_.data() + refStart_[p];
@@ -221,7 +226,8 @@ class Simplifier {
     std::size_t live_ = 0;
 
     CollapseQueue queue_;
-    std::vector<std::uint32_t> mark_, ring_, touched_;
+    std::vector<std::uint32_t> mark_, ring_, touched_, beside_;
+    std::uint32_t besideId_ = 0;
     std::uint32_t markId_ = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> moves_;  // copy of u -> copy of v
     std::vector<std::pair<float, std::uint32_t>> byCost_;
@@ -427,6 +433,15 @@ void Simplifier::addFaceQuadrics() {
     }
 }
 
+/// The order of u's collapse onto v in the queue, or kNever when its quadric error is over the
+/// limit.
+float Simplifier::queueKey(std::uint32_t u, std::uint32_t v) const {
+    const float c = cost(u, v);
+    if (c > options_.maxError * options_.maxError) return kNever;
+    const vec3 edge = position_[v] - position_[u];
+    return c + kShortFirst * glm::dot(edge, edge);
+}
+
 /// Square metres: the area-weighted mean squared distance from v to the planes merged into u and v.
 float Simplifier::cost(std::uint32_t u, std::uint32_t v) const {
     const double area = area_[u] + area_[v];
@@ -540,11 +555,9 @@ Simplifier::Candidate Simplifier::evaluate(std::uint32_t u, bool checked) {
     Candidate best;
     if (kind_[u] == Kind::Locked) return best;
     byCost_.clear();
-    const float limit = options_.maxError * options_.maxError;
     auto consider = [&](std::uint32_t v) {
-        const float c = cost(u, v);
-        const vec3 edge = position_[v] - position_[u];
-        if (c <= limit) byCost_.push_back({c + kShortFirst * glm::dot(edge, edge), v});
+        const float key = queueKey(u, v);
+        if (key < kNever) byCost_.push_back({key, v});
     };
     if (kind_[u] == Kind::Border) {
         for (std::uint32_t v : lineEnds_[u])
@@ -575,6 +588,12 @@ void Simplifier::push(std::uint32_t p, bool checked) {
 }
 
 void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
+    // v's neighbours before, to tell which of its neighbours after are new.
+    ++besideId_;
+    forFan(v, [&](std::uint32_t t) {
+        for (int k = 0; k < 3; ++k)
+            beside_[pointAt(t, k)] = besideId_;
+    });
     removed_.assign(1, u);
     forFan(u, [&](std::uint32_t t) {
         for (std::uint32_t p = firstRemoved_[t]; p != kNone; p = nextRemoved_[p])
@@ -642,10 +661,29 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
     }
     kind_[u] = Kind::Locked;
     queue_.erase(u);
-    gatherRing(v, touched_);
+    requeueAround(u, v);
+}
+
+/// After u went onto v: v's quadric only grew, so a neighbour's cheapest collapse is still its
+/// cheapest unless it was onto u or v, or the neighbour has just met v. The checks wait until an
+/// entry comes up.
+void Simplifier::requeueAround(std::uint32_t u, std::uint32_t v) {
     push(v, false);
-    for (std::uint32_t p : touched_)
-        push(p, false);
+    gatherRing(v, touched_);
+    for (std::uint32_t p : touched_) {
+        if (kind_[p] == Kind::Locked) continue;
+        const bool met = beside_[p] != besideId_;
+        const bool lineMoved = kind_[p] == Kind::Border && (lineEnds_[p][0] == v || lineEnds_[p][1] == v);
+        if (!queue_.contains(p) || target_[p] == u || target_[p] == v || lineMoved) {
+            push(p, false);
+        } else if (met && kind_[p] == Kind::Free) {
+            const float key = queueKey(p, v);
+            if (key < queue_.cost(p)) {
+                target_[p] = v;
+                queue_.set(p, key);
+            }
+        }
+    }
 }
 
 MeshData Simplifier::output() const {
@@ -689,6 +727,7 @@ MeshData Simplifier::run() {
     target_.assign(points, kNone);
     queue_.reset(points);
     mark_.assign(points, 0);
+    beside_.assign(points, 0);
     nextRemoved_.assign(points, kNone);
     firstRemoved_.assign(submesh_.size(), kNone);
     removedCount_.assign(submesh_.size(), 0);
