@@ -13,7 +13,7 @@ using dvec3 = glm::dvec3;
 
 constexpr std::uint32_t kNone = ~0u;
 constexpr float kNever = 1e30f;
-/// cos 60 degrees: no face may turn further than this in one collapse.
+/// cos 60 degrees: no face may turn further than this from its input face, nor in one collapse.
 constexpr float kMaxTurnCos = 0.5f;
 /// cos 40 degrees: a vertex does not move onto a neighbour whose normal differs by more, so smooth
 /// shading is not smeared across a bend that the normals still round off.
@@ -218,8 +218,7 @@ class Simplifier {
     std::vector<std::uint32_t> refStart_, refCount_;
     std::vector<std::uint32_t> target_;  // where each queued point would go
     std::vector<std::uint32_t> refs_;
-    // Per triangle: three vertex copies, submesh, whether still there and how far (metres) it
-    // may stray from the original surface.
+    // Per triangle: three vertex copies, their welded points, submesh, whether still there.
     std::vector<std::uint32_t> corners_, points_, submesh_;
     std::vector<std::uint8_t> alive_;
     std::vector<vec3> facing_;  // unit normal of the input face, zero for a degenerate one
