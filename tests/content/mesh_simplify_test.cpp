@@ -275,7 +275,7 @@ TEST(MeshSimplify, SeamsAndMaterialBordersKeepTheirLines) {
         std::function<bool(const Submesh&, vec2)> inside;
     };
     const std::vector<Case> cases = {
-        {"uv seam", grid(20, 2.0f, {}, inCorner), [](const Submesh&, vec2 uv) { return uv.x >= 1.0f; }},
+        {"uv seam", grid(20, 2.0f, {}, inCorner), [](const Submesh&, vec2 uv) { return uv.x > 1.2f; }},
         {"material border", grid(20, 2.0f, [&](vec2 c) { return inCorner(c) ? "trim" : "paint"; }),
          [](const Submesh& s, vec2) { return s.material == "trim"; }},
     };

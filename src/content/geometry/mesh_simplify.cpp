@@ -12,13 +12,20 @@ namespace {
 using dvec3 = glm::dvec3;
 
 constexpr std::uint32_t kNone = ~0u;
-/// cos 60 degrees: no face may turn further than this in one collapse.
+constexpr float kNever = 1e30f;
+/// cos 60 degrees: no face may turn further than this from its input face, nor in one collapse.
 constexpr float kMaxTurnCos = 0.5f;
 /// cos 40 degrees: a vertex does not move onto a neighbour whose normal differs by more, so smooth
 /// shading is not smeared across a bend that the normals still round off.
 constexpr float kSmearCos = 0.766f;
 /// cos 37 degrees: a border or seam that turns by more at a vertex keeps that vertex as a corner.
 constexpr float kCornerCos = 0.8f;
+/// Among collapses of equal error (all of them over a flat panel) the shorter go first, a
+/// hundredth of an edge's length counting as much as that distance off the surface: the mesh
+/// coarsens evenly instead of piling thousands of faces round one vertex.
+constexpr float kShortFirst = 1e-4f;
+/// Removed points that a face keeps although they lie on it (within a tenth of the error).
+constexpr std::uint32_t kPointsOnAFace = 8;
 /// Square metres: a collapse may not leave a face smaller than this (unless it was already).
 constexpr float kMinArea = 1e-8f;
 
@@ -56,15 +63,20 @@ float distanceToSegment(const vec3& p, const vec3& a, const vec3& b) {
 }
 
 /// Distance from p to the triangle, or some value of at least `beyond` when it is that far.
-float distanceToTriangle(const vec3& p, const vec3& a, const vec3& b, const vec3& c, float beyond = 1e30f) {
+/// `over`, when given, tells whether p lies straight over the triangle's inside.
+float distanceToTriangle(const vec3& p, const vec3& a, const vec3& b, const vec3& c, float beyond = 1e30f,
+                         bool* over = nullptr) {
     const vec3 n = glm::cross(b - a, c - a);
     const float n2 = glm::dot(n, n);
+    if (over) *over = false;
     if (n2 > 1e-20f) {
         const float plane = std::abs(glm::dot(p - a, n)) / std::sqrt(n2);
         if (plane >= beyond) return plane;  // never nearer than its plane
         if (glm::dot(glm::cross(b - a, p - a), n) >= 0.0f && glm::dot(glm::cross(c - b, p - b), n) >= 0.0f &&
-            glm::dot(glm::cross(a - c, p - c), n) >= 0.0f)
+            glm::dot(glm::cross(a - c, p - c), n) >= 0.0f) {
+            if (over) *over = true;
             return plane;
+        }
     }
     return std::min({distanceToSegment(p, a, b), distanceToSegment(p, b, c), distanceToSegment(p, c, a)});
 }
@@ -83,15 +95,71 @@ struct EdgeInfo {
     bool border = false;
 };
 
-struct HeapEntry {
-    float cost;
-    std::uint32_t point, target, stamp;
-    /// Lowest cost first; ties by point so that the order never depends on the heap's layout.
-    bool operator<(const HeapEntry& o) const {
-        if (cost != o.cost) return cost > o.cost;
-        if (point != o.point) return point > o.point;
-        return target > o.target;
+/// Points by the cost of their cheapest collapse, cheapest first: a binary heap that knows
+/// where each point sits, so that a new cost moves its entry rather than queueing another.
+/// Ties go to the lower point, so that the order never depends on the heap's layout.
+class CollapseQueue {
+  public:
+    void reset(std::size_t points) {
+        heap_.clear();
+        heap_.reserve(points);
+        place_.assign(points, kNone);
+        cost_.assign(points, 0.0f);
     }
+    bool empty() const { return heap_.empty(); }
+    bool contains(std::uint32_t p) const { return place_[p] != kNone; }
+    float cost(std::uint32_t p) const { return cost_[p]; }
+    std::uint32_t top() const { return heap_.front(); }
+    void set(std::uint32_t p, float cost) {
+        if (place_[p] == kNone) {
+            place_[p] = static_cast<std::uint32_t>(heap_.size());
+            heap_.push_back(p);
+        }
+        cost_[p] = cost;
+        up(down(place_[p]));
+    }
+    void erase(std::uint32_t p) {
+        const std::uint32_t at = place_[p];
+        if (at == kNone) return;
+        place_[p] = kNone;
+        const std::uint32_t last = heap_.back();
+        heap_.pop_back();
+        if (last == p) return;
+        heap_[at] = last;
+        place_[last] = at;
+        up(down(at));
+    }
+
+  private:
+    bool before(std::uint32_t a, std::uint32_t b) const {
+        return cost_[a] != cost_[b] ? cost_[a] < cost_[b] : a < b;
+    }
+    void put(std::uint32_t at, std::uint32_t p) {
+        heap_[at] = p;
+        place_[p] = at;
+    }
+    std::uint32_t down(std::uint32_t at) {
+        const std::uint32_t p = heap_[at], n = static_cast<std::uint32_t>(heap_.size());
+        for (std::uint32_t child = 2 * at + 1; child < n; child = 2 * at + 1) {
+            if (child + 1 < n && before(heap_[child + 1], heap_[child])) ++child;
+            if (!before(heap_[child], p)) break;
+            put(at, heap_[child]);
+            at = child;
+        }
+        put(at, p);
+        return at;
+    }
+    void up(std::uint32_t at) {
+        const std::uint32_t p = heap_[at];
+        while (at > 0 && before(p, heap_[(at - 1) / 2])) {
+            put(at, heap_[(at - 1) / 2]);
+            at = (at - 1) / 2;
+        }
+        put(at, p);
+    }
+
+    std::vector<std::uint32_t> heap_, place_;
+    std::vector<float> cost_;
 };
 
 class Simplifier {
@@ -125,6 +193,8 @@ class Simplifier {
     EdgeInfo edgeInfo(std::uint32_t p, std::uint32_t q) const;
     void gatherRing(std::uint32_t p, std::vector<std::uint32_t>& ring);
     float cost(std::uint32_t u, std::uint32_t v) const;
+    float queueKey(std::uint32_t u, std::uint32_t v) const;
+    void requeueAround(std::uint32_t u, std::uint32_t v);
     template <typename F>
     void forFan(std::uint32_t p, F&& f) const {
         const std::uint32_t* r = refs_.data() + refStart_[p];
@@ -142,20 +212,21 @@ class Simplifier {
     // Per welded point.
     std::vector<vec3> position_;
     std::vector<Quadric> quadric_;
-    std::vector<double> area_;
+    std::vector<double> area_, ownError_;  // ownError_: a point's quadric at its own position
     std::vector<Kind> kind_;
     std::vector<std::array<std::uint32_t, 2>> lineEnds_;  // a border point's neighbours along it
-    std::vector<std::uint32_t> refStart_, refCount_, stamp_;
+    std::vector<std::uint32_t> refStart_, refCount_;
+    std::vector<std::uint32_t> target_;  // where each queued point would go
     std::vector<std::uint32_t> refs_;
-    // Per triangle: three vertex copies, submesh, whether still there and how far (metres) it
-    // may stray from the original surface.
+    // Per triangle: three vertex copies, their welded points, submesh, whether still there.
     std::vector<std::uint32_t> corners_, points_, submesh_;
     std::vector<std::uint8_t> alive_;
     std::vector<vec3> facing_;  // unit normal of the input face, zero for a degenerate one
     std::size_t live_ = 0;
 
-    std::vector<HeapEntry> heap_;
-    std::vector<std::uint32_t> mark_, ring_, touched_;
+    CollapseQueue queue_;
+    std::vector<std::uint32_t> mark_, ring_, touched_, beside_;
+    std::uint32_t besideId_ = 0;
     std::uint32_t markId_ = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> moves_;  // copy of u -> copy of v
     std::vector<std::pair<float, std::uint32_t>> byCost_;
@@ -164,7 +235,7 @@ class Simplifier {
     std::vector<std::uint32_t> newFaceIds_, removed_;
     // Every removed input point belongs to the face nearest it when it went, through a list per
     // face (firstRemoved_ per triangle, nextRemoved_ per point): the surface must stay near them.
-    std::vector<std::uint32_t> firstRemoved_, nextRemoved_;
+    std::vector<std::uint32_t> firstRemoved_, nextRemoved_, removedCount_;
 };
 
 void Simplifier::weld() {
@@ -361,12 +432,19 @@ void Simplifier::addFaceQuadrics() {
     }
 }
 
+/// The order of u's collapse onto v in the queue, or kNever when its quadric error is over the
+/// limit.
+float Simplifier::queueKey(std::uint32_t u, std::uint32_t v) const {
+    const float c = cost(u, v);
+    if (c > options_.maxError * options_.maxError) return kNever;
+    const vec3 edge = position_[v] - position_[u];
+    return c + kShortFirst * glm::dot(edge, edge);
+}
+
 /// Square metres: the area-weighted mean squared distance from v to the planes merged into u and v.
 float Simplifier::cost(std::uint32_t u, std::uint32_t v) const {
-    Quadric q = quadric_[u];
-    q += quadric_[v];
     const double area = area_[u] + area_[v];
-    const double e = q.at(dvec3(position_[v]));
+    const double e = quadric_[u].at(dvec3(position_[v])) + ownError_[v];
     return static_cast<float>(std::max(0.0, area > 1e-30 ? e / area : e));
 }
 
@@ -476,10 +554,9 @@ Simplifier::Candidate Simplifier::evaluate(std::uint32_t u, bool checked) {
     Candidate best;
     if (kind_[u] == Kind::Locked) return best;
     byCost_.clear();
-    const float limit = options_.maxError * options_.maxError;
     auto consider = [&](std::uint32_t v) {
-        const float c = cost(u, v);
-        if (c <= limit) byCost_.push_back({c, v});
+        const float key = queueKey(u, v);
+        if (key < kNever) byCost_.push_back({key, v});
     };
     if (kind_[u] == Kind::Border) {
         for (std::uint32_t v : lineEnds_[u])
@@ -489,26 +566,39 @@ Simplifier::Candidate Simplifier::evaluate(std::uint32_t u, bool checked) {
         for (std::uint32_t v : ring_)
             consider(v);
     }
+    if (!checked) {
+        const auto cheapest = std::min_element(byCost_.begin(), byCost_.end());
+        return cheapest == byCost_.end() ? best : Candidate{cheapest->second, cheapest->first};
+    }
     std::sort(byCost_.begin(), byCost_.end());
     for (const auto& [c, v] : byCost_)
-        if (!checked || acceptable(u, v)) return {v, c};
+        if (acceptable(u, v)) return {v, c};
     return best;
 }
 
 void Simplifier::push(std::uint32_t p, bool checked) {
-    ++stamp_[p];
     const Candidate c = evaluate(p, checked);
-    if (c.target == kNone) return;
-    heap_.push_back({c.cost, p, c.target, stamp_[p]});
-    std::push_heap(heap_.begin(), heap_.end());
+    if (c.target == kNone) {
+        queue_.erase(p);
+        return;
+    }
+    target_[p] = c.target;
+    queue_.set(p, c.cost);
 }
 
 void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
+    // v's neighbours before, to tell which of its neighbours after are new.
+    ++besideId_;
+    forFan(v, [&](std::uint32_t t) {
+        for (int k = 0; k < 3; ++k)
+            beside_[pointAt(t, k)] = besideId_;
+    });
     removed_.assign(1, u);
     forFan(u, [&](std::uint32_t t) {
         for (std::uint32_t p = firstRemoved_[t]; p != kNone; p = nextRemoved_[p])
             removed_.push_back(p);
         firstRemoved_[t] = kNone;
+        removedCount_[t] = 0;
     });
     const std::uint32_t start = static_cast<std::uint32_t>(refs_.size());
     forFan(v, [&](std::uint32_t t) {
@@ -536,18 +626,29 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
     for (std::uint32_t p : removed_) {
         std::size_t nearest = 0;
         float best = 1e30f;
-        for (std::size_t f = 0; f < newFaces_.size(); ++f) {
-            const float d =
-                distanceToTriangle(position_[p], newFaces_[f][0], newFaces_[f][1], newFaces_[f][2], best);
+        // Any face this near serves: the checks only ask whether a point is far.
+        const float enough = 0.1f * options_.maxError;
+        // The face it lies over is near enough to keep it by.
+        bool over = false;
+        for (std::size_t f = 0; f < newFaces_.size() && best > enough && !over; ++f) {
+            const float d = distanceToTriangle(position_[p], newFaces_[f][0], newFaces_[f][1],
+                                               newFaces_[f][2], best, &over);
             if (d < best) {
                 best = d;
                 nearest = f;
             }
         }
-        nextRemoved_[p] = firstRemoved_[newFaceIds_[nearest]];
-        firstRemoved_[newFaceIds_[nearest]] = p;
+        // A face keeps a few points that lie on it, and every one that does not: over a flat
+        // panel that collapses to a few faces, thousands would pile up to no purpose, and the
+        // quadric still holds the panel's plane.
+        const std::uint32_t face = newFaceIds_[nearest];
+        if (best <= enough && removedCount_[face] >= kPointsOnAFace) continue;
+        nextRemoved_[p] = firstRemoved_[face];
+        firstRemoved_[face] = p;
+        ++removedCount_[face];
     }
     quadric_[v] += quadric_[u];
+    ownError_[v] = quadric_[v].at(dvec3(position_[v]));
     area_[v] += area_[u];
     if (kind_[u] == Kind::Border) {
         const std::array<std::uint32_t, 2> ends = lineEnds_[u];
@@ -558,11 +659,30 @@ void Simplifier::collapse(std::uint32_t u, std::uint32_t v) {
             if (e == u) e = v;
     }
     kind_[u] = Kind::Locked;
-    ++stamp_[u];
-    gatherRing(v, touched_);
+    queue_.erase(u);
+    requeueAround(u, v);
+}
+
+/// After u went onto v: v's quadric only grew, so a neighbour's cheapest collapse is still its
+/// cheapest unless it was onto u or v, or the neighbour has just met v. The checks wait until an
+/// entry comes up.
+void Simplifier::requeueAround(std::uint32_t u, std::uint32_t v) {
     push(v, false);
-    for (std::uint32_t p : touched_)
-        push(p, false);
+    gatherRing(v, touched_);
+    for (std::uint32_t p : touched_) {
+        if (kind_[p] == Kind::Locked) continue;
+        const bool met = beside_[p] != besideId_;
+        const bool lineMoved = kind_[p] == Kind::Border && (lineEnds_[p][0] == v || lineEnds_[p][1] == v);
+        if (!queue_.contains(p) || target_[p] == u || target_[p] == v || lineMoved) {
+            push(p, false);
+        } else if (met && kind_[p] == Kind::Free) {
+            const float key = queueKey(p, v);
+            if (key < queue_.cost(p)) {
+                target_[p] = v;
+                queue_.set(p, key);
+            }
+        }
+    }
 }
 
 MeshData Simplifier::output() const {
@@ -603,32 +723,34 @@ MeshData Simplifier::run() {
     area_.assign(points, 0.0);
     kind_.assign(points, Kind::Free);
     lineEnds_.assign(points, {kNone, kNone});
-    stamp_.assign(points, 0);
+    target_.assign(points, kNone);
+    queue_.reset(points);
     mark_.assign(points, 0);
+    beside_.assign(points, 0);
     nextRemoved_.assign(points, kNone);
     firstRemoved_.assign(submesh_.size(), kNone);
+    removedCount_.assign(submesh_.size(), 0);
     addFaceQuadrics();
     for (std::uint32_t p = 0; p < points; ++p)
         classify(p);
+    ownError_.resize(points);
+    for (std::uint32_t p = 0; p < points; ++p)
+        ownError_[p] = quadric_[p].at(dvec3(position_[p]));
     const std::size_t target = options_.targetRatio > 0.0f
                                    ? static_cast<std::size_t>(std::floor(double(options_.targetRatio) *
                                                                          double(mesh_.triangleCount())))
                                    : 0;
-    heap_.reserve(points * 4);
     for (std::uint32_t p = 0; p < points; ++p)
         push(p, false);
-    while (!heap_.empty() && live_ > target) {
-        std::pop_heap(heap_.begin(), heap_.end());
-        const HeapEntry e = heap_.back();
-        heap_.pop_back();
-        if (e.stamp != stamp_[e.point]) continue;
+    while (!queue_.empty() && live_ > target) {
+        const std::uint32_t u = queue_.top();
         // Entries are queued by cost alone and checked when they come up: most never do. When
         // the cheapest fails, u queues again with the cheapest that passes.
-        if (!acceptable(e.point, e.target)) {
-            push(e.point, true);
+        if (!acceptable(u, target_[u])) {
+            push(u, true);
             continue;
         }
-        collapse(e.point, e.target);
+        collapse(u, target_[u]);
     }
     return output();
 }
