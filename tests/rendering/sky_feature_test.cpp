@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <variant>
 
 namespace Korvath {
 namespace {
@@ -166,10 +167,10 @@ TEST(SkyFeature, CubeFacesLookWhereTheTableSays) {
     EXPECT_EQ(engine::vec3(Probe::faceView(0) * engine::vec4(1, 2, 3, 0)), engine::vec3(-3, -2, -1));
 }
 
-// Each step of the environment cube (the sky, its mips, the clouds over it, theirs, the filtered
-// mips) draws all six faces into one target, and no cube is left to make its mips by itself: a
-// tiling rasteriser pays for every target it switches to, and a software one also waits for each
-// mip made from the one before.
+// Each step of the environment cube (the sky, its mips, the clouds, the clouds over the sky, their
+// mips, the filtered mips) draws all six faces into one target, and no cube is left to make its
+// mips by itself: a tiling rasteriser pays for every target it switches to, and a software one
+// also waits for each mip made from the one before.
 TEST(SkyFeature, EnvironmentCubeDrawsEachStepOfAllSixFacesIntoOneTarget) {
     using Probe = PhysicallyBasedSkyOrvel::AmbientProbePass;
     Probe::PassData d;
@@ -188,9 +189,11 @@ TEST(SkyFeature, EnvironmentCubeDrawsEachStepOfAllSixFacesIntoOneTarget) {
     d.probeColor = cube("probe");
     engine::ReflectionCubeFilter filter;
     engine::CubeAtlas atlas;
+    engine::CubeOverlay overlay;
     std::array<engine::mat4, 6> views{};
     d.filter = &filter;
     d.atlas = &atlas;
+    d.cloudOverlay = &overlay;
     d.skyViewMatrices = &views;
     d.isPbrSky = true;
     d.hasVolumetricClouds = true;
@@ -199,10 +202,10 @@ TEST(SkyFeature, EnvironmentCubeDrawsEachStepOfAllSixFacesIntoOneTarget) {
 
     EXPECT_TRUE(list.all<engine::cmd::GenerateMips>().empty());
     const auto targets = list.all<engine::cmd::SetRenderTarget>();
-    EXPECT_EQ(targets.size(), 5u);
+    EXPECT_EQ(targets.size(), 6u);
     for (const auto* t : targets)
         EXPECT_EQ(t->target.colour[0].texture->dimension(), engine::TextureDimension::Tex2D);
-    EXPECT_EQ(list.all<engine::cmd::DrawFullScreen>().size(), 6u + 42u + 6u + 42u + 42u);
+    EXPECT_EQ(list.all<engine::cmd::DrawFullScreen>().size(), 6u + 42u + 6u + 6u + 42u + 42u);
     // Every mip of every face of the three cubes is written, each once.
     std::map<std::tuple<const engine::Texture*, int, int>, int> written;
     for (const auto* c : list.all<engine::cmd::CopyTexture>()) {
@@ -215,6 +218,82 @@ TEST(SkyFeature, EnvironmentCubeDrawsEachStepOfAllSixFacesIntoOneTarget) {
         for (int f = 0; f < 6; ++f)
             for (int m = 0; m < t->mipCount(); ++m)
                 EXPECT_EQ((written[{t.get(), f, m}]), 1) << t->name() << " face " << f << " mip " << m;
+}
+
+// The clouds' march, the capture's dearest step, covers a quarter of the cube's texels: each face
+// at half its resolution into a strip of its own that keeps the transmittance, which is then laid
+// over the sky's full-size faces, each from its own half-size face.
+TEST(SkyFeature, EnvironmentCubeMarchesItsCloudsOnAQuarterOfTheTexels) {
+    using Probe = PhysicallyBasedSkyOrvel::AmbientProbePass;
+    Probe::PassData d;
+    d.skyMaterial = engine::Material::create(nullptr);
+    d.cloudsMaterial = engine::Material::create(nullptr);
+    auto cube = [](const char* name) {
+        return engine::Texture::create({.name = name,
+                                        .dimension = engine::TextureDimension::Cube,
+                                        .format = engine::TextureFormat::R11G11B10F,
+                                        .width = Probe::reflectionResolution,
+                                        .height = Probe::reflectionResolution,
+                                        .mipmaps = true});
+    };
+    d.skyColor = cube("sky");
+    d.captureColor = cube("capture");
+    d.probeColor = cube("probe");
+    engine::ReflectionCubeFilter filter;
+    engine::CubeAtlas atlas;
+    engine::CubeOverlay overlay;
+    std::array<engine::mat4, 6> views{};
+    d.filter = &filter;
+    d.atlas = &atlas;
+    d.cloudOverlay = &overlay;
+    d.skyViewMatrices = &views;
+    d.isPbrSky = true;
+    d.hasVolumetricClouds = true;
+    engine::CommandList list;
+    Probe::ExecutePass(d, list, nullptr);
+
+    struct Draw {
+        const engine::cmd::DrawFullScreen* draw;
+        engine::TexturePtr target;
+        glm::ivec4 viewport;
+    };
+    std::vector<Draw> marches, layOvers;
+    engine::TexturePtr target;
+    glm::ivec4 viewport{0};
+    for (const auto& c : list.commands()) {
+        if (const auto* t = std::get_if<engine::cmd::SetRenderTarget>(&c)) {
+            target = t->target.colour[0].texture;
+            viewport = {0, 0, target->width(), target->height()};
+        } else if (const auto* v = std::get_if<engine::cmd::SetViewport>(&c)) {
+            viewport = v->rect;
+        } else if (const auto* f = std::get_if<engine::cmd::DrawFullScreen>(&c)) {
+            if (f->material == d.cloudsMaterial) marches.push_back({f, target, viewport});
+            if (overlay.strip() && f->source == overlay.strip()) layOvers.push_back({f, target, viewport});
+        }
+    }
+    const int n = Probe::reflectionResolution;
+    ASSERT_EQ(marches.size(), 6u);
+    ASSERT_EQ(layOvers.size(), 6u);
+    const engine::vec2 strip(overlay.strip()->width(), overlay.strip()->height());
+    for (int f = 0; f < 6; ++f) {
+        const Draw& m = marches[std::size_t(f)];
+        EXPECT_EQ(m.draw->pass, 8) << "the cube's own march";
+        EXPECT_EQ(m.target, overlay.strip());
+        const glm::ivec4 rect = engine::CubeOverlay::faceRect(n, f);
+        EXPECT_EQ(m.viewport, rect) << "face " << f;
+        EXPECT_EQ(4 * m.viewport.z * m.viewport.w, n * n) << "face " << f;
+        // The pass adds its light and keeps the target's alpha: here it must write both as they are.
+        EXPECT_TRUE(m.draw->stateOverride.overrideBlend);
+        EXPECT_FALSE(m.draw->stateOverride.blend.enabled);
+        const Draw& l = layOvers[std::size_t(f)];
+        EXPECT_EQ(l.target, atlas.faces());
+        EXPECT_EQ(l.viewport, glm::ivec4(f * n, 0, n, n)) << "face " << f;
+        // The full-size face's uv spans its own half-size face in the strip.
+        EXPECT_EQ(l.draw->scaleBias, engine::vec4(float(rect.z) / strip.x, float(rect.w) / strip.y,
+                                                  float(rect.x) / strip.x, float(rect.y) / strip.y))
+            << "face " << f;
+    }
+    EXPECT_EQ(overlay.strip()->format(), engine::TextureFormat::RGBA16F) << "keeps the transmittance";
 }
 
 }  // namespace

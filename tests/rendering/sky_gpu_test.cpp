@@ -3,7 +3,11 @@
 #include "sky_reference.h"
 #include "sky_scene.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/shader_ids.h"
+#include "rendering/clouds/cloud_shaders.h"
+#include "rendering/clouds/volumetric_clouds.h"
+#include "rendering/clouds/volumetric_clouds_orvel.h"
 
 #include <gtest/gtest.h>
 
@@ -445,6 +449,53 @@ class GlobalsProbe final : public engine::CameraPassSource, public engine::Rende
     bool ok = false, ran = false;
 };
 
+/// Mip 0 of a cube's six faces, read back.
+struct CubeFaces {
+    int n;
+    std::array<std::vector<vec4>, 6> texels;
+
+    explicit CubeFaces(const engine::Texture& cube) : n(cube.width()) {
+        auto& device = *engine::test::GlTestContext::get().device;
+        for (int f = 0; f < 6; ++f)
+            texels[std::size_t(f)] = device.readPixelsFloat(cube, 0, f);
+    }
+    const vec4& at(int f, int x, int y) const { return texels[std::size_t(f)][std::size_t(y * n + x)]; }
+    /// Direction through (s, t) of face `f`, 0..1 across it, in the graphics API's cube convention.
+    static vec3 direction(int f, float s0, float t0) {
+        float sc = 2.0f * s0 - 1.0f, tc = 2.0f * t0 - 1.0f;
+        switch (f) {
+            case 0:
+                return glm::normalize(vec3(1, -tc, -sc));
+            case 1:
+                return glm::normalize(vec3(-1, -tc, sc));
+            case 2:
+                return glm::normalize(vec3(sc, 1, tc));
+            case 3:
+                return glm::normalize(vec3(sc, -1, -tc));
+            case 4:
+                return glm::normalize(vec3(sc, -tc, 1));
+            default:
+                return glm::normalize(vec3(-sc, -tc, -1));
+        }
+    }
+    /// The texel that direction `d` falls in.
+    const vec4& lookup(const vec3& d) const {
+        vec3 a = glm::abs(d);
+        int f;
+        float sc, tc, ma;
+        if (a.x >= a.y && a.x >= a.z) {
+            f = d.x > 0 ? 0 : 1, ma = a.x, sc = d.x > 0 ? -d.z : d.z, tc = -d.y;
+        } else if (a.y >= a.z) {
+            f = d.y > 0 ? 2 : 3, ma = a.y, sc = d.x, tc = d.y > 0 ? d.z : -d.z;
+        } else {
+            f = d.z > 0 ? 4 : 5, ma = a.z, sc = d.z > 0 ? d.x : -d.x, tc = -d.y;
+        }
+        int x = std::clamp(int((sc / ma * 0.5f + 0.5f) * float(n)), 0, n - 1);
+        int y = std::clamp(int((tc / ma * 0.5f + 0.5f) * float(n)), 0, n - 1);
+        return at(f, x, y);
+    }
+};
+
 TEST(SkyOnGpu, EnvironmentCubePutsTheCameraBackAndItsFacesMeet) {
     for (bool graph : {false, true}) {
         test::SkyScene s({40, 30});
@@ -459,60 +510,194 @@ TEST(SkyOnGpu, EnvironmentCubePutsTheCameraBackAndItsFacesMeet) {
         ASSERT_TRUE(cube);
         EXPECT_EQ(s.environment().customReflection, cube);
         // Across every edge of every face, the texels on either side show nearly the same sky.
-        auto& device = *engine::test::GlTestContext::get().device;
-        std::array<std::vector<vec4>, 6> faces;
-        for (int f = 0; f < 6; ++f)
-            faces[std::size_t(f)] = device.readPixelsFloat(*cube, 0, f);
-        const int n = PhysicallyBasedSkyOrvel::AmbientProbePass::reflectionResolution;
-        // Directions of texel centres in the graphics API's cube convention.
-        auto direction = [&](int f, float s0, float t0) {
-            float sc = 2.0f * s0 - 1.0f, tc = 2.0f * t0 - 1.0f;
-            switch (f) {
-                case 0:
-                    return glm::normalize(vec3(1, -tc, -sc));
-                case 1:
-                    return glm::normalize(vec3(-1, -tc, sc));
-                case 2:
-                    return glm::normalize(vec3(sc, 1, tc));
-                case 3:
-                    return glm::normalize(vec3(sc, -1, -tc));
-                case 4:
-                    return glm::normalize(vec3(sc, -tc, 1));
-                default:
-                    return glm::normalize(vec3(-sc, -tc, -1));
-            }
-        };
-        auto lookup = [&](const vec3& d) {
-            vec3 a = glm::abs(d);
-            int f;
-            float sc, tc, ma;
-            if (a.x >= a.y && a.x >= a.z) {
-                f = d.x > 0 ? 0 : 1, ma = a.x, sc = d.x > 0 ? -d.z : d.z, tc = -d.y;
-            } else if (a.y >= a.z) {
-                f = d.y > 0 ? 2 : 3, ma = a.y, sc = d.x, tc = d.y > 0 ? d.z : -d.z;
-            } else {
-                f = d.z > 0 ? 4 : 5, ma = a.z, sc = d.z > 0 ? d.x : -d.x, tc = -d.y;
-            }
-            int x = std::clamp(int((sc / ma * 0.5f + 0.5f) * float(n)), 0, n - 1);
-            int y = std::clamp(int((tc / ma * 0.5f + 0.5f) * float(n)), 0, n - 1);
-            return faces[std::size_t(f)][std::size_t(y * n + x)];
-        };
+        const CubeFaces faces(*cube);
+        const int n = faces.n;
         float worst = 0.0f;
         for (int f = 0; f < 6; ++f)
             for (int i = 0; i < n; ++i)
                 for (auto [x, y] :
                      {std::pair{0, i}, std::pair{n - 1, i}, std::pair{i, 0}, std::pair{i, n - 1}}) {
-                    vec4 here = faces[std::size_t(f)][std::size_t(y * n + x)];
-                    vec3 d = direction(f, (float(x) + 0.5f) / float(n), (float(y) + 0.5f) / float(n));
+                    vec4 here = faces.at(f, x, y);
+                    vec3 d =
+                        CubeFaces::direction(f, (float(x) + 0.5f) / float(n), (float(y) + 0.5f) / float(n));
                     // One texel further out lands on the neighbouring face.
                     float sOut = (float(x) + (x == 0 ? -0.5f : x == n - 1 ? 1.5f : 0.5f)) / float(n);
                     float tOut = (float(y) + (y == 0 ? -0.5f : y == n - 1 ? 1.5f : 0.5f)) / float(n);
-                    vec4 there = lookup(direction(f, sOut, tOut));
+                    vec4 there = faces.lookup(CubeFaces::direction(f, sOut, tOut));
                     if (std::abs(d.y) < 0.02f) continue;  // the horizon itself is an edge of the picture
                     for (int c = 0; c < 3; ++c)
                         worst = std::max(worst, std::abs(here[c] - there[c]) / std::max(here[c], 1e-4f));
                 }
         EXPECT_LT(worst, 0.06f) << "graph " << graph;
+    }
+}
+
+/// The clouds feature over the scene's sky, drawing one cloud layer with the sky's cube, as the
+/// game wires them; returns the clouds' material.
+engine::MaterialPtr addClouds(test::SkyScene& s) {
+    engine::VolumeManager::global().registerType<VolumetricClouds>();
+    auto& clouds = s.features.addFeature<VolumetricCloudsOrvel>();
+    clouds.material = createVolumetricCloudsMaterial();
+    clouds.globals = &s.renderer->globals();
+    s.sky->m_VolumetricCloudsMaterial = clouds.material;
+    s.features.recreateFeatures();
+    auto& settings = s.profile->add<VolumetricClouds>(true);
+    settings.state.overrideWith(true);
+    settings.m_CloudPreset.overrideWith(VolumetricClouds::CloudPresets::Cloudy);
+    return clouds.material;
+}
+
+/// The clouds over each face of the capture, marched at the cube's full resolution as a
+/// reference: light (rgb) and transmittance (a), from the clouds' state the last frame left.
+std::array<std::vector<vec4>, 6> fullResolutionClouds(test::SkyScene& s, const engine::MaterialPtr& clouds) {
+    using Probe = PhysicallyBasedSkyOrvel::AmbientProbePass;
+    const int n = Probe::reflectionResolution;
+    const engine::ShaderIds& id = engine::ShaderIds::get();
+    auto& device = *engine::test::GlTestContext::get().device;
+    const engine::mat4 P = engine::deviceProjection(Probe::skyProjectionMatrix(), true);
+    // The march adds its light and scales what is there by its transmittance: over black it
+    // leaves the light, over white the light plus the transmittance.
+    std::array<engine::TexturePtr, 2> over;
+    for (auto& t : over)
+        t = engine::Texture::create(
+            {.name = "face", .format = engine::TextureFormat::RGBA32F, .width = n, .height = n});
+    std::array<std::vector<vec4>, 6> faces;
+    engine::ShaderGlobals globals = s.renderer->globals();
+    for (int f = 0; f < 6; ++f) {
+        engine::CommandList list;
+        list.setGlobalVector(id.cameraPosition, vec4(0.0f));
+        list.setGlobalMatrix(id.viewMatrix, Probe::faceView(f));
+        list.setGlobalMatrix(id.inverseViewProjectionMatrix, glm::inverse(P * Probe::faceView(f)));
+        for (int b = 0; b < 2; ++b) {
+            engine::RenderTargetSetup t =
+                engine::RenderTargetSetup::to(over[std::size_t(b)], nullptr, engine::LoadAction::Clear);
+            t.clearColour = vec4(float(b));
+            list.setRenderTarget(t);
+            list.drawFullScreen(clouds, 8);
+        }
+        device.execute(list, globals);
+        auto light = device.readPixelsFloat(*over[0]), lit = device.readPixelsFloat(*over[1]);
+        for (std::size_t i = 0; i < light.size(); ++i)
+            faces[std::size_t(f)].push_back(vec4(vec3(light[i]), lit[i].r - light[i].r));
+    }
+    return faces;
+}
+
+// The cube's clouds are marched on a quarter of its texels, half its resolution per face, and
+// still land on the full-size faces where a march of every texel puts them, with no seam where
+// two faces meet: a face's edge shows its own clouds, not what lies beside it in the strip they
+// are marched into.
+TEST(SkyOnGpu, EnvironmentCubeMarchesItsCloudsOnAQuarterOfTheTexelsAndKeepsThemInPlace) {
+    using Probe = PhysicallyBasedSkyOrvel::AmbientProbePass;
+    const int n = Probe::reflectionResolution;
+    for (bool graph : {false, true}) {
+        test::SkyScene s({40, 30});
+        const engine::MaterialPtr clouds = addClouds(s);
+        s.features.useRenderGraph = graph;
+        s.setSun(25.0f, 40.0f);
+        s.place({5, 3, -7}, {-5, 60, 0});
+        std::vector<glm::ivec4> marches;  // the viewports of the cube's cloud march, one frame
+        s.renderer->onSubmit = [&](const engine::CommandList& list) {
+            glm::ivec4 viewport{0};
+            for (const engine::Command& c : list.commands()) {
+                if (const auto* t = std::get_if<engine::cmd::SetRenderTarget>(&c))
+                    viewport = glm::ivec4(0, 0, t->target.size());
+                else if (const auto* v = std::get_if<engine::cmd::SetViewport>(&c))
+                    viewport = v->rect;
+                else if (const auto* d = std::get_if<engine::cmd::DrawFullScreen>(&c);
+                         d && d->material == clouds && d->pass == 8)
+                    marches.push_back(viewport);
+            }
+        };
+        s.render();  // the first frame installs the sky as the scene's skybox
+        marches.clear();
+        s.render();
+        ASSERT_EQ(marches.size(), 6u) << "graph " << graph;
+        for (const glm::ivec4& v : marches)
+            EXPECT_EQ(glm::ivec2(v.z, v.w), glm::ivec2(n / 2)) << "graph " << graph;
+
+        ASSERT_TRUE(s.sky->m_AmbientProbePass->captureColorHandle);
+        const CubeFaces captured(*s.sky->m_AmbientProbePass->captureColorHandle);
+        const CubeFaces sky(*s.sky->m_AmbientProbePass->skyColorHandle);
+        const auto clouded = fullResolutionClouds(s, clouds);
+        auto want = [&](int f, int x, int y) {
+            const vec4& c = clouded[std::size_t(f)][std::size_t(y * n + x)];
+            return vec3(sky.at(f, x, y)) * c.a + vec3(c);
+        };
+        auto got = [&](int f, int x, int y) { return vec3(captured.at(f, x, y)); };
+        auto apart = [](const vec3& a, const vec3& b) {
+            return double(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) / 3.0;
+        };
+        // Differences are told as fractions of the cube's mean brightness.
+        double brightness = 0.0, cover = 0.0, edgeError = 0.0, innerError = 0.0;
+        int edgeTexels = 0;
+        for (int f = 0; f < 6; ++f)
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) {
+                    const vec3 w = want(f, x, y);
+                    brightness += (w.r + w.g + w.b) / 3.0;
+                    cover += 1.0 - clouded[std::size_t(f)][std::size_t(y * n + x)].a;
+                    const bool edge = x == 0 || y == 0 || x == n - 1 || y == n - 1;
+                    (edge ? edgeError : innerError) += apart(got(f, x, y), w);
+                    edgeTexels += edge ? 1 : 0;
+                }
+        const int texels = 6 * n * n;
+        brightness /= texels;
+        EXPECT_GT(cover / texels, 0.1) << "the cube shows clouds, graph " << graph;
+
+        // The means over blocks of 8 x 8 texels match the full march's: its single texels hold
+        // its own aliasing toward the horizon, where a texel's rays part by kilometres in the
+        // layer, which half the resolution samples otherwise. Missing the sky behind the clouds
+        // or the clouds themselves makes 0.3 and more.
+        double blocks = 0.0;
+        for (int f = 0; f < 6; ++f)
+            for (int by = 0; by < n; by += 8)
+                for (int bx = 0; bx < n; bx += 8) {
+                    vec3 a(0.0f), b(0.0f);
+                    for (int y = by; y < by + 8; ++y)
+                        for (int x = bx; x < bx + 8; ++x)
+                            a += got(f, x, y), b += want(f, x, y);
+                    blocks += apart(a, b) / 64.0;
+                }
+        EXPECT_LT(blocks / (texels / 64) / brightness, 0.22) << "graph " << graph;
+
+        // A face's outermost texels are as near the full march as its inner ones are, and step
+        // to the next texel inward and to the neighbouring face's texel no further than texels
+        // as far apart inside the faces do: an edge that lets in what lies beside its face in the
+        // strip stands out.
+        edgeError /= edgeTexels;
+        innerError /= texels - edgeTexels;
+        EXPECT_LT(edgeError, 1.15 * innerError) << "graph " << graph;
+        double outward = 0.0, inward = 0.0, insideByOne = 0.0, insideByTwo = 0.0;
+        int edges = 0, insides = 0;
+        for (int f = 0; f < 6; ++f)
+            for (int i = 0; i < n; ++i) {
+                for (auto [x, y, dx, dy] : {std::array{0, i, 1, 0}, std::array{n - 1, i, -1, 0},
+                                            std::array{i, 0, 0, 1}, std::array{i, n - 1, 0, -1}}) {
+                    const float s0 = (float(x) + 0.5f) / float(n), t0 = (float(y) + 0.5f) / float(n);
+                    if (std::abs(CubeFaces::direction(f, s0, t0).y) < 0.02f)
+                        continue;  // the horizon itself is an edge of the picture
+                    // One texel further out: the neighbouring face's outermost texel.
+                    const vec3 out =
+                        CubeFaces::direction(f, s0 - float(dx) / float(n), t0 - float(dy) / float(n));
+                    outward += apart(got(f, x, y), vec3(captured.lookup(out)));
+                    inward += apart(got(f, x, y), got(f, x + dx, y + dy));
+                    ++edges;
+                }
+                for (int j = 1; j + 2 < n - 1; ++j) {
+                    insideByOne +=
+                        apart(got(f, j, i), got(f, j + 1, i)) + apart(got(f, i, j), got(f, i, j + 1));
+                    insideByTwo +=
+                        apart(got(f, j, i), got(f, j + 2, i)) + apart(got(f, i, j), got(f, i, j + 2));
+                    insides += 2;
+                }
+            }
+        outward /= edges, inward /= edges, insideByOne /= insides, insideByTwo /= insides;
+        // Upsampled, the outermost texel and the next inward part by a quarter of a strip texel,
+        // texels further in by half of one; the faces' outermost texels by one, as do texels two
+        // apart inside a face.
+        EXPECT_LT(inward, 0.8 * insideByOne) << "graph " << graph;
+        EXPECT_LT(outward, 1.2 * insideByTwo) << "graph " << graph;
     }
 }
 

@@ -111,12 +111,14 @@ struct DrawMesh {
     int submeshCount = 1;  // consecutive submeshes from `submesh`, drawn as one index range
 };
 /// A full-screen triangle with one pass of a material; the shader reads the source as _BlitTexture
-/// and its coordinates through _BlitScaleBias (xy scale, zw offset).
+/// and its coordinates through _BlitScaleBias (xy scale, zw offset). The override replaces parts of
+/// the pass's state for this draw alone, over the material's own.
 struct DrawFullScreen {
     MaterialPtr material;
     int pass = 0;
     TexturePtr source;
     vec4 scaleBias{1, 1, 0, 0};
+    RenderStateOverride stateOverride;
 };
 /// Copies texels: mip -1 copies every mip, layer -1 every face or layer; sizes must match. With a
 /// source rectangle (x, y, width, height in texels of the source mip, y from the bottom; zero width
@@ -199,8 +201,8 @@ class CommandList {
                            std::span<const mat4> matrices, const RenderStateOverride& state = {},
                            int submeshCount = 1);
     void drawFullScreen(MaterialPtr material, int pass, TexturePtr source = nullptr,
-                        const vec4& scaleBias = vec4(1, 1, 0, 0)) {
-        push(cmd::DrawFullScreen{std::move(material), pass, std::move(source), scaleBias});
+                        const vec4& scaleBias = vec4(1, 1, 0, 0), const RenderStateOverride& state = {}) {
+        push(cmd::DrawFullScreen{std::move(material), pass, std::move(source), scaleBias, state});
     }
     /// Sets the target with the actions, then draws full screen.
     void blit(TexturePtr source, const RenderTargetSetup& target, MaterialPtr material, int pass,

@@ -837,7 +837,7 @@ struct Device::Impl {
         if (d.pass < 0 || d.pass >= shader.passCount()) return;
         Program* p = program(shader, d.pass, globals.keywords, &d.material->keywords(), false);
         if (!p) return;
-        RenderState state = d.material->stateOverride.apply(shader.pass(d.pass).state);
+        RenderState state = d.stateOverride.apply(d.material->stateOverride.apply(shader.pass(d.pass).state));
         applyState(state);
         glUseProgram(p->id);
         perDraw.setMatrix(objectToWorld, mat4(1));

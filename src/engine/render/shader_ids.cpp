@@ -28,6 +28,9 @@ void registerShaders() {
     skybox.depthTest = CompareFunc::LessEqual;
     RenderState blended = fullScreen;
     blended.blend = BlendState::premultiplied();
+    // Adds light and scales what is there by a transmittance in alpha; the target's alpha stays.
+    RenderState transmitted = fullScreen;
+    transmitted.blend = {true, BlendFactor::One, BlendFactor::SrcAlpha, BlendFactor::Zero, BlendFactor::One};
 
     PropertySheet litDefaults;
     litDefaults.setVector(id.baseColour, vec4(1));
@@ -81,6 +84,7 @@ void registerShaders() {
         {kBlit, {{"Copy", "builtin/blit.glsl", fullScreen}, {"CopyBlended", "builtin/blit.glsl", blended}}});
     Shader::define({kReflectionFilter, {{"Filter", "builtin/reflection_filter.glsl", fullScreen}}});
     Shader::define({kCubeBoxMip, {{"BoxMip", "builtin/cube_box_mip.glsl", fullScreen}}});
+    Shader::define({kCubeOverlay, {{"LayOver", "builtin/cube_overlay.glsl", transmitted}}});
     PropertySheet toneDefaults;
     toneDefaults.setFloat(id.postExposure, 1.0f);
     Shader::define(

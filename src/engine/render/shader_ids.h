@@ -63,6 +63,8 @@ struct ShaderIds {
     PropertyId boxRects{
         "_BoxRects"};  // first texel of the face in the source (xy), of the mip in the target (zw)
     PropertyId boxTaps{"_BoxTaps"};  // bilinear taps along each axis of a target texel's block
+    // A half-resolution overlay laid over a cube's faces.
+    PropertyId overlayBounds{"_OverlayBounds"};  // centres of a face's first (xy), last (zw) texels
     // Post.
     PropertyId postExposure{"_PostExposure"};
     // Material values of the built-in shaders.
@@ -107,7 +109,8 @@ inline constexpr const char* kSkyboxProcedural = "Skybox/Procedural";
 inline constexpr const char* kBlit = "Hidden/Blit";  // pass 0 copy, 1 copy of a cube face direction
 inline constexpr const char* kToneMapping = "Hidden/ToneMapping";
 inline constexpr const char* kReflectionFilter = "Hidden/ReflectionFilter";  // GGX pre-filter of a cube
-inline constexpr const char* kCubeBoxMip = "Hidden/CubeBoxMip";  // a cube's lower mips from its faces
+inline constexpr const char* kCubeBoxMip = "Hidden/CubeBoxMip";    // a cube's lower mips from its faces
+inline constexpr const char* kCubeOverlay = "Hidden/CubeOverlay";  // a half-size overlay over faces
 inline constexpr const char* kPassForward = "ForwardLit";
 inline constexpr const char* kPassShadowCaster = "ShadowCaster";
 inline constexpr const char* kPassDepthOnly = "DepthOnly";

@@ -88,6 +88,7 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::allocate(bool clouds) {
     if (clouds && (!captureColorHandle || captureColorHandle->desc() != capture))
         captureColorHandle = engine::Texture::create(capture);
     atlas_.prepare(*skyColorHandle);
+    if (clouds) cloudOverlay_.prepare(reflectionResolution);
 }
 
 void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engine::CameraFrame& frame,
@@ -99,6 +100,7 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::fillData(PassData& d, const engi
     d.captureColor = clouds ? captureColorHandle : nullptr;
     d.filter = &filter_;
     d.atlas = &atlas_;
+    d.cloudOverlay = &cloudOverlay_;
     d.cameraPositionWS = frame.position;
     vec2 s(frame.size);
     d.cameraScreenParams = vec4(s, 1.0f + 1.0f / s.x, 1.0f + 1.0f / s.y);
@@ -151,6 +153,8 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::recordRenderGraph(engine::Render
     if (clouds) builder.useTexture(graph.importTexture(captureColorHandle), engine::AccessFlags::Write);
     builder.useTexture(graph.importTexture(atlas_.faces()), engine::AccessFlags::ReadWrite);
     builder.useTexture(graph.importTexture(atlas_.mips()), engine::AccessFlags::Write);
+    if (clouds)
+        builder.useTexture(graph.importTexture(cloudOverlay_.strip()), engine::AccessFlags::ReadWrite);
     for (int f = 0; f < 6; ++f) {
         skyViewMatrices[std::size_t(f)] = faceView(f);
         rendererListHandles[std::size_t(f)] =
@@ -197,13 +201,21 @@ void PhysicallyBasedSkyOrvel::AmbientProbePass::ExecutePass(const PassData& d, e
     cmd.setGlobalTexture(id.skyTexture, d.skyColor);
     cmd.setGlobalFloat(id.mipCounts, float(d.skyTextureMipCounts));
     if (d.hasVolumetricClouds) {
-        // The face strip still holds the sky: the clouds go over it.
-        atlas.beginFaces(cmd, *d.captureColor, engine::LoadAction::Load);
+        // The march is most of the capture's cost. It runs on a quarter of the texels, at half the
+        // faces' resolution: the clouds a car's paint and glass mirror are soft shapes that half
+        // the resolution keeps, and the filter blurs them for all but the smoothest paint. Each
+        // draw writes (light, transmittance) as it is, where over the sky it would add its light.
+        engine::CubeOverlay& clouds = *d.cloudOverlay;
+        clouds.begin(cmd, reflectionResolution);
         for (int f = 0; f < 6; ++f) {
-            atlas.face(cmd, f);
+            clouds.face(cmd, f);
             setCaptureGlobals(cmd, faceView(f), P);
-            cmd.drawFullScreen(d.cloudsMaterial, 8);
+            cmd.drawFullScreen(d.cloudsMaterial, 8, nullptr, vec4(1, 1, 0, 0),
+                               engine::CubeOverlay::writeAsIs());
         }
+        // The face strip still holds the sky: the clouds go over it, sky x transmittance + light.
+        atlas.beginFaces(cmd, *d.captureColor, engine::LoadAction::Load);
+        clouds.layOver(cmd, atlas);
         atlas.copyFaces(cmd, d.captureColor);
         atlas.makeMips(cmd, d.captureColor);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/cube_overlay.h"
 #include "engine/render/feature_pass.h"
 #include "engine/render/reflection_cube_filter.h"
 #include "rendering/sky/physically_based_sky_orvel.h"
@@ -9,9 +10,9 @@
 namespace Korvath {
 
 /// Draws the current sky into a 128 x 128 cube with mips (sun disc off, clouds over it while the
-/// clouds are on), pre-filters it by roughness and installs it as the scene's environment
-/// reflection; publishes the cloudless cube as _SkyTexture for the sky-coloured fog. Puts the
-/// camera's globals back when done.
+/// clouds are on, marched at half the faces' resolution), pre-filters it by roughness and installs
+/// it as the scene's environment reflection; publishes the cloudless cube as _SkyTexture for the
+/// sky-coloured fog. Puts the camera's globals back when done.
 class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePass {
   public:
     static constexpr const char* profilerTag = "Update Environment Reflection";
@@ -39,6 +40,7 @@ class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePa
         engine::TexturePtr probeColor, skyColor, captureColor;
         engine::ReflectionCubeFilter* filter = nullptr;
         engine::CubeAtlas* atlas = nullptr;
+        engine::CubeOverlay* cloudOverlay = nullptr;  ///< the clouds at half the faces' resolution
         vec3 cameraPositionWS{0.0f};
         vec4 cameraScreenParams{0.0f}, cameraScreenSize{0.0f};
         mat4 worldToCameraMatrix{1.0f}, inverseViewProjection{1.0f};
@@ -66,6 +68,7 @@ class PhysicallyBasedSkyOrvel::AmbientProbePass final : public engine::FeaturePa
     void applyToScene(engine::CameraFrame& frame);
     engine::ReflectionCubeFilter filter_;
     engine::CubeAtlas atlas_;
+    engine::CubeOverlay cloudOverlay_;
 };
 
 }  // namespace Korvath

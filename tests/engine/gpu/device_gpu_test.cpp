@@ -152,6 +152,58 @@ TEST_F(DeviceTest, MaterialChangesRecordedBetweenDrawsApplyAtEachDraw) {
     EXPECT_EQ(material->getVector(colourId), vec4(0, 1, 1, 1));
 }
 
+// A full-screen draw's own override replaces its pass's blend, over the material's, for that draw
+// alone: the next draw of the pass blends as the pass says again.
+TEST_F(DeviceTest, FullScreenDrawsBlendAsTheirOwnOverrideSays) {
+    RenderState over;
+    over.depthWrite = false;
+    over.depthTest = CompareFunc::Always;
+    over.cull = CullMode::Off;
+    // Adds the colour and scales what is there by the alpha, keeping the target's alpha.
+    over.blend = {true, BlendFactor::One, BlendFactor::SrcAlpha, BlendFactor::Zero, BlendFactor::One};
+    ShaderPtr fillOver = Shader::define({"Test/FillOver", {{"Fill", "test/fill.glsl", over}}});
+    RenderStateOverride asIs;
+    asIs.overrideBlend = true;
+    asIs.blend = BlendState::opaque();
+    RenderStateOverride additive;
+    additive.overrideBlend = true;
+    additive.blend = BlendState::additive();
+    auto plain = Material::create(fillOver), writesAsIs = Material::create(fillOver);
+    writesAsIs->stateOverride = asIs;
+    for (const MaterialPtr& m : {plain, writesAsIs})
+        m->setVector(colourId, vec4(0.25f, 0.5f, 0.125f, 0.5f));
+    struct Case {
+        const char* name;
+        MaterialPtr material;
+        RenderStateOverride draw;
+        vec4 expected;  // over (1, 1, 1, 0.75)
+    };
+    const Case cases[] = {
+        {"the pass's blend", plain, {}, {0.75f, 1.0f, 0.625f, 0.75f}},
+        {"written as it is", plain, asIs, {0.25f, 0.5f, 0.125f, 0.5f}},
+        {"the pass's again after an override", plain, {}, {0.75f, 1.0f, 0.625f, 0.75f}},
+        {"the material's override", writesAsIs, {}, {0.25f, 0.5f, 0.125f, 0.5f}},
+        {"the draw's over the material's", writesAsIs, additive, {1.25f, 1.5f, 1.125f, 0.75f}},
+    };
+    const int n = int(std::size(cases));
+    auto target =
+        Texture::create({.name = "over", .format = TextureFormat::RGBA16F, .width = 2 * n, .height = 1});
+    RenderTargetSetup s = RenderTargetSetup::to(target, nullptr, LoadAction::Clear);
+    s.clearColour = vec4(1, 1, 1, 0.75f);
+    CommandList list;
+    list.setRenderTarget(s);
+    for (int i = 0; i < n; ++i) {
+        list.setViewport({2 * i, 0, 2, 1});
+        list.drawFullScreen(cases[i].material, 0, nullptr, vec4(1, 1, 0, 0), cases[i].draw);
+    }
+    device().execute(list, globals);
+    auto px = device().readPixelsFloat(*target);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(px[std::size_t(2 * i + 1)][c], cases[i].expected[c], 1e-3f)
+                << cases[i].name << ", channel " << c;
+}
+
 TEST_F(DeviceTest, WritesMultipleTargetsAndA3DSlice) {
     auto a = Texture::create({.name = "a", .width = 2, .height = 2});
     auto volume = Texture::create(
