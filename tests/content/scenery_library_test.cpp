@@ -1,5 +1,7 @@
 #include "content/geometry/scenery_library.h"
 
+#include "content/cars/mesh_convert.h"
+
 #include <gtest/gtest.h>
 
 #include "content/mesh_checks.h"
@@ -69,6 +71,38 @@ TEST(SceneryLibrary, TemplatesNameRealMeshesAndOnlyTreesHide) {
     EXPECT_NEAR(rotor.offset.y, tower.bounds.max.y - 1.3f, 1.0f);
     EXPECT_GT(rotor.offset.z, tower.bounds.max.z - 0.5f);
     EXPECT_GT(buildSceneryMesh("turbine_rotor").bounds.max.y, 20.0f);  // blades over 20 m long
+}
+
+// Faceted scenery splits every vertex at its creases, so its simpler levels shade themselves
+// again: fewer triangles each, every normal a unit one within the crease of its face.
+TEST(SceneryLibrary, FacetedMeshesGetSimplerLevelsThatCreaseTheirOwnNormals) {
+    for (const std::string name : {"broadleaf_tree", "bush", "tyre_stack"}) {
+        const MeshData mesh = buildSceneryMesh(name);
+        const auto lods = makeLods(mesh, name, 40.0f);
+        ASSERT_FALSE(lods.empty()) << name;
+        std::size_t before = mesh.triangleCount();
+        for (const engine::Mesh::Lod& lod : lods) {
+            const engine::Mesh& m = *lod.mesh;
+            ASSERT_EQ(m.submeshCount(), static_cast<int>(mesh.submeshes.size())) << name;
+            ASSERT_EQ(m.normals.size(), m.vertices.size()) << name;
+            std::size_t triangles = 0;
+            for (int s = 0; s < m.submeshCount(); ++s) {
+                const auto& t = m.triangles(s);
+                triangles += t.size() / 3;
+                for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+                    const vec3 a = m.vertices[t[i]], b = m.vertices[t[i + 1]], c = m.vertices[t[i + 2]];
+                    const vec3 face = glm::normalize(glm::cross(b - a, c - a));
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        const vec3 n = m.normals[t[i + k]];
+                        EXPECT_NEAR(glm::length(n), 1.0f, 1e-3f) << name;
+                        EXPECT_GT(glm::dot(n, face), std::cos(glm::radians(41.0f))) << name;
+                    }
+                }
+            }
+            EXPECT_LT(triangles, before) << name << " from " << lod.distance << " m";
+            before = triangles;
+        }
+    }
 }
 
 }  // namespace

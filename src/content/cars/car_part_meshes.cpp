@@ -18,10 +18,11 @@ engine::MeshPtr CarPartMeshes::get(const std::string& part, const CarWheels& whe
     return mesh;
 }
 
-const std::vector<engine::Mesh::Lod>& CarPartMeshes::lods(const std::string& key, const MeshData& data) {
+const std::vector<engine::Mesh::Lod>& CarPartMeshes::lods(const std::string& key, const MeshData& data,
+                                                          std::span<const LodStep> steps) {
     auto found = lods_.find(key);
     if (found != lods_.end()) return found->second;
-    return lods_[key] = makeLods(data, key);
+    return lods_[key] = makeLods(data, key, 0.0f, steps);
 }
 
 }  // namespace content

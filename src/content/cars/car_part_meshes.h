@@ -1,10 +1,12 @@
 #pragma once
 
+#include "content/cars/mesh_convert.h"
 #include "content/geometry/car_shape.h"
 #include "content/geometry/mesh_data.h"
 #include "engine/render/mesh.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -31,7 +33,8 @@ class CarPartMeshes {
     std::size_t size() const { return meshes_.size(); }
     /// The simpler levels of a car's own mesh, made from `data` the first time `key` (a model's
     /// part, whose geometry depends on the model alone) is asked for.
-    const std::vector<engine::Mesh::Lod>& lods(const std::string& key, const MeshData& data);
+    const std::vector<engine::Mesh::Lod>& lods(const std::string& key, const MeshData& data,
+                                               std::span<const LodStep> steps = kLodSteps);
 
   private:
     // Part name, wheel radius and width in metres: all the geometry of a tyre or a rim depends on.

@@ -51,6 +51,10 @@ std::map<std::string, MaterialPtr> carMaterials(engine::Scene& scene, int paint,
 
 /// The lowest level's car shadow: the engine's disc, on the ground where the wheels touch. With
 /// every wheel in the air the ground reads as far below, so the disc fades out.
+/// From outside, the cabin shows only through tinted glass, which hides its finer detail: it
+/// keeps every triangle only for the driver's own view from inside it.
+constexpr std::array<LodStep, 3> kCabinLodSteps{{{0.015f, 2.5f}, {0.04f, 15.0f}, {0.1f, 37.0f}}};
+
 /// Gives the mesh on `o` its part's simpler levels, shared with every car of the model.
 void addLods(engine::Object& o, const std::vector<engine::Mesh::Lod>& lods) {
     if (auto* filter = o.getComponent<engine::MeshFilter>(); filter && filter->mesh)
@@ -135,7 +139,7 @@ void addCarVisuals(engine::Object& root, engine::Object& body, Korvath::TrubekCo
     MeshData inside = meshes.interior;
     MeshBuilder(inside).append(meshes.cabin);
     addMeshRenderer(interior, inside, "Interior", materialFor);
-    addLods(interior, parts.lods(model.shape.name + " Interior", inside));
+    addLods(interior, parts.lods(model.shape.name + " Interior", inside, kCabinLodSteps));
     // The shell's shadow covers the cabin; seats and dash shading each other inside it would
     // cost a car's worth of triangles in every cascade and barely show.
     interior.getComponent<engine::MeshRenderer>()->shadowCasting = engine::ShadowCasting::Off;

@@ -21,16 +21,28 @@ engine::MeshPtr toEngineMesh(const MeshData& data, const std::string& name) {
     return mesh;
 }
 
-std::vector<engine::Mesh::Lod> makeLods(const MeshData& data, const std::string& name,
+std::vector<engine::Mesh::Lod> makeLods(const MeshData& data, const std::string& name, float creaseDegrees,
                                         std::span<const LodStep> steps) {
     std::vector<engine::Mesh::Lod> lods;
+    MeshData level = data;
+    if (creaseDegrees > 0.0f) level.normals.clear();
+    float strayed = 0.0f;
     std::size_t triangles = data.triangleCount();
     for (const LodStep& step : steps) {
-        MeshData simpler = simplified(data, {.maxError = step.maxError});
+        MeshData simpler = simplified(level, {.maxError = step.maxError - strayed});
         const std::size_t count = simpler.triangleCount();
         if (count * 5 > triangles * 4) continue;
+        level = std::move(simpler);
+        strayed = step.maxError;
         triangles = count;
-        lods.push_back({toEngineMesh(simpler, name), step.distance});
+        if (creaseDegrees <= 0.0f) {
+            lods.push_back({toEngineMesh(level, name), step.distance});
+            continue;
+        }
+        MeshData shaded = level;
+        computeCreasedNormals(shaded, creaseDegrees);
+        if (!shaded.tangents.empty()) computeTangents(shaded);
+        lods.push_back({toEngineMesh(shaded, name), step.distance});
     }
     return lods;
 }

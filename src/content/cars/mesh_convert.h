@@ -27,11 +27,16 @@ struct LodStep {
 };
 /// The levels of the cars' and the scenery's meshes. A metre at 1 km spans about 0.7 pixels of a
 /// 720-line picture with a 60 degree view, so each level strays by under a pixel where it takes over.
-inline constexpr std::array<LodStep, 3> kLodSteps{{{0.008f, 12.0f}, {0.025f, 30.0f}, {0.07f, 75.0f}}};
+inline constexpr std::array<LodStep, 3> kLodSteps{{{0.015f, 12.0f}, {0.04f, 30.0f}, {0.1f, 75.0f}}};
 
 /// Simpler copies of `data`, one for each step that saves at least a fifth of the triangles of
-/// the level before it, each simplified from the full mesh. Their submeshes match `data`'s.
+/// the level before it. Each is simplified from the one before within what is left of its step's
+/// error, so that it strays from the full mesh by no more than the step allows. Their submeshes
+/// match `data`'s. With `creaseDegrees` the levels' normals are worked out again, creased where
+/// faces meet more sharply than that: faceted meshes split every vertex at their creases, which
+/// would otherwise pin them all.
 std::vector<engine::Mesh::Lod> makeLods(const MeshData& data, const std::string& name,
+                                        float creaseDegrees = 0.0f,
                                         std::span<const LodStep> steps = kLodSteps);
 
 /// A lit material of one colour.

@@ -162,6 +162,9 @@ class TrackBuilder {
     /// Metres along each side of a track tile: small enough that a view and a shadow cascade
     /// leave most of the track's triangles out, large enough that a view holds a few dozen.
     static constexpr float kTileSize = 400.0f;
+    /// Faces meeting more sharply than this show an edge on the scenery's simpler levels, as on
+    /// the library's own meshes.
+    static constexpr float kSceneryLodCreaseDegrees = 40.0f;
 
     /// An object named and tagged for rays and contacts; drawn by its own renderer unless
     /// `drawn` is false (the track tiles draw it).
@@ -247,7 +250,8 @@ class TrackBuilder {
         auto found = engineMeshes_.find(name);
         if (found != engineMeshes_.end()) return found->second;
         engine::MeshPtr mesh = toEngineMesh(meshFor(name), name);
-        mesh->lods = makeLods(meshFor(name), name);
+        // The library's meshes are faceted: their levels crease their own normals again.
+        mesh->lods = makeLods(meshFor(name), name, kSceneryLodCreaseDegrees);
         return engineMeshes_[name] = mesh;
     }
 
