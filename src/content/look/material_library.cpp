@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <set>
 
 namespace content {
 
@@ -106,6 +107,10 @@ MaterialPtr MaterialLibrary::carPart(const std::string& slot) {
         m = lamp("Head Lamp", Colour(0.8f, 0.82f, 0.85f), Colour(2.2f, 2.2f, 2.0f, 1));
     else if (slot == "lamp_tail")
         m = lamp("Tail Lamp", Colour(0.35f, 0.01f, 0.01f), Colour(0.9f, 0.04f, 0.03f, 1));
+    // The cabin draws after the opaque shell around it, whose depth then hides all of it but
+    // what the windows show: drawn first, every pixel of it would be lit only to be painted over.
+    static const std::set<std::string> cabin{"interior", "upholstery", "headliner", "gauge", "needle"};
+    if (m && cabin.count(slot)) m->renderQueueOverride = kCabinQueue;
     if (m) car_.emplace(slot, m);
     return m;
 }

@@ -15,6 +15,9 @@ class Scene;
 
 namespace content {
 
+/// Render queue of a car's cabin: after the opaque shell, before the glass.
+inline constexpr int kCabinQueue = engine::kQueueGeometry + 50;
+
 /// The limited palette of one track's theme: linear colours that tint the surfaces' detail
 /// pictures (verges and terrain are multiplied by the track's vertex colours as well).
 struct SurfaceLook {
