@@ -32,12 +32,12 @@ glm::ivec4 CubeAtlas::faceRect(int size, int face) {
 }
 
 glm::ivec4 CubeAtlas::mipRect(int size, int face, int mip) {
-    const int half = size / 2, edge = size >> mip;
-    const int column = face * (half + half / 2);
-    if (mip == 1) return {column, 0, half, half};
-    // Mips 2 and up stack from the bottom beside mip 1: mip m starts above mips 2 .. m-1, whose
-    // edges add up to half - 2 * edge.
-    return {column + half, half - 2 * edge, edge, edge};
+    const int half = size / 2, quarter = size / 4, edge = size >> mip;
+    const int cell = face * size;
+    if (mip == 1) return {cell + quarter, quarter, half, half};
+    // Mips 2 and up side by side along the cell's foot, below mip 1: mip m starts after mips
+    // 2 .. m-1, whose edges add up to half - 2 * edge.
+    return {cell + half - 2 * edge, 0, edge, edge};
 }
 
 bool CubeAtlas::fits(const TexturePtr& strip, ivec2 size, TextureFormat format) {

@@ -18,8 +18,10 @@ namespace engine {
 /// copies there.
 ///
 /// Two strips: `faces`, the six mip-0 faces in a row (6 n x n for faces of n texels), and `mips`,
-/// the lower mips (each face a column of 3n/4 x n/2: mip 1 at its foot, the smaller ones stacked
-/// beside it).
+/// the lower mips, each face in a cell of n x n: mip 1 in its middle and the smaller ones side by
+/// side along its foot. A software rasteriser shades each tile on one thread; so placed, a
+/// 128-texel cube's mip 1, where nearly all of the filtering's work lies, spans four tiles a face
+/// rather than one, twenty-four tiles for the threads to share.
 class CubeAtlas {
   public:
     /// The rectangle (x, y, width, height; y from the bottom) of face `face` in the face strip.
@@ -27,7 +29,7 @@ class CubeAtlas {
     /// The rectangle of mip `mip` (1 and up) of face `face` in the mip strip.
     static glm::ivec4 mipRect(int size, int face, int mip);
     static ivec2 faceStripSize(int size) { return {6 * size, size}; }
-    static ivec2 mipStripSize(int size) { return {6 * (size / 2 + size / 4), size / 2}; }
+    static ivec2 mipStripSize(int size) { return {6 * size, size}; }
 
     /// Makes both strips for a cube like `cube` now (they are made on first use otherwise), so
     /// that a render graph can import them while it records.
