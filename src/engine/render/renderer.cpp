@@ -499,6 +499,16 @@ struct Renderer::Impl {
             if (visible.empty()) return;
             const auto drawInstances = [&](Mesh& mesh, std::span<const mat4> matrices) {
                 const GpuMeshPtr& gpu = mesh.gpuMesh();
+                if (onlySubmesh < 0 && !overrideMaterial) {
+                    flushBatch();
+                    forMergedSubmeshes(*inst, gpu, passName, range,
+                                       [&](int first, int count, const MaterialPtr& material, int pass) {
+                                           list.drawMeshInstanced(gpu, first, material, pass, matrices, state,
+                                                                  count);
+                                           owner.drawCalls_++;
+                                       });
+                    return;
+                }
                 for (int s = 0; s < mesh.submeshCount(); ++s)
                     if (onlySubmesh < 0 || s == onlySubmesh)
                         drawWith(gpu, s, inst->materialFor(s), nullptr, matrices);
@@ -529,7 +539,10 @@ struct Renderer::Impl {
             const GpuMeshPtr& gpu = mesh->gpuMesh();
             const mat4& m = mr->transform().localToWorld();
             if (onlySubmesh < 0 && !overrideMaterial) {
-                drawMergedSubmeshes(*mr, gpu, passName, state, range, m);
+                forMergedSubmeshes(*mr, gpu, passName, range,
+                                   [&](int first, int count, const MaterialPtr& material, int pass) {
+                                       drawMeshRange(gpu, first, count, m, material, pass, state);
+                                   });
                 return;
             }
             for (int s = 0; s < mesh->submeshCount(); ++s)
@@ -537,11 +550,13 @@ struct Renderer::Impl {
         }
     }
 
-    /// Draws a mesh's submeshes, one draw for each run of neighbours whose pass reads no material
-    /// (shadow casters, depth) and whose shader, pass and state agree: a car body of a dozen
-    /// materials casts its shadow in one draw.
-    void drawMergedSubmeshes(const MeshRenderer& r, const GpuMeshPtr& gpu, const std::string& passName,
-                             const RenderStateOverride& state, RenderQueueRange range, const mat4& matrix) {
+    /// Calls `draw(first, count, material, pass)` for each run of a mesh's neighbouring submeshes
+    /// that one draw can take: those whose pass reads no material (shadow casters, depth) and
+    /// whose shader, pass and state agree. A car body of a dozen materials, or a tree of leaves
+    /// and wood, casts its shadow in one draw.
+    template <class Draw>
+    static void forMergedSubmeshes(const RendererComponent& r, const GpuMeshPtr& gpu,
+                                   const std::string& passName, RenderQueueRange range, Draw&& draw) {
         const auto& submeshes = gpu->submeshes();
         const int count = static_cast<int>(submeshes.size());
         const auto passOf = [&](int s) -> int {
@@ -566,7 +581,7 @@ struct Renderer::Impl {
                     submeshes[std::size_t(end)].firstIndex == submeshes[std::size_t(end - 1)].firstIndex +
                                                                   submeshes[std::size_t(end - 1)].indexCount)
                     ++end;
-            drawMeshRange(gpu, s, end - s, matrix, first, pass, state);
+            draw(s, end - s, first, pass);
             s = end;
         }
     }

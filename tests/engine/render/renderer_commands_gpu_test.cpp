@@ -222,25 +222,32 @@ TEST_F(RendererCommands, ShadowCastersDrawNeighbouringSubmeshesOfOneShaderAndSta
     o.transform().setPosition({0, 0, 6});
     o.addComponent<MeshFilter>().mesh = mesh;
     o.addComponent<MeshRenderer>().materials = {red, blue, twoSided, red};
+    // The same as scenery: instanced copies merge their submeshes alike.
+    auto& scenery = scene.createObject("Scenery").addComponent<InstancedMeshRenderer>();
+    scenery.mesh = mesh;
+    scenery.materials = {red, blue, twoSided, red};
+    scenery.instances = {glm::translate(mat4(1), vec3(3, 0, 6))};
+    scenery.markChanged();
     renderer.renderCameras(world);
 
     const Shader& lit = *red->shader();
-    std::vector<std::pair<int, int>> casterRanges;  // first submesh, count; per cascade
-    int forwardDraws = 0;
+    std::vector<std::pair<int, int>> casterRanges[2];  // first submesh, count; per cascade
+    int forwardDraws[2] = {0, 0};
     for (const auto* d : rec.all.all<cmd::DrawMesh>()) {
+        const int kind = d->instanceCount > 0 ? 1 : 0;
         if (d->pass == lit.findPass(builtin::kPassShadowCaster))
-            casterRanges.emplace_back(d->submesh, d->submeshCount);
-        if (d->pass == lit.findPass(builtin::kPassForward)) ++forwardDraws;
+            casterRanges[kind].emplace_back(d->submesh, d->submeshCount);
+        if (d->pass == lit.findPass(builtin::kPassForward)) ++forwardDraws[kind];
     }
-    ASSERT_FALSE(casterRanges.empty());
     const std::vector<std::pair<int, int>> perCascade{{0, 2}, {2, 1}, {3, 1}};
-    EXPECT_EQ(std::vector(casterRanges.begin(), casterRanges.begin() + 3), perCascade);
-    EXPECT_EQ(forwardDraws, 4);
+    for (int kind : {0, 1}) {
+        ASSERT_GE(casterRanges[kind].size(), 3u) << kind;
+        EXPECT_EQ(std::vector(casterRanges[kind].begin(), casterRanges[kind].begin() + 3), perCascade)
+            << kind;
+        EXPECT_EQ(forwardDraws[kind], 4) << kind;
+    }
 }
 
-// Four wheels of one mesh and material draw as one instanced draw in the view and in each shadow
-// cascade, whatever lies between them in distance; a stretched one, whose normals an instance
-// matrix would bend, and one of another material draw alone.
 TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
     Object& sun = scene.createObject("Sun");
     sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
@@ -300,6 +307,9 @@ TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
     EXPECT_EQ(drawn(1, builtin::kPassShadowCaster), "FF-FF-");
 }
 
+// Four wheels of one mesh and material draw as one instanced draw in the view and in each shadow
+// cascade, whatever lies between them in distance; a stretched one, whose normals an instance
+// matrix would bend, and one of another material draw alone.
 TEST_F(RendererCommands, RenderersOfOneMeshAndMaterialDrawInstanced) {
     Object& sun = scene.createObject("Sun");
     sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
