@@ -673,11 +673,22 @@ struct Renderer::Impl {
             if (auto* ir = dynamic_cast<InstancedMeshRenderer*>(r); ir && ir->mesh)
                 submeshes = ir->mesh->submeshCount();
             float distance = glm::distance(r->worldBounds().centre(), frame.position);
+            const std::size_t firstItem = items.size();
+            bool merges = !desc.overrideMaterial && submeshes > 1;
             for (int s = 0; s < submeshes; ++s) {
                 Material* m = r->materialFor(s).get();
                 if (auto* ps = dynamic_cast<ParticleSystem*>(r)) m = ps->drawMaterial().get();
                 if (!m || !inRange(m->renderQueue(), desc.queue)) continue;
                 items.push_back({r, s, m, distance, m->renderQueue()});
+                const int pass = m->shader() ? m->shader()->findPass(desc.passName) : -1;
+                merges = merges && pass >= 0 && !m->shader()->pass(pass).readsMaterial &&
+                         m->renderQueue() == items[firstItem].queue;
+            }
+            // A pass that reads no material (depth) takes all of a renderer's submeshes in as
+            // few draws as their shaders and states allow, as shadow casters do.
+            if (merges && items.size() > firstItem + 1) {
+                items.resize(firstItem + 1);
+                items.back().submesh = -1;
             }
         }
         std::stable_sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {

@@ -198,7 +198,7 @@ TEST_F(RendererCommands, InstancesAreCulledPerViewAndHiddenLayersCastNoShadow) {
     EXPECT_FALSE(hiddenCasts);
 }
 
-TEST_F(RendererCommands, ShadowCastersDrawNeighbouringSubmeshesOfOneShaderAndStateTogether) {
+TEST_F(RendererCommands, DepthPassesDrawNeighbouringSubmeshesOfOneShaderAndStateTogether) {
     Object& sun = scene.createObject("Sun");
     sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
     sun.addComponent<Light>().shadows = LightShadows::Hard;
@@ -228,22 +228,26 @@ TEST_F(RendererCommands, ShadowCastersDrawNeighbouringSubmeshesOfOneShaderAndSta
     scenery.materials = {red, blue, twoSided, red};
     scenery.instances = {glm::translate(mat4(1), vec3(3, 0, 6))};
     scenery.markChanged();
+    add(RenderPassEvent::BeforeRenderingPostProcessing, "reads depth", {.depth = true});  // a depth pre-pass
     renderer.renderCameras(world);
 
     const Shader& lit = *red->shader();
-    std::vector<std::pair<int, int>> casterRanges[2];  // first submesh, count; per cascade
+    std::vector<std::pair<int, int>> casterRanges[2], depthRanges[2];  // first submesh, count
     int forwardDraws[2] = {0, 0};
     for (const auto* d : rec.all.all<cmd::DrawMesh>()) {
         const int kind = d->instanceCount > 0 ? 1 : 0;
         if (d->pass == lit.findPass(builtin::kPassShadowCaster))
             casterRanges[kind].emplace_back(d->submesh, d->submeshCount);
+        if (d->pass == lit.findPass(builtin::kPassDepthOnly))
+            depthRanges[kind].emplace_back(d->submesh, d->submeshCount);
         if (d->pass == lit.findPass(builtin::kPassForward)) ++forwardDraws[kind];
     }
-    const std::vector<std::pair<int, int>> perCascade{{0, 2}, {2, 1}, {3, 1}};
+    const std::vector<std::pair<int, int>> perCascade{{0, 2}, {2, 1}, {3, 1}};  // once per cascade
     for (int kind : {0, 1}) {
         ASSERT_GE(casterRanges[kind].size(), 3u) << kind;
         EXPECT_EQ(std::vector(casterRanges[kind].begin(), casterRanges[kind].begin() + 3), perCascade)
             << kind;
+        EXPECT_EQ(depthRanges[kind], perCascade) << kind << ": the depth pre-pass";
         EXPECT_EQ(forwardDraws[kind], 4) << kind;
     }
 }
