@@ -167,38 +167,49 @@ TEST(SkyFeature, CubeFacesLookWhereTheTableSays) {
     EXPECT_EQ(engine::vec3(Probe::faceView(0) * engine::vec4(1, 2, 3, 0)), engine::vec3(-3, -2, -1));
 }
 
-// Each step of the environment cube (the sky, its mips, the clouds, the clouds over the sky, their
-// mips, the filtered mips) draws all six faces into one target, and no cube is left to make its
-// mips by itself: a tiling rasteriser pays for every target it switches to, and a software one
-// also waits for each mip made from the one before.
-TEST(SkyFeature, EnvironmentCubeDrawsEachStepOfAllSixFacesIntoOneTarget) {
+/// The commands of one capture of the environment cube: the physically based sky with clouds
+/// over it, into cubes of the capture's size.
+struct RecordedCapture {
     using Probe = PhysicallyBasedSkyOrvel::AmbientProbePass;
     Probe::PassData d;
-    d.skyMaterial = engine::Material::create(nullptr);
-    d.cloudsMaterial = engine::Material::create(nullptr);
-    auto cube = [](const char* name) {
+    engine::ReflectionCubeFilter filter;
+    engine::CubeAtlas atlas;
+    engine::CubeOverlay overlay;
+    std::array<engine::mat4, 6> views{};
+    engine::CommandList list;
+
+    RecordedCapture() {
+        d.skyMaterial = engine::Material::create(nullptr);
+        d.cloudsMaterial = engine::Material::create(nullptr);
+        d.skyColor = cube("sky");
+        d.captureColor = cube("capture");
+        d.probeColor = cube("probe");
+        d.filter = &filter;
+        d.atlas = &atlas;
+        d.cloudOverlay = &overlay;
+        d.skyViewMatrices = &views;
+        d.isPbrSky = true;
+        d.hasVolumetricClouds = true;
+        Probe::ExecutePass(d, list, nullptr);
+    }
+    static engine::TexturePtr cube(const char* name) {
         return engine::Texture::create({.name = name,
                                         .dimension = engine::TextureDimension::Cube,
                                         .format = engine::TextureFormat::R11G11B10F,
                                         .width = Probe::reflectionResolution,
                                         .height = Probe::reflectionResolution,
                                         .mipmaps = true});
-    };
-    d.skyColor = cube("sky");
-    d.captureColor = cube("capture");
-    d.probeColor = cube("probe");
-    engine::ReflectionCubeFilter filter;
-    engine::CubeAtlas atlas;
-    engine::CubeOverlay overlay;
-    std::array<engine::mat4, 6> views{};
-    d.filter = &filter;
-    d.atlas = &atlas;
-    d.cloudOverlay = &overlay;
-    d.skyViewMatrices = &views;
-    d.isPbrSky = true;
-    d.hasVolumetricClouds = true;
-    engine::CommandList list;
-    Probe::ExecutePass(d, list, nullptr);
+    }
+};
+
+// Each step of the environment cube (the sky, its mips, the clouds, the clouds over the sky, their
+// mips, the filtered mips) draws all six faces into one target, and no cube is left to make its
+// mips by itself: a tiling rasteriser pays for every target it switches to, and a software one
+// also waits for each mip made from the one before.
+TEST(SkyFeature, EnvironmentCubeDrawsEachStepOfAllSixFacesIntoOneTarget) {
+    RecordedCapture capture;
+    const auto& d = capture.d;
+    const engine::CommandList& list = capture.list;
 
     EXPECT_TRUE(list.all<engine::cmd::GenerateMips>().empty());
     const auto targets = list.all<engine::cmd::SetRenderTarget>();
@@ -224,33 +235,11 @@ TEST(SkyFeature, EnvironmentCubeDrawsEachStepOfAllSixFacesIntoOneTarget) {
 // at half its resolution into a strip of its own that keeps the transmittance, which is then laid
 // over the sky's full-size faces, each from its own half-size face.
 TEST(SkyFeature, EnvironmentCubeMarchesItsCloudsOnAQuarterOfTheTexels) {
-    using Probe = PhysicallyBasedSkyOrvel::AmbientProbePass;
-    Probe::PassData d;
-    d.skyMaterial = engine::Material::create(nullptr);
-    d.cloudsMaterial = engine::Material::create(nullptr);
-    auto cube = [](const char* name) {
-        return engine::Texture::create({.name = name,
-                                        .dimension = engine::TextureDimension::Cube,
-                                        .format = engine::TextureFormat::R11G11B10F,
-                                        .width = Probe::reflectionResolution,
-                                        .height = Probe::reflectionResolution,
-                                        .mipmaps = true});
-    };
-    d.skyColor = cube("sky");
-    d.captureColor = cube("capture");
-    d.probeColor = cube("probe");
-    engine::ReflectionCubeFilter filter;
-    engine::CubeAtlas atlas;
-    engine::CubeOverlay overlay;
-    std::array<engine::mat4, 6> views{};
-    d.filter = &filter;
-    d.atlas = &atlas;
-    d.cloudOverlay = &overlay;
-    d.skyViewMatrices = &views;
-    d.isPbrSky = true;
-    d.hasVolumetricClouds = true;
-    engine::CommandList list;
-    Probe::ExecutePass(d, list, nullptr);
+    using Probe = RecordedCapture::Probe;
+    RecordedCapture capture;
+    const auto& d = capture.d;
+    const engine::CommandList& list = capture.list;
+    const engine::CubeOverlay& overlay = capture.overlay;
 
     struct Draw {
         const engine::cmd::DrawFullScreen* draw;
@@ -286,7 +275,7 @@ TEST(SkyFeature, EnvironmentCubeMarchesItsCloudsOnAQuarterOfTheTexels) {
         EXPECT_TRUE(m.draw->stateOverride.overrideBlend);
         EXPECT_FALSE(m.draw->stateOverride.blend.enabled);
         const Draw& l = layOvers[std::size_t(f)];
-        EXPECT_EQ(l.target, atlas.faces());
+        EXPECT_EQ(l.target, capture.atlas.faces());
         EXPECT_EQ(l.viewport, glm::ivec4(f * n, 0, n, n)) << "face " << f;
         // The full-size face's uv spans its own half-size face in the strip.
         EXPECT_EQ(l.draw->scaleBias, engine::vec4(float(rect.z) / strip.x, float(rect.w) / strip.y,
