@@ -6,8 +6,10 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "content/geometry/car_body.h"
+#include "content/geometry/mesh_tiles.h"
 #include "content/geometry/primitives.h"
 #include "content/geometry/scenery_library.h"
 #include "content/mesh_checks.h"
@@ -307,12 +309,15 @@ MeshData heightField(const std::function<float(float, float)>& height) {
     return mesh;
 }
 
+/// Hills up to 1.5 m with a ripple on them.
+float hillHeight(float x, float z) {
+    return 1.5f * std::sin(x * 0.45f) * std::cos(z * 0.3f) + 0.3f * std::sin(x * 1.7f + z * 1.1f);
+}
+
 TEST(MeshSimplify, NoFaceFlipsOrTurnsOverEvenAtALargeError) {
     // Hills up to 1.5 m; flat terraces 0.4 m apart, whose flat parts never stray however the
     // faces fold.
-    const MeshData hills = heightField([](float x, float z) {
-        return 1.5f * std::sin(x * 0.45f) * std::cos(z * 0.3f) + 0.3f * std::sin(x * 1.7f + z * 1.1f);
-    });
+    const MeshData hills = heightField(hillHeight);
     const MeshData terraces = heightField([](float x, float z) { return 0.4f * std::floor((x + z) / 7.0f); });
     struct Case {
         const char* name;
@@ -333,6 +338,30 @@ TEST(MeshSimplify, NoFaceFlipsOrTurnsOverEvenAtALargeError) {
         EXPECT_EQ(out.bounds.min.x, 0.0f);
         EXPECT_EQ(out.bounds.max.z, 30.0f);
     }
+}
+
+// Tiles of one ground simplified apart, each to its own error: with their open borders kept,
+// every tile keeps its outline vertex for vertex, so neighbours at different levels still meet.
+TEST(MeshSimplify, KeptOpenBordersLetTilesSimplifiedApartStillMeet) {
+    using Edge = std::tuple<float, float, float, float, float, float>;
+    const auto outline = [](const MeshData& mesh) {
+        std::multiset<Edge> edges;
+        for (const auto& [a, b] : seamEdges(mesh))
+            edges.insert({a.x, a.y, a.z, b.x, b.y, b.z});
+        return edges;
+    };
+    const std::vector<MeshData> tiles = splitIntoTiles(heightField(hillHeight), 10.0f);
+    ASSERT_EQ(tiles.size(), 9u);
+    int straightened = 0;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const MeshData& tile = tiles[i];
+        const float maxError = i % 2 ? 0.5f : 0.05f;
+        const MeshData kept = simplified(tile, {.maxError = maxError, .keepOpenBorders = true});
+        EXPECT_LT(kept.triangleCount(), tile.triangleCount() * 2 / 3) << i;
+        EXPECT_EQ(outline(kept), outline(tile)) << i;
+        straightened += outline(simplified(tile, {.maxError = maxError})) != outline(tile);
+    }
+    EXPECT_GT(straightened, 0);  // left free, the outlines lose vertices
 }
 
 TEST(MeshSimplify, StopsAtTheTargetShareButNeverPastTheError) {

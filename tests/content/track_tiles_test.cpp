@@ -89,6 +89,7 @@ class EveryTrackScene : public ::testing::TestWithParam<int> {};
 
 /// The surfaces that run the whole track (road, kerbs, lines, verges, terrain, barriers) are drawn
 /// in pieces that a view or a shadow cascade can leave out, and none of their triangles is lost.
+/// Far out the tiles draw simpler levels with the same materials.
 TEST_P(EveryTrackScene, DrawsTheTrackLongSurfacesInTilesAViewCanCull) {
     const TrackShape shape =
         loadTrackShape(testing::assetPath("tracks/level" + std::to_string(GetParam()) + ".json"));
@@ -105,16 +106,31 @@ TEST_P(EveryTrackScene, DrawsTheTrackLongSurfacesInTilesAViewCanCull) {
     // Drawn by the surfaces' own objects or by tiles.
     const std::set<std::string> drawers{"Road",    "Kerbs",    "Lines",     "Verges",
                                         "Terrain", "Barriers", "Track Tile"};
-    std::size_t drawn = 0;
+    const auto triangles = [](const engine::Mesh& mesh) {
+        std::size_t n = 0;
+        for (int s = 0; s < mesh.submeshCount(); ++s)
+            n += mesh.triangles(s).size() / 3;
+        return n;
+    };
+    std::size_t drawn = 0, farthest = 0;
     for (engine::MeshRenderer* r : scene.findAll<engine::MeshRenderer>()) {
         const engine::MeshPtr mesh = r->mesh();
         if (!mesh || !drawers.count(r->object().name())) continue;
         const vec3 size = r->worldBounds().extents() * 2.0f;
         EXPECT_LT(std::max(size.x, size.z), 600.0f) << r->object().name();
-        for (int s = 0; s < mesh->submeshCount(); ++s)
-            drawn += mesh->triangles(s).size() / 3;
+        drawn += triangles(*mesh);
+        farthest += mesh->lods.empty() ? triangles(*mesh) : triangles(*mesh->lods.back().mesh);
+        std::size_t before = triangles(*mesh);
+        for (const engine::Mesh::Lod& lod : mesh->lods) {
+            ASSERT_TRUE(lod.mesh);
+            EXPECT_EQ(lod.mesh->submeshCount(), mesh->submeshCount());
+            EXPECT_LT(triangles(*lod.mesh), before);
+            before = triangles(*lod.mesh);
+        }
     }
     EXPECT_EQ(drawn, expected);
+    // Mountains sampled every 12 m keep most of theirs; elsewhere far less is left.
+    EXPECT_LT(farthest * 3, expected * 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryTrackScene, ::testing::Range(0, 8));

@@ -21,30 +21,42 @@ engine::MeshPtr toEngineMesh(const MeshData& data, const std::string& name) {
     return mesh;
 }
 
-std::vector<engine::Mesh::Lod> makeLods(const MeshData& data, const std::string& name, float creaseDegrees,
-                                        std::span<const LodStep> steps) {
-    std::vector<engine::Mesh::Lod> lods;
+std::vector<LodData> simplerLevels(const MeshData& data, const LodOptions& options) {
+    std::vector<LodData> levels;
     MeshData level = data;
-    if (creaseDegrees > 0.0f) level.normals.clear();
+    if (options.creaseDegrees > 0.0f) level.normals.clear();
     float strayed = 0.0f;
     std::size_t triangles = data.triangleCount();
-    for (const LodStep& step : steps) {
-        MeshData simpler = simplified(level, {.maxError = step.maxError - strayed});
+    for (const LodStep& step : options.steps) {
+        MeshData simpler = simplified(
+            level, {.maxError = step.maxError - strayed, .keepOpenBorders = options.keepOpenBorders});
         const std::size_t count = simpler.triangleCount();
         if (count * 5 > triangles * 4) continue;
         level = std::move(simpler);
         strayed = step.maxError;
         triangles = count;
-        if (creaseDegrees <= 0.0f) {
-            lods.push_back({toEngineMesh(level, name), step.distance});
+        if (options.creaseDegrees <= 0.0f) {
+            levels.push_back({level, step.distance});
             continue;
         }
         MeshData shaded = level;
-        computeCreasedNormals(shaded, creaseDegrees);
+        computeCreasedNormals(shaded, options.creaseDegrees);
         if (!shaded.tangents.empty()) computeTangents(shaded);
-        lods.push_back({toEngineMesh(shaded, name), step.distance});
+        levels.push_back({std::move(shaded), step.distance});
     }
+    return levels;
+}
+
+std::vector<engine::Mesh::Lod> toEngineLods(const std::vector<LodData>& levels, const std::string& name) {
+    std::vector<engine::Mesh::Lod> lods;
+    for (const LodData& level : levels)
+        lods.push_back({toEngineMesh(level.mesh, name), level.distance});
     return lods;
+}
+
+std::vector<engine::Mesh::Lod> makeLods(const MeshData& data, const std::string& name, float creaseDegrees,
+                                        std::span<const LodStep> steps) {
+    return toEngineLods(simplerLevels(data, {.steps = steps, .creaseDegrees = creaseDegrees}), name);
 }
 
 engine::MaterialPtr litMaterial(const std::string& name, engine::Colour colour, float metallic,

@@ -29,12 +29,39 @@ struct LodStep {
 /// 720-line picture with a 60 degree view, so each level strays by under a pixel where it takes over.
 inline constexpr std::array<LodStep, 3> kLodSteps{{{0.015f, 12.0f}, {0.04f, 30.0f}, {0.1f, 75.0f}}};
 
+/// The levels of a track's ground, which stretches for kilometres: the same as the others near
+/// by, and far coarser where a tile lies hundreds of metres out.
+inline constexpr std::array<LodStep, 5> kGroundLodSteps{
+    {{0.015f, 12.0f}, {0.04f, 30.0f}, {0.1f, 75.0f}, {0.4f, 300.0f}, {1.0f, 750.0f}}};
+
+/// How `simplerLevels` makes a mesh's levels.
+struct LodOptions {
+    std::span<const LodStep> steps = kLodSteps;
+    /// Above 0, the levels' normals are worked out again, creased where faces meet more sharply
+    /// than this: faceted meshes split every vertex at their creases, which would otherwise pin
+    /// them all.
+    float creaseDegrees = 0.0f;
+    /// Pieces cut from one surface (the track's tiles) keep their open borders, so neighbours
+    /// drawn at different levels still meet.
+    bool keepOpenBorders = false;
+};
+
+/// One simpler level as plain data, and the distance it draws from.
+struct LodData {
+    MeshData mesh;
+    float distance = 0.0f;
+};
+
 /// Simpler copies of `data`, one for each step that saves at least a fifth of the triangles of
 /// the level before it. Each is simplified from the one before within what is left of its step's
 /// error, so that it strays from the full mesh by no more than the step allows. Their submeshes
-/// match `data`'s. With `creaseDegrees` the levels' normals are worked out again, creased where
-/// faces meet more sharply than that: faceted meshes split every vertex at their creases, which
-/// would otherwise pin them all.
+/// match `data`'s. Plain data only: safe on any thread.
+std::vector<LodData> simplerLevels(const MeshData& data, const LodOptions& options = {});
+
+/// The levels as engine meshes, for `engine::Mesh::lods`.
+std::vector<engine::Mesh::Lod> toEngineLods(const std::vector<LodData>& levels, const std::string& name);
+
+/// `simplerLevels` made into engine meshes in one go.
 std::vector<engine::Mesh::Lod> makeLods(const MeshData& data, const std::string& name,
                                         float creaseDegrees = 0.0f,
                                         std::span<const LodStep> steps = kLodSteps);

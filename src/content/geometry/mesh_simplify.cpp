@@ -363,7 +363,7 @@ void Simplifier::classify(std::uint32_t p) {
     std::array<std::uint32_t, 2> ends{kNone, kNone};
     for (std::uint32_t q : ring_) {
         const EdgeInfo info = edgeInfo(p, q);
-        if (info.triangles > 2) locked = true;
+        if (info.triangles > 2 || (info.triangles == 1 && options_.keepOpenBorders)) locked = true;
         if (!info.border) continue;
         if (borders < 2) ends[borders] = q;
         ++borders;

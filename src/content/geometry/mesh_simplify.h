@@ -11,6 +11,9 @@ struct SimplifyOptions {
     /// Stop once the triangles are at most this share of the original; 0 goes as far as maxError
     /// allows.
     float targetRatio = 0.0f;
+    /// Vertices on an open border (an edge of one face) stay where they are, so that pieces cut
+    /// from one surface and simplified apart still meet without cracks.
+    bool keepOpenBorders = false;
 };
 
 /// A copy of `mesh` with fewer triangles, for drawing far away: vertices are removed by moving

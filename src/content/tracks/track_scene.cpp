@@ -11,6 +11,7 @@
 #include "content/look/surface_textures.h"
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/parallel.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/light.h"
@@ -160,8 +161,9 @@ class TrackBuilder {
 
   private:
     /// Metres along each side of a track tile: small enough that a view and a shadow cascade
-    /// leave most of the track's triangles out, large enough that a view holds a few dozen.
-    static constexpr float kTileSize = 400.0f;
+    /// leave most of the track's triangles out and that little of a view's ground lies in a tile
+    /// drawn in full, large enough that a view holds a few dozen.
+    static constexpr float kTileSize = 250.0f;
     /// Faces meeting more sharply than this show an edge on the scenery's simpler levels, as on
     /// the library's own meshes.
     static constexpr float kSceneryLodCreaseDegrees = 40.0f;
@@ -186,10 +188,21 @@ class TrackBuilder {
         for (const MeshData* mesh : meshes)
             if (!mesh->empty()) builder.append(*mesh);
         if (all.empty()) return;
+        const std::vector<MeshData> tiles = splitIntoTiles(all, kTileSize);
+        // Each tile's simpler levels, made side by side: most of a view's ground lies far out. The
+        // tiles keep their outlines whole, so neighbours at different levels meet.
+        std::vector<std::vector<LodData>> levels(tiles.size());
+        engine::parallelFor(static_cast<int>(tiles.size()), 1, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                levels[std::size_t(i)] =
+                    simplerLevels(tiles[std::size_t(i)], {.steps = kGroundLodSteps, .keepOpenBorders = true});
+        });
         Object& root = scene_.createObject("Track Tiles");
-        for (const MeshData& tile : splitIntoTiles(all, kTileSize)) {
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
             Object& o = scene_.createObject("Track Tile", &root.transform());
-            addMeshRenderer(o, tile, "Track Tile", material());
+            engine::MeshPtr mesh = toEngineMesh(tiles[i], "Track Tile");
+            mesh->lods = toEngineLods(levels[i], "Track Tile");
+            addMeshRenderer(o, mesh, tiles[i], material());
             o.getComponent<engine::MeshRenderer>()->shadowCasting = shadows;
         }
     }

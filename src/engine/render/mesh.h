@@ -21,6 +21,8 @@ struct Bounds {
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
+    /// Metres from `p` to the nearest point of the box; 0 inside it.
+    float distance(const vec3& p) const { return glm::length(p - glm::clamp(p, min, max)); }
     /// The box around this box moved by a matrix.
     Bounds transformed(const mat4& m) const;
 };

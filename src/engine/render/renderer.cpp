@@ -107,6 +107,9 @@ struct Renderer::Impl {
     // texel spans centimetres, more than the nearer levels stray by.
     static constexpr float kShadowLodScale = 2.0f;
     float lodScale = 1.0f;
+    // In a shadow cascade, the distance at which a pixel of the view spans one of the cascade's
+    // texels: nothing nearer casts a finer shadow than the map can hold.
+    float lodNearest = 0.0f;
     ShaderPtr litShader, unlitShader;
 
     explicit Impl(Renderer& r) : owner(r) {
@@ -394,6 +397,7 @@ struct Renderer::Impl {
             addShadowReceiverPlanes(casters, receivers, main->direction, 6.0f * c.texelSize);
             batching = true;
             lodScale = kShadowLodScale;
+            lodNearest = c.texelSize * frame.projection[1][1] * float(frame.size.y) * 0.5f;
             for (RendererComponent* r : shadowCasters(*frame.scene)) {
                 if (r->shadowCasting == ShadowCasting::Off) continue;
                 // What the camera does not see casts no shadow into its picture either.
@@ -405,6 +409,7 @@ struct Renderer::Impl {
             flushBatch();
             batching = false;
             lodScale = 1.0f;
+            lodNearest = 0.0f;
             // Into this cascade's part of the map: u from i / count to (i + 1) / count.
             mat4 tile = glm::translate(mat4(1), vec3(float(i) / float(count), 0, 0)) *
                         glm::scale(mat4(1), vec3(1.0f / float(count), 1, 1));
@@ -525,7 +530,8 @@ struct Renderer::Impl {
                 if (!mesh) continue;
                 lodScratch.clear();
                 for (const mat4& m : visible)
-                    if (lodLevel(full, vec3(m * centre), frame) == level) lodScratch.push_back(m);
+                    if (lodLevel(full, glm::distance(vec3(m * centre), frame.position)) == level)
+                        lodScratch.push_back(m);
                 if (!lodScratch.empty()) drawInstances(*mesh, lodScratch);
             }
             return;
@@ -533,7 +539,8 @@ struct Renderer::Impl {
         if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
             MeshPtr full = mr->mesh();
             if (!full) return;
-            const int level = full->lods.empty() ? -1 : lodLevel(*full, mr->worldBounds().centre(), frame);
+            const int level =
+                full->lods.empty() ? -1 : lodLevel(*full, mr->worldBounds().distance(frame.position));
             Mesh* mesh = level < 0 ? full.get() : full->lods[std::size_t(level)].mesh.get();
             if (!mesh) return;
             const GpuMeshPtr& gpu = mesh->gpuMesh();
@@ -586,14 +593,20 @@ struct Renderer::Impl {
         }
     }
 
-    /// The detail level (an index into `full.lods`, -1 for the full mesh) for something centred at
-    /// `centre`: the level's `lodBias` scales every switching distance, and shadow casters go
-    /// coarser by `lodScale`, though what the camera draws always casts.
-    int lodLevel(const Mesh& full, const vec3& centre, const CameraFrame& frame) const {
-        const float bias = owner.quality.appliedLevel() < 0 ? 1.0f : owner.quality.current().lodBias;
-        const float distance = glm::distance(centre, frame.position) / std::max(bias, 1e-3f);
-        int level = full.lodIndex(distance * lodScale);
-        if (level >= 0 && !full.lods[std::size_t(level)].mesh) level = full.lodIndex(distance);
+    /// The detail level (an index into `full.lods`, -1 for the full mesh) for something `metres`
+    /// from the camera: a renderer's nearest point, where a simpler level strays most on screen
+    /// (a track tile spans hundreds of metres), or a scenery instance's centre, small beside the
+    /// distances its levels switch at. The level's `lodBias` scales every switching distance.
+    /// Shadow casters go coarser by `lodScale` and take no level finer than their cascade's
+    /// texels show (`lodNearest`), though what the camera draws always casts.
+    int lodLevel(const Mesh& full, float metres) const {
+        const float bias =
+            std::max(owner.quality.appliedLevel() < 0 ? 1.0f : owner.quality.current().lodBias, 1e-3f);
+        const int seen = full.lodIndex(metres / bias);
+        int level = full.lodIndex(std::max(metres, lodNearest) * lodScale / bias);
+        // What the camera still draws casts, at the coarsest level that has a mesh.
+        while (level > seen && !full.lods[std::size_t(level)].mesh)
+            --level;
         return level;
     }
     std::vector<mat4> lodScratch;

@@ -261,13 +261,20 @@ TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
     MeshPtr simple = Mesh::cube(0.9f);
     // Simpler from 20 m, nothing from 60 m.
     full->lods = {{simple, 20.0f}, {nullptr, 60.0f}};
-    const std::vector<float> spots{10.0f, 30.0f, 100.0f};
+    const std::vector<float> spots{11.0f, 30.0f, 100.0f};
     for (float z : spots) {
         Object& o = scene.createObject("Box");
         o.transform().setPosition({0, 0, z});
         o.addComponent<MeshFilter>().mesh = full;
         o.addComponent<MeshRenderer>().setMaterial(lit);
     }
+    // A strip from 5 m to 105 m out, like a track tile: its near end sets its level, not its
+    // centre 55 m out.
+    Object& strip = scene.createObject("Strip");
+    strip.transform().setPosition({-2, 0, 55});
+    strip.transform().setLocalScale({1, 1, 100});
+    strip.addComponent<MeshFilter>().mesh = full;
+    strip.addComponent<MeshRenderer>().setMaterial(lit);
     Object& scenery = scene.createObject("Scenery");
     auto& boxes = scenery.addComponent<InstancedMeshRenderer>();
     boxes.mesh = full;
@@ -275,9 +282,10 @@ TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
     for (float z : spots)
         boxes.instances.push_back(glm::translate(mat4(1), vec3(2, 0, z)));
     boxes.markChanged();
-    QualityLevel near, far;
+    QualityLevel near, far, coarse;
     far.lodBias = 4.0f;  // every switch 4 times as far out
-    renderer.quality.levels = {near, far};
+    coarse.shadowResolution = 16;
+    renderer.quality.levels = {near, far, coarse};
 
     // What a pass drew at each distance: 'F' full, 'S' simple; one entry per object.
     const auto drawn = [&](int level, const char* passName = builtin::kPassForward) {
@@ -301,14 +309,18 @@ TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
         for (float x : {0.0f, 2.0f})
             for (float z : spots)
                 out += at.count({x, z}) ? at[{x, z}] : "-";
-        return out;
+        return out + " " + (at.count({-2.0f, 55.0f}) ? at[{-2.0f, 55.0f}] : "-");
     };
-    EXPECT_EQ(drawn(0), "FS-FS-");
-    EXPECT_EQ(drawn(1), "FFSFFS");
+    EXPECT_EQ(drawn(0), "FS-FS- F");
+    EXPECT_EQ(drawn(1), "FFSFFS F");
     // Shadows go coarser (as if twice as far), but what is drawn still casts; the far boxes lie
     // beyond the shadows' reach.
-    EXPECT_EQ(drawn(0, builtin::kPassShadowCaster), "SS-SS-");
-    EXPECT_EQ(drawn(1, builtin::kPassShadowCaster), "FF-FF-");
+    EXPECT_EQ(drawn(0, builtin::kPassShadowCaster), "SS-SS- F");
+    EXPECT_EQ(drawn(1, builtin::kPassShadowCaster), "FF-FF- F");
+    // A coarse shadow map holds no more than the simple level shows: the near casters take it,
+    // though the camera draws them in full.
+    EXPECT_EQ(drawn(2), "FS-FS- F");
+    EXPECT_EQ(drawn(2, builtin::kPassShadowCaster), "SS-SS- S");
 }
 
 // Four wheels of one mesh and material draw as one instanced draw in the view and in each shadow
