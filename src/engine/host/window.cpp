@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <utility>
 
 namespace engine {
@@ -59,6 +60,19 @@ ivec2 largestDrawable() {
     return largest;
 }
 
+/// Starts the video subsystem. A display server that is there but busy may drop a new
+/// connection at once; a few more tries over a fraction of a second get through. With no display
+/// named there is nothing to wait for.
+bool startVideo() {
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        if (!named || attempt == kTries) return false;
+        SDL_Delay(static_cast<Uint32>(25 * attempt));
+    }
+}
+
 /// Why a window of `options` could not be made: its size, when it is beyond what the device
 /// draws, else no suitable context.
 Window::Opened refused(const WindowOptions& options, std::string detail) {
@@ -88,7 +102,7 @@ Window::Opened Window::open(const WindowOptions& options) {
     // Without a Wayland session, probing for one only prints the client library's complaint.
     if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     std::unique_ptr<Window> window(new Window());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         return {nullptr, std::string(kNoDisplayMessage), SDL_GetError()};
     }
     window->videoStarted_ = true;
