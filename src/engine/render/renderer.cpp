@@ -530,7 +530,7 @@ struct Renderer::Impl {
                 if (!mesh) continue;
                 lodScratch.clear();
                 for (const mat4& m : visible)
-                    if (lodLevel(full, glm::distance(vec3(m * centre), frame.position)) == level)
+                    if (lodLevel(full, glm::distance(vec3(m * centre), frame.position), frame) == level)
                         lodScratch.push_back(m);
                 if (!lodScratch.empty()) drawInstances(*mesh, lodScratch);
             }
@@ -540,7 +540,7 @@ struct Renderer::Impl {
             MeshPtr full = mr->mesh();
             if (!full) return;
             const int level =
-                full->lods.empty() ? -1 : lodLevel(*full, mr->worldBounds().distance(frame.position));
+                full->lods.empty() ? -1 : lodLevel(*full, mr->worldBounds().distance(frame.position), frame);
             Mesh* mesh = level < 0 ? full.get() : full->lods[std::size_t(level)].mesh.get();
             if (!mesh) return;
             const GpuMeshPtr& gpu = mesh->gpuMesh();
@@ -596,14 +596,21 @@ struct Renderer::Impl {
     /// The detail level (an index into `full.lods`, -1 for the full mesh) for something `metres`
     /// from the camera: a renderer's nearest point, where a simpler level strays most on screen
     /// (a track tile spans hundreds of metres), or a scenery instance's centre, small beside the
-    /// distances its levels switch at. The level's `lodBias` scales every switching distance.
-    /// Shadow casters go coarser by `lodScale` and take no level finer than their cascade's
-    /// texels show (`lodNearest`), though what the camera draws always casts.
-    int lodLevel(const Mesh& full, float metres) const {
+    /// distances its levels switch at. The levels' distances hold for a 720-line picture with a
+    /// 60 degree view: a picture whose pixels span more (fewer lines, a wider view) takes each
+    /// level sooner, and an orthographic one as far out as its pixels are wide. The level's
+    /// `lodBias` scales every switching distance. Shadow casters go coarser by `lodScale` and take
+    /// no level finer than their cascade's texels show (`lodNearest`), though what the camera
+    /// draws always casts.
+    int lodLevel(const Mesh& full, float metres, const CameraFrame& frame) const {
+        static const float kReferencePixel = 2.0f * std::tan(glm::radians(30.0f)) / 720.0f;
+        const float pixel = 2.0f / (std::abs(frame.projection[1][1]) * float(std::max(frame.size.y, 1)));
+        const bool orthographic = frame.projection[2][3] == 0.0f;
+        const auto far = [&](float m) { return (orthographic ? 1.0f : m) * pixel / kReferencePixel; };
         const float bias =
             std::max(owner.quality.appliedLevel() < 0 ? 1.0f : owner.quality.current().lodBias, 1e-3f);
-        const int seen = full.lodIndex(metres / bias);
-        int level = full.lodIndex(std::max(metres, lodNearest) * lodScale / bias);
+        const int seen = full.lodIndex(far(metres) / bias);
+        int level = full.lodIndex(far(std::max(metres, lodNearest)) * lodScale / bias);
         // What the camera still draws casts, at the coarsest level that has a mesh.
         while (level > seen && !full.lods[std::size_t(level)].mesh)
             --level;

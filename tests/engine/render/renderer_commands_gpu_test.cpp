@@ -253,6 +253,9 @@ TEST_F(RendererCommands, DepthPassesDrawNeighbouringSubmeshesOfOneShaderAndState
 }
 
 TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
+    // The picture the levels' distances are meant for: 720 lines with a 60 degree view.
+    renderer.renderSize = renderer.windowSize = {1280, 720};
+    camera->fieldOfView = 60.0f;
     Object& sun = scene.createObject("Sun");
     sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
     sun.addComponent<Light>().shadows = LightShadows::Hard;
@@ -284,6 +287,8 @@ TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
     boxes.markChanged();
     QualityLevel near, far, coarse;
     far.lodBias = 4.0f;  // every switch 4 times as far out
+    // Fine shadow maps leave the casters' levels to their distance; a coarse one holds no detail.
+    near.shadowResolution = far.shadowResolution = 8192;
     coarse.shadowResolution = 16;
     renderer.quality.levels = {near, far, coarse};
 
@@ -315,12 +320,15 @@ TEST_F(RendererCommands, DetailLevelsFollowTheDistanceTimesTheLevelsLodBias) {
     EXPECT_EQ(drawn(1), "FFSFFS F");
     // Shadows go coarser (as if twice as far), but what is drawn still casts; the far boxes lie
     // beyond the shadows' reach.
-    EXPECT_EQ(drawn(0, builtin::kPassShadowCaster), "SS-SS- F");
+    EXPECT_EQ(drawn(0, builtin::kPassShadowCaster), "SS-SS- FS");  // coarser in the outer cascade
     EXPECT_EQ(drawn(1, builtin::kPassShadowCaster), "FF-FF- F");
     // A coarse shadow map holds no more than the simple level shows: the near casters take it,
     // though the camera draws them in full.
     EXPECT_EQ(drawn(2), "FS-FS- F");
     EXPECT_EQ(drawn(2, builtin::kPassShadowCaster), "SS-SS- S");
+    // 300 lines: each pixel spans 2.4 times as much, so each level takes over 2.4 times as near.
+    renderer.renderSize = renderer.windowSize = {533, 300};
+    EXPECT_EQ(drawn(0), "S--S-- F");
 }
 
 // Four wheels of one mesh and material draw as one instanced draw in the view and in each shadow
