@@ -29,9 +29,9 @@ struct LodStep {
 /// 720-line picture with a 60 degree view, so each level strays by under a pixel where it takes over.
 inline constexpr std::array<LodStep, 3> kLodSteps{{{0.015f, 12.0f}, {0.04f, 30.0f}, {0.1f, 75.0f}}};
 
-/// The levels of a track's ground, which stretches for kilometres: the same as the others near
-/// by, and far coarser where a tile lies hundreds of metres out.
-inline constexpr std::array<LodStep, 5> kGroundLodSteps{
+/// The levels of what a track spreads over kilometres (its ground, its scenery): the same as the
+/// others near by, and far coarser hundreds of metres out.
+inline constexpr std::array<LodStep, 5> kFarLodSteps{
     {{0.015f, 12.0f}, {0.04f, 30.0f}, {0.1f, 75.0f}, {0.4f, 300.0f}, {1.0f, 750.0f}}};
 
 /// How `simplerLevels` makes a mesh's levels.

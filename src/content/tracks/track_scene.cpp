@@ -195,7 +195,7 @@ class TrackBuilder {
         engine::parallelFor(static_cast<int>(tiles.size()), 1, [&](int begin, int end) {
             for (int i = begin; i < end; ++i)
                 levels[std::size_t(i)] =
-                    simplerLevels(tiles[std::size_t(i)], {.steps = kGroundLodSteps, .keepOpenBorders = true});
+                    simplerLevels(tiles[std::size_t(i)], {.steps = kFarLodSteps, .keepOpenBorders = true});
         });
         Object& root = scene_.createObject("Track Tiles");
         for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -264,7 +264,7 @@ class TrackBuilder {
         if (found != engineMeshes_.end()) return found->second;
         engine::MeshPtr mesh = toEngineMesh(meshFor(name), name);
         // The library's meshes are faceted: their levels crease their own normals again.
-        mesh->lods = makeLods(meshFor(name), name, kSceneryLodCreaseDegrees);
+        mesh->lods = makeLods(meshFor(name), name, kSceneryLodCreaseDegrees, kFarLodSteps);
         return engineMeshes_[name] = mesh;
     }
 
