@@ -222,11 +222,12 @@ void Race_Manager::armReverseChecks() {
 }
 
 void Race_Manager::update() {
+    // The key does what the start button does: a fly-by left running would keep its shots on
+    // screen through the race, bring the start panel back when its round ends and keep the
+    // engines muted.
     if (auto* input = world().service<engine::Input>();
-        input && !dontGetKey && canStart && input->getKeyDown(startKey)) {
-        startRoutine(StartRaceDelay());
-        dontGetKey = true;
-    }
+        input && !dontGetKey && canStart && input->getKeyDown(startKey))
+        StartRace_Button();
     updateHud();
 }
 

@@ -1,6 +1,6 @@
 // The keyboard's two keys that live outside the car's controls, over a run of the game as it ships:
 // the developer's screenshot key keeps working after the splash, in the garage and in a race, and
-// the start key starts the countdown of a race with a fly-by, which runs on behind it.
+// the start key starts a race with a fly-by as the start button does.
 #include "engine/input/input.h"
 #include "race/start_cutscene.h"
 #include "services/screenshot_taker.h"
@@ -76,8 +76,11 @@ TEST(GameKeys, TheScreenshotKeyWorksAfterTheSplashAndTheStartKeyStartsAFlyByRace
     keys.press(engine::Key::F);
     ASSERT_TRUE(game.until([&] { return game.visible("Counter 3"); }, 120)) << "F did not start the race";
     EXPECT_FALSE(game.visible("Start Button"));
-    // Only the start button ends the fly-by; the key leaves it cycling its shots.
-    EXPECT_NE(game.world().find<Korvath::Start_Cutscene>(), nullptr);
+    // The key ends the fly-by as the button does: the chase camera takes over, and the start
+    // panel stays down for the rest of the race.
+    EXPECT_EQ(game.world().find<Korvath::Start_Cutscene>(), nullptr);
+    game.frames(600);
+    EXPECT_FALSE(game.visible("Start Button"));
 }
 
 }  // namespace
