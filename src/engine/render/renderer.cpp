@@ -88,7 +88,60 @@ struct Renderer::Impl {
         int queue;
     };
     std::vector<DrawItem> items;
+
+    /// Which of the frame's lamps light a draw: those whose range reaches its bounds, nearest
+    /// first, at most as many as the lit shader loops over. The shader visits every lamp it is
+    /// given at every pixel, so a lamp is handed only to what it can reach.
+    struct LightSet {
+        std::array<int, kMaxAdditionalLights> index{};
+        int count = 0;
+        bool operator==(const LightSet& o) const {
+            return count == o.count && std::equal(index.begin(), index.begin() + count, o.index.begin());
+        }
+    };
+    std::vector<VisibleLight> lamps;  // the frame's visible lamps that give light
+    LightSet frameLights, boundLights;
+    std::vector<std::pair<float, int>> lampScratch;
     std::vector<vec4> lightPositions, lightColours, lightSpots;
+
+    /// The lamps nearest to `b`, at most as many as the shader takes; with `reaching`, only
+    /// those whose range reaches it.
+    LightSet nearestLights(const Bounds& b, bool reaching) {
+        lampScratch.clear();
+        for (std::size_t i = 0; i < lamps.size(); ++i) {
+            const float d = b.distance(lamps[i].position);
+            if (!reaching || d < lamps[i].range) lampScratch.emplace_back(d, static_cast<int>(i));
+        }
+        LightSet set;
+        set.count = std::min(static_cast<int>(lampScratch.size()), kMaxAdditionalLights);
+        std::partial_sort(lampScratch.begin(), lampScratch.begin() + set.count, lampScratch.end());
+        for (int i = 0; i < set.count; ++i)
+            set.index[std::size_t(i)] = lampScratch[std::size_t(i)].second;
+        // In the frame's order, so that a set met again binds the same values.
+        std::sort(set.index.begin(), set.index.begin() + set.count);
+        return set;
+    }
+
+    void bindLights(const LightSet& set) {
+        const ShaderIds& id = ShaderIds::get();
+        lightPositions.assign(kMaxAdditionalLights, vec4(0));
+        lightColours.assign(kMaxAdditionalLights, vec4(0));
+        lightSpots.assign(kMaxAdditionalLights, vec4(0, 0, 1, -2));
+        for (int i = 0; i < set.count; ++i) {
+            const VisibleLight& v = lamps[std::size_t(set.index[std::size_t(i)])];
+            const auto at = static_cast<std::size_t>(i);
+            lightPositions[at] = vec4(v.position, 1.0f / std::max(v.range * v.range, 1e-4f));
+            lightColours[at] = vec4(v.colour, 1.0f);
+            if (v.type == LightType::Spot)
+                lightSpots[at] = vec4(v.direction, std::cos(v.spotAngle * 0.5f * kDegToRad));
+        }
+        list.setGlobalInt(id.additionalLightCount, set.count);
+        list.setGlobalVectorArray(id.additionalLightPositions, lightPositions);
+        list.setGlobalVectorArray(id.additionalLightColours, lightColours);
+        list.setGlobalVectorArray(id.additionalLightSpotDirections, lightSpots);
+        list.setKeyword(id.additionalLights, set.count > 0);
+        boundLights = set;
+    }
     /// Draws of one mesh range with one material and pass that follow each other in a list are
     /// held here and recorded as one instanced draw: a car's four wheels, the same wheel on every
     /// car. Anything else recorded into the list flushes it first, so the order stays.
@@ -282,23 +335,14 @@ struct Renderer::Impl {
             c.disableKeyword(id.mainLightCookies);
         }
 
-        lightPositions.assign(kMaxAdditionalLights, vec4(0));
-        lightColours.assign(kMaxAdditionalLights, vec4(0));
-        lightSpots.assign(kMaxAdditionalLights, vec4(0, 0, 1, -2));
-        int count = 0;
-        for (const VisibleLight& v : frame.visibleLights) {
-            if (v.type == LightType::Directional || count >= kMaxAdditionalLights) continue;
-            auto i = static_cast<std::size_t>(count++);
-            lightPositions[i] = vec4(v.position, 1.0f / std::max(v.range * v.range, 1e-4f));
-            lightColours[i] = vec4(v.colour, 1.0f);
-            if (v.type == LightType::Spot)
-                lightSpots[i] = vec4(v.direction, std::cos(v.spotAngle * 0.5f * kDegToRad));
-        }
-        c.setGlobalInt(id.additionalLightCount, count);
-        c.setGlobalVectorArray(id.additionalLightPositions, lightPositions);
-        c.setGlobalVectorArray(id.additionalLightColours, lightColours);
-        c.setGlobalVectorArray(id.additionalLightSpotDirections, lightSpots);
-        c.setKeyword(id.additionalLights, count > 0);
+        // Lamps switched off (a brake light while the car drives on) light nothing.
+        lamps.clear();
+        for (const VisibleLight& v : frame.visibleLights)
+            if (v.type != LightType::Directional && std::max({v.colour.r, v.colour.g, v.colour.b}) > 0.0f)
+                lamps.push_back(v);
+        // Passes that draw without choosing see the lamps nearest the camera.
+        frameLights = nearestLights(Bounds{frame.position, frame.position}, false);
+        bindLights(frameLights);
 
         auto sh = (env.ambientProbe * env.ambientIntensity).shaderConstants();
         c.setGlobalVectorArray(id.ambientSh, sh);
@@ -726,8 +770,17 @@ struct Renderer::Impl {
         if (desc.queue == RenderQueueRange::Opaque && !motion) groupLikeDraws();
         const CullVolume volume = CullVolume::frustum(frame.nonJitteredViewProjection);
         bool receiving = true;  // renderers that do not receive shadows switch the keyword on
+        // Only the lit colour pass shades lamps; it takes those that reach each renderer.
+        const bool choosesLights = desc.passName == builtin::kPassForward && !desc.overrideMaterial;
         batching = !motion;
         for (const DrawItem& item : items) {
+            if (choosesLights) {
+                const LightSet lights = nearestLights(item.renderer->worldBounds(), true);
+                if (!(lights == boundLights)) {
+                    flushBatch();
+                    bindLights(lights);
+                }
+            }
             ReflectionProbe* probe = probeFor(*item.renderer);
             TexturePtr env = probe ? probe->texture() : defaultEnv;
             if (env != boundEnvironment) {
@@ -750,6 +803,7 @@ struct Renderer::Impl {
         }
         flushBatch();
         batching = false;
+        if (!(boundLights == frameLights)) bindLights(frameLights);
         if (boundEnvironment != defaultEnv) setEnvironment(defaultEnv, defaultIntensity);
         if (!receiving) list.disableKeyword(id.receiveShadowsOff);
     }

@@ -368,6 +368,58 @@ TEST_F(RendererCommands, RenderersOfOneMeshAndMaterialDrawInstanced) {
     EXPECT_EQ(renderer.drawCalls(), int(forward.size() + caster.size()));
 }
 
+TEST_F(RendererCommands, EachDrawIsLitOnlyByTheLampsThatReachItNearestFirst) {
+    auto lit = Material::create(Shader::find(builtin::kLit));
+    auto addCube = [&](vec3 p) {
+        Object& o = scene.createObject("Cube");
+        o.transform().setPosition(p);
+        o.addComponent<MeshFilter>().mesh = Mesh::cube();
+        o.addComponent<MeshRenderer>().setMaterial(lit);
+    };
+    auto addLamp = [&](vec3 p, float intensity) {
+        Object& o = scene.createObject("Lamp");
+        o.transform().setPosition(p);
+        Light& l = o.addComponent<Light>();
+        l.type = LightType::Point;
+        l.range = 4.0f;
+        l.intensity = intensity;
+    };
+    addCube({0, 0, 5});    // a lamp 1.5 m from its face, one switched off beside it
+    addCube({0, 0, 20});   // out of every lamp's reach
+    addCube({12, 0, 30});  // ringed by ten lamps, nearer and nearer
+    addLamp({0, 0, 3}, 1.0f);
+    addLamp({0, 1, 3}, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        addLamp({12.0f + 0.5f + 0.3f * float(i), 0, 30}, 1.0f);
+    renderer.renderCameras(world);
+
+    // The lamps bound at each lit draw, by the draw's distance.
+    const ShaderIds& id = ShaderIds::get();
+    const int forward = lit->shader()->findPass(builtin::kPassForward);
+    int count = -1;
+    std::vector<vec4> positions;
+    std::map<float, std::vector<float>> lampXs;  // cube z to the x of each lamp it is given
+    for (const Command& c : rec.all.commands()) {
+        if (auto* g = std::get_if<cmd::SetGlobal>(&c)) {
+            if (g->id == id.additionalLightCount) count = g->value.asInt();
+            if (g->id == id.additionalLightPositions) positions = g->value.array;
+        }
+        if (auto* d = std::get_if<cmd::DrawMesh>(&c); d && d->pass == forward) {
+            auto& xs = lampXs[d->matrix[3].z];
+            for (int i = 0; i < count; ++i)
+                xs.push_back(positions[std::size_t(i)].x);
+            std::sort(xs.begin(), xs.end());
+        }
+    }
+    ASSERT_EQ(lampXs.size(), 3u);
+    EXPECT_EQ(lampXs[5.0f], std::vector<float>{0.0f});
+    EXPECT_TRUE(lampXs[20.0f].empty());
+    std::vector<float> nearest;
+    for (int i = 0; i < 8; ++i)
+        nearest.push_back(12.0f + 0.5f + 0.3f * float(i));
+    EXPECT_EQ(lampXs[30.0f], nearest);
+}
+
 TEST_F(RendererCommands, JitterShiftsTheProjectionAndPreviousMatricesCarryOver) {
     source.jitter = vec2(0.5f, -0.25f);
     renderer.renderCameras(world);
