@@ -422,6 +422,7 @@ struct Device::Impl {
 
     void setTarget(const RenderTargetSetup& s) {
         releaseTargets();
+        unsubmittedTriangles = 0;  // a change of target hands the work over
         ivec2 size;
         if (s.screen) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -826,9 +827,18 @@ struct Device::Impl {
                     glEnableVertexAttribArray(kAttribInstanceMatrix + c);
         }
         device.stats_.drawCalls++;
-        if (mode == GL_TRIANGLES)
-            device.stats_.triangles +=
+        if (mode == GL_TRIANGLES) {
+            const std::int64_t triangles =
                 std::int64_t(indexCount / 3) * std::max<std::int64_t>(1, d.instanceCount);
+            device.stats_.triangles += triangles;
+            unsubmittedTriangles += triangles;
+            const int every = device.caps_.trianglesPerSubmit;
+            if (every > 0 && unsubmittedTriangles >= every) {
+                glFlush();
+                unsubmittedTriangles = 0;
+                device.stats_.partSubmits++;
+            }
+        }
     }
 
     void drawFullScreen(const cmd::DrawFullScreen& d, ShaderGlobals& globals) {
@@ -946,6 +956,7 @@ struct Device::Impl {
     }
 
     std::optional<RenderTargetSetup> currentTarget;
+    std::int64_t unsubmittedTriangles = 0;  // drawn into the current target since the last hand-over
 };
 
 Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
@@ -962,6 +973,10 @@ Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
     };
     caps_.renderer = str(GL_RENDERER);
     caps_.version = str(GL_VERSION);
+    // Mesa's processor-side rasteriser: parts of about 15,000 triangles kept its threads busiest
+    // while the issuing thread bins the rest of a pass (smaller parts cost more in hand-overs,
+    // larger ones leave the threads waiting longer).
+    if (caps_.renderer.starts_with("llvmpipe")) caps_.trianglesPerSubmit = 15000;
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions; ++i) {

@@ -5,6 +5,7 @@
 #include "engine/gpu/property_sheet.h"
 #include "engine/gpu/shader_sources.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +20,13 @@ struct DeviceCaps {
     bool copyTexture = true;         // framebuffer blits between equal formats
     bool floatLinearFilter = false;
     float maxAnisotropy = 1.0f;  // 1 without anisotropic filtering
+    /// Triangles after which the work drawn into one target is handed to the rasteriser before
+    /// the target changes; 0 leaves it to the driver. A software rasteriser bins every draw on
+    /// the thread that issues it and shades only what it was handed, so a long pass handed over
+    /// in parts is shaded on the other cores while the rest is binned. A GPU's own front end
+    /// already runs ahead; a phone's, which keeps a target's tiles on chip, would store and
+    /// reload them at every hand-over, so it stays 0 there.
+    int trianglesPerSubmit = 0;
     std::string renderer;
     std::string version;
 };
@@ -29,6 +37,7 @@ struct DeviceStats {
     int fullScreenDraws = 0;
     int programSwitches = 0;
     int shaderCompiles = 0;
+    int partSubmits = 0;         // hand-overs within one target (see DeviceCaps::trianglesPerSubmit)
     std::int64_t triangles = 0;  // submitted, every instance counted; a full-screen draw is one
 };
 
@@ -54,6 +63,8 @@ class Device {
     /// Caps the anisotropic taps of every texture (each asks for its own in its description);
     /// textures pick the new cap up the next time they are sampled.
     void setAnisotropyLimit(int limit);
+    /// See DeviceCaps::trianglesPerSubmit; the device picks it for the renderer it finds.
+    void setTrianglesPerSubmit(int triangles) { caps_.trianglesPerSubmit = std::max(triangles, 0); }
 
     /// Compiles a pass variant ahead of use (loading screens). The variant is the keywords of
     /// `keywords` that the pass declares. False (and an error logged with file and line) when it

@@ -152,6 +152,39 @@ TEST_F(DeviceTest, MaterialChangesRecordedBetweenDrawsApplyAtEachDraw) {
     EXPECT_EQ(material->getVector(colourId), vec4(0, 1, 1, 1));
 }
 
+// A long run of draws into one target is handed to the rasteriser in parts of the configured
+// size; a change of target hands over what came before it, so the count starts again there.
+TEST_F(DeviceTest, DrawsIntoOneTargetAreHandedOverInPartsOfTheConfiguredSize) {
+    // Sixty triangles that each cover the target (the fill shader places them by vertex index).
+    auto mesh = std::make_shared<GpuMesh>();
+    mesh->setVertices(std::vector<float>(3 * GpuMesh::kFloatsPerVertex, 0.0f));
+    std::vector<std::uint32_t> indices;
+    for (int i = 0; i < 60; ++i)
+        indices.insert(indices.end(), {0, 1, 2});
+    mesh->setIndices(indices, {{0, 180, Topology::Triangles}});
+    auto a = Texture::create({.name = "a", .width = 4, .height = 4});
+    auto b = Texture::create({.name = "b", .width = 4, .height = 4});
+    material->setVector(colourId, vec4(0, 1, 0, 1));
+    CommandList list;
+    list.setRenderTarget(a, nullptr, LoadAction::Clear);
+    for (int i = 0; i < 5; ++i)  // 60, 120: a part; 60, 120: a part; 60 left
+        list.drawMesh(mesh, 0, mat4(1), material, 0);
+    list.setRenderTarget(b, nullptr, LoadAction::Clear);
+    list.drawMesh(mesh, 0, mat4(1), material, 0);  // 60 again, not 120
+    list.setRenderTarget(a, nullptr, LoadAction::Load);
+    list.drawMesh(mesh, 0, mat4(1), material, 0);
+
+    const int shipped = device().caps().trianglesPerSubmit;
+    for (auto [every, parts] : {std::pair{100, 2}, {0, 0}}) {
+        device().setTrianglesPerSubmit(every);
+        device().stats() = {};
+        device().execute(list, globals);
+        EXPECT_EQ(device().stats().partSubmits, parts) << every;
+        EXPECT_EQ(pixelAt(device().readPixelsRGBA8(*a), 4, 2, 2), glm::ivec4(0, 255, 0, 255));
+    }
+    device().setTrianglesPerSubmit(shipped);
+}
+
 // A full-screen draw's own override replaces its pass's blend, over the material's, for that draw
 // alone: the next draw of the pass blends as the pass says again.
 TEST_F(DeviceTest, FullScreenDrawsBlendAsTheirOwnOverrideSays) {
