@@ -876,12 +876,21 @@ struct Device::Impl {
             glFramebufferTextureLayer(fboTarget, point, t.glName(), mip, layer);
     }
 
+    /// Attaches `t` at `point` of a framebuffer kept for copies and reads, and empties the other
+    /// point: a depth texture a copy left attached would clip a later colour copy or read to its
+    /// own size.
+    void attachAlone(GLenum fboTarget, GLenum point, Texture& t, int mip, int layer) {
+        const GLenum other = point == GL_DEPTH_ATTACHMENT ? GL_COLOR_ATTACHMENT0 : GL_DEPTH_ATTACHMENT;
+        glFramebufferTexture2D(fboTarget, other, GL_TEXTURE_2D, 0, 0);
+        attachTo(fboTarget, point, t, mip, layer);
+    }
+
     /// Attaches one mip and layer of a copy's source to the read framebuffer and of its
     /// destination to the draw framebuffer, both bound.
     void attachCopy(GLenum point, Texture& s, int mip, int layer, Texture& d, int destinationMip,
                     int destinationLayer) {
-        attachTo(GL_READ_FRAMEBUFFER, point, s, mip, layer);
-        attachTo(GL_DRAW_FRAMEBUFFER, point, d, destinationMip, destinationLayer);
+        attachAlone(GL_READ_FRAMEBUFFER, point, s, mip, layer);
+        attachAlone(GL_DRAW_FRAMEBUFFER, point, d, destinationMip, destinationLayer);
         if (point == GL_COLOR_ATTACHMENT0) {
             GLenum buf = GL_COLOR_ATTACHMENT0;
             glReadBuffer(buf);
@@ -1073,7 +1082,7 @@ void readInto(GLuint fbo, Texture& t, int mip, int layer, GLenum format, GLenum 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     if (isDepthFormat(t.format()))
         return;  // GL ES cannot read depth back; callers copy depth into a colour target first
-    im.attachTo(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t, mip, layer);
+    im.attachAlone(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, t, mip, layer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     ivec2 s = t.mipSize(mip);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -304,6 +304,26 @@ TEST_F(DeviceTest, CopiesAMipOfOneTextureIntoAnother) {
     EXPECT_EQ(pixelAt(device().readPixelsRGBA8(*shown), 4, 2, 2), glm::ivec4(0, 255, 0, 255));
 }
 
+// A small depth copy leaves nothing behind that clips a larger colour copy or read after it.
+TEST_F(DeviceTest, ColourCopiesAndReadsAfterADepthCopyCoverTheirWholeSize) {
+    auto depth = Texture::create({.name = "d", .format = TextureFormat::Depth32F, .width = 4, .height = 4});
+    auto depthCopy =
+        Texture::create({.name = "d2", .format = TextureFormat::Depth32F, .width = 4, .height = 4});
+    auto source = Texture::create({.name = "src", .width = 16, .height = 16});
+    auto copy = Texture::create({.name = "dst", .width = 16, .height = 16});
+    material->setVector(colourId, vec4(0, 1, 0, 1));
+    CommandList list;
+    list.setRenderTarget(nullptr, depth, LoadAction::Clear);
+    list.copyTexture(depth, depthCopy);
+    list.setRenderTarget(source);
+    list.drawFullScreen(material, 0);
+    list.copyTexture(source, copy);
+    device().execute(list, globals);
+    const auto px = device().readPixelsRGBA8(*copy);
+    EXPECT_EQ(pixelAt(px, 16, 12, 12), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(pixelAt(px, 16, 1, 1), glm::ivec4(0, 255, 0, 255));
+}
+
 TEST_F(DeviceTest, CompileErrorNamesTheIncludedFileAndLine) {
     device().sources().add("test/broken_main.glsl",
                            "#version 300 es\nprecision highp float;\n#include \"test/broken_part.glsl\"\n"
