@@ -10,6 +10,7 @@ uniform sampler2D _BumpMap;
 uniform vec4 _BaseMap_ST;  // xy scale, zw offset of the texture coordinates
 
 #ifdef VERTEX
+invariant gl_Position;  // as the depth pre-pass places it
 out vec3 positionWS;
 out vec3 normalWS;
 out vec4 tangentWS;

@@ -1083,7 +1083,9 @@ void Renderer::renderCamera(Camera& camera) {
     frame.colour = im.acquire(colourDesc);
     TextureDesc depthDesc = colourDesc;
     depthDesc.name = "_CameraDepthAttachment";
-    depthDesc.format = TextureFormat::Depth24;
+    // In the pre-pass's format when there is one, so that its depth can be copied in as it is.
+    const bool prePass = frame.requirements.depth || frame.requirements.normals;
+    depthDesc.format = prePass ? TextureFormat::Depth32F : TextureFormat::Depth24;
     depthDesc.filter = FilterMode::Point;
     frame.depthAttachment = im.acquire(depthDesc);
 
@@ -1120,12 +1122,24 @@ void Renderer::renderCamera(Camera& camera) {
     runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingPrePasses));
     renderPrePasses(ctx);
     ctx.submit();
+    // The opaques are drawn over the pre-pass's depth, so each pixel is lit once, for the surface
+    // that shows there; front-to-back order alone still lights what a nearer surface drawn later
+    // covers. Both passes place vertices with the same invariant expression.
+    bool clearColour =
+        camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColour;
+    const bool overPrePass = clearColour && frame.depthTexture &&
+                             frame.depthTexture->format() == frame.depthAttachment->format() &&
+                             frame.depthTexture->width() == frame.depthAttachment->width() &&
+                             frame.depthTexture->height() == frame.depthAttachment->height();
+    if (overPrePass) {
+        list.copyTexture(frame.depthTexture, frame.depthAttachment);
+        ctx.submit();
+    }
 
     runPassesUpTo(static_cast<int>(RenderPassEvent::BeforeRenderingOpaques));
     {
         RenderTargetSetup target = ctx.cameraTarget(LoadAction::Clear);
-        bool clearColour = camera.clearFlags == CameraClearFlags::Skybox ||
-                           camera.clearFlags == CameraClearFlags::SolidColour;
+        if (overPrePass) target.depthLoad = LoadAction::Load;
         target.clearColour = clearColour ? camera.backgroundColour.linear().vec() : vec4(0.0f);
         if (camera.clearFlags == CameraClearFlags::Skybox) target.clearColour.a = 1.0f;
         if (camera.clearFlags == CameraClearFlags::Nothing) target.depthLoad = LoadAction::Clear;

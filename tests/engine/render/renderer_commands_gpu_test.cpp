@@ -120,6 +120,38 @@ TEST_F(RendererCommands, PassesRunByEventAroundTheBuiltInSteps) {
     EXPECT_EQ(order, expected);
 }
 
+// With a pre-pass the opaques load its depth, copied into their attachment, rather than clear it.
+TEST_F(RendererCommands, OpaquesStartFromThePrePassDepthWhenThereIsOne) {
+    auto lit = Material::create(Shader::find(builtin::kLit));
+    Object& o = scene.createObject("Cube");
+    o.transform().setPosition({0, 0, 5});
+    o.addComponent<MeshFilter>().mesh = Mesh::cube();
+    o.addComponent<MeshRenderer>().setMaterial(lit);
+    for (bool prePass : {false, true}) {
+        SCOPED_TRACE(prePass);
+        source.passes.clear();
+        if (prePass) add(RenderPassEvent::AfterRenderingPrePasses, "200", {.depth = true});
+        rec = {};
+        renderer.renderCameras(world);
+        const cmd::SetRenderTarget* opaques = nullptr;
+        const cmd::CopyTexture* depthCopy = nullptr;
+        bool inOpaques = false;
+        for (const Command& c : rec.all.commands()) {
+            if (auto* s = std::get_if<cmd::BeginSample>(&c)) inOpaques = s->label.name() == "Opaques";
+            if (auto* t = std::get_if<cmd::SetRenderTarget>(&c); t && inOpaques && !opaques) opaques = t;
+            if (auto* copy = std::get_if<cmd::CopyTexture>(&c);
+                copy && !opaques && copy->source && copy->source->name() == "_CameraDepthTexture")
+                depthCopy = copy;
+        }
+        ASSERT_NE(opaques, nullptr);
+        EXPECT_EQ(opaques->target.depthLoad, prePass ? LoadAction::Load : LoadAction::Clear);
+        ASSERT_EQ(depthCopy != nullptr, prePass);
+        if (prePass) {
+            EXPECT_EQ(depthCopy->destination, opaques->target.depth.texture);
+        }
+    }
+}
+
 TEST_F(RendererCommands, PlainCamerasGetNoPassesAndNoPost) {
     add(RenderPassEvent::BeforeRenderingOpaques, "feature");
     camera->plainRenderer = true;

@@ -1,5 +1,7 @@
 #include "render_fixture.h"
 
+#include "engine/render/render_pass.h"
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -57,6 +59,51 @@ TEST_F(RendererPixels, ShadowedGroundIsDarkerUnderABox) {
     vec3 q = f.camera->worldToViewportPoint(vec3(4, 0, -3), 1.0f);
     EXPECT_NEAR(luminance(lit, 64, int(q.x * 64), int(q.y * 64)),
                 luminance(unshadowed, 64, int(q.x * 64), int(q.y * 64)), 6.0f);
+}
+
+// A pass that only asks for the depth pre-pass.
+class NeedsDepth : public RenderPass, public CameraPassSource {
+  public:
+    NeedsDepth() { requirements.depth = true; }
+    void execute(RenderContext&) override {}
+    void collectPasses(const Camera&, CameraFrame&, std::vector<RenderPass*>& out) override {
+        out.push_back(this);
+    }
+};
+
+// With a pre-pass the opaques are drawn over its depth: every surface must still show where it
+// did, to the pixel, for single and instanced draws at odd angles and scales.
+TEST_F(RendererPixels, OpaquesOverThePrePassDepthShowTheSamePicture) {
+    RenderFixture f(&device());
+    f.camera->transform().setPosition(vec3(0.3f, 1.7f, -0.4f));
+    f.camera->transform().lookAt(vec3(0, 0, 6));
+    f.add("Ground", Mesh::plane(40.0f), vec3(0, -1, 0));
+    f.add("Near ball", Mesh::sphere(0.9f), vec3(0.4f, 0, 3.5f));
+    MeshRenderer& box = f.add("Box", Mesh::cube(2.0f), vec3(-0.5f, 0, 6));
+    box.transform().setEulerAngles({17.0f, 33.0f, 5.0f});
+    box.transform().setLocalScale(vec3(1.3f, 0.7f, 1.1f));
+    Object& rows = f.scene.createObject("Posts");
+    auto& posts = rows.addComponent<InstancedMeshRenderer>();
+    posts.mesh = Mesh::cube(0.4f);
+    posts.setMaterial(RenderFixture::lit(Colour(0.2f, 0.5f, 0.9f)));
+    for (int i = 0; i < 12; ++i)
+        posts.instances.push_back(glm::rotate(
+            glm::translate(mat4(1), vec3(-3.0f + 0.55f * float(i), -0.4f, 4.0f + 0.8f * float(i))),
+            0.3f * float(i), vec3(0, 1, 0)));
+    posts.markChanged();
+    f.render();
+    const auto plain = read(f);
+
+    NeedsDepth pass;
+    f.renderer->addPassSource(pass);
+    f.render();
+    const auto overPrePass = read(f);
+    int differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        differing += plain[i] != overPrePass[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(luminance(overPrePass, 64, 32, 32), 20.0f);  // something drawn mid-picture
+    f.renderer->removePassSource(pass);
 }
 
 TEST_F(RendererPixels, TransparentQuadBlendsOverTheBackground) {
