@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 
 using test::GlTestContext;
+using test::NeedsDepth;
 using test::pixelAt;
 using test::RenderFixture;
 
@@ -107,16 +108,6 @@ TEST(ParticleSimulation, AnUnseenSystemRestsAndCatchesUpWhenSeenAgain) {
         EXPECT_FALSE(unseen.resting()) << "a camera that saw it last still counts until it looks away";
     }
 }
-
-// A pass that only asks for the camera's depth texture.
-class NeedsDepth : public RenderPass, public CameraPassSource {
-  public:
-    NeedsDepth() { requirements.depth = true; }
-    void execute(RenderContext&) override {}
-    void collectPasses(const Camera&, CameraFrame&, std::vector<RenderPass*>& out) override {
-        out.push_back(this);
-    }
-};
 
 // One big square particle 3 m in front of the camera, over a solid background.
 class ParticlePixels : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_environment.h"
+#include "engine/render/render_pass.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_ids.h"
 #include "engine/scene/object.h"
@@ -63,5 +64,15 @@ inline float luminance(const std::vector<std::uint8_t>& px, int width, int x, in
     glm::ivec4 p = pixelAt(px, width, x, y);
     return 0.2126f * float(p.r) + 0.7152f * float(p.g) + 0.0722f * float(p.b);
 }
+
+/// A pass that only asks for the camera's depth texture.
+class NeedsDepth : public RenderPass, public CameraPassSource {
+  public:
+    NeedsDepth() { requirements.depth = true; }
+    void execute(RenderContext&) override {}
+    void collectPasses(const Camera&, CameraFrame&, std::vector<RenderPass*>& out) override {
+        out.push_back(this);
+    }
+};
 
 }  // namespace engine::test

@@ -1,7 +1,5 @@
 #include "render_fixture.h"
 
-#include "engine/render/render_pass.h"
-
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -9,6 +7,7 @@ namespace {
 
 using test::GlTestContext;
 using test::luminance;
+using test::NeedsDepth;
 using test::pixelAt;
 using test::RenderFixture;
 
@@ -60,16 +59,6 @@ TEST_F(RendererPixels, ShadowedGroundIsDarkerUnderABox) {
     EXPECT_NEAR(luminance(lit, 64, int(q.x * 64), int(q.y * 64)),
                 luminance(unshadowed, 64, int(q.x * 64), int(q.y * 64)), 6.0f);
 }
-
-// A pass that only asks for the depth pre-pass.
-class NeedsDepth : public RenderPass, public CameraPassSource {
-  public:
-    NeedsDepth() { requirements.depth = true; }
-    void execute(RenderContext&) override {}
-    void collectPasses(const Camera&, CameraFrame&, std::vector<RenderPass*>& out) override {
-        out.push_back(this);
-    }
-};
 
 // With a pre-pass the opaques are drawn over its depth: every surface must still show where it
 // did, to the pixel, for single and instanced draws at odd angles and scales.
