@@ -10,6 +10,8 @@ uniform samplerCube _SkyTexture;
 uniform float _ImprovedTransmittanceBlend;
 uniform float _PostExposure;
 uniform vec4 _ZBufferParams;  // near, far
+uniform vec2 _CloudsTraceSize;  // the lighting target's pixels
+uniform vec4 _CloudsBands;      // in bands of a strip (BandLayout): the bands' stride, the bands; else 0
 #ifdef FRAGMENT
 layout(location = 0) out vec4 outLighting;
 #ifdef _OUTPUT_CLOUDS_DEPTH
@@ -42,17 +44,29 @@ float perceptualTransmittance(vec3 light, float transmittance, vec3 dir) {
     return saturate(t);
 }
 
+// The lighting target's pixel this fragment marches: its own, or in bands the one the strip's
+// texel holds (pairs of rows interleaved, so that 2 x 2 blocks and their derivatives stay whole).
+vec2 tracedPixel() {
+    ivec2 t = ivec2(gl_FragCoord.xy);
+    if (_CloudsBands.y < 1.0) return vec2(t);
+    int stride = int(_CloudsBands.x), bands = int(_CloudsBands.y);
+    int band = t.x / stride;
+    return vec2(t.x - band * stride, (((t.y >> 1) * bands + band) << 1) + (t.y & 1));
+}
+
 void main() {
-    vec3 dir = worldRay(uv);
+    vec2 pixel = tracedPixel();
+    vec2 at = (pixel + 0.5) / _CloudsTraceSize;
+    vec3 dir = worldRay(at);
     // Rays start on the near plane, so orthographic views trace too.
-    vec3 start = unproject(uv, 0.0);
-    float maxDistance = sceneDistance(uv, start, dir);
+    vec3 start = unproject(at, 0.0);
+    float maxDistance = sceneDistance(at, start, dir);
 #ifndef _LOCAL_VOLUMETRIC_CLOUDS
     // Distant clouds lie behind everything the camera sees.
     if (maxDistance < 1e8) maxDistance = 0.0;
 #endif
     vec3 origin = toPlanet(start);
-    float jitter = interleavedGradientNoise(gl_FragCoord.xy, _CloudsFrameIndex);
+    float jitter = interleavedGradientNoise(pixel + 0.5, _CloudsFrameIndex);
     CloudResult c = traceClouds(origin, dir, maxDistance, jitter, int(_NumPrimarySteps));
     float transmittance = c.transmittance;
 #ifdef _PERCEPTUAL_BLENDING

@@ -105,6 +105,29 @@ TEST(CloudsPixels, BothPathsDrawTheSameClouds) {
     EXPECT_LT(meanDifference(out[0], out[1]), 0.5f);
 }
 
+// On a rasteriser that shades its tiles on threads, the march runs in interleaved bands of a wide
+// strip and is gathered back; the picture is the one the lighting target itself would give.
+TEST(CloudsPixels, MarchInBandsDrawsThePictureItWouldInPlace) {
+    engine::Device& device = *engine::test::GlTestContext::get().device;
+    const engine::DeviceCaps shipped = device.caps();
+    for (bool graph : {false, true}) {
+        Pixels out[2];
+        for (int threads : {0, 15}) {
+            device.setTiling(64, threads);
+            CloudsScene s({192, 108}, graph);
+            s.settings->temporalAccumulationFactor.overrideWith(0.0f);
+            Pixels clear = clearSky(s);
+            s.preset(Presets::Cloudy);
+            s.run(3);
+            out[threads ? 1 : 0] = s.pixels();
+            EXPECT_GT(cloudCover(s.pixels(), clear, s.size, s.size.y / 2), 0.2f);
+            s.shot(std::string("bands_") + (graph ? "graph_" : "") + std::to_string(threads));
+        }
+        EXPECT_LT(meanDifference(out[0], out[1]), 0.05f) << (graph ? "graph" : "immediate");
+    }
+    device.setTiling(shipped.tileSize, shipped.tileThreads);
+}
+
 // A box sweeping across the sky: where it was two frames ago the temporal blend shows sky and
 // cloud again, not a trail of box.
 TEST(CloudsPixels, TemporalBlendDoesNotSmearMovingGeometry) {

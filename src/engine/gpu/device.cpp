@@ -8,8 +8,10 @@
 #include <GLES3/gl31.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -985,7 +987,13 @@ Device::Device(ShaderSources sources) : sources_(std::move(sources)) {
     // Mesa's processor-side rasteriser: parts of about 15,000 triangles kept its threads busiest
     // while the issuing thread bins the rest of a pass (smaller parts cost more in hand-overs,
     // larger ones leave the threads waiting longer).
-    if (caps_.renderer.starts_with("llvmpipe")) caps_.trianglesPerSubmit = 15000;
+    if (caps_.renderer.starts_with("llvmpipe")) {
+        caps_.trianglesPerSubmit = 15000;
+        // Its tiles are 64 pixels square; it runs a thread a processor unless told otherwise.
+        int threads = int(std::thread::hardware_concurrency());
+        if (const char* set = std::getenv("LP_NUM_THREADS")) threads = std::atoi(set);
+        setTiling(64, threads);
+    }
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions; ++i) {

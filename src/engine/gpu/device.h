@@ -27,6 +27,12 @@ struct DeviceCaps {
     /// already runs ahead; a phone's, which keeps a target's tiles on chip, would store and
     /// reload them at every hand-over, so it stays 0 there.
     int trianglesPerSubmit = 0;
+    /// A rasteriser that shades each `tileSize`-pixel square tile of a target on one of its
+    /// `tileThreads` threads, as a software one does; both 0 where the tiles are not known. A
+    /// target of fewer tiles than threads leaves the rest idle, so the costliest small pictures
+    /// (the clouds' march) are laid out over more tiles there (BandLayout).
+    int tileSize = 0;
+    int tileThreads = 0;
     std::string renderer;
     std::string version;
 };
@@ -65,6 +71,11 @@ class Device {
     void setAnisotropyLimit(int limit);
     /// See DeviceCaps::trianglesPerSubmit; the device picks it for the renderer it finds.
     void setTrianglesPerSubmit(int triangles) { caps_.trianglesPerSubmit = std::max(triangles, 0); }
+    /// See DeviceCaps::tileSize; the device picks them for the renderer it finds.
+    void setTiling(int tileSize, int threads) {
+        caps_.tileSize = std::max(tileSize, 0);
+        caps_.tileThreads = std::max(threads, 0);
+    }
 
     /// Compiles a pass variant ahead of use (loading screens). The variant is the keywords of
     /// `keywords` that the pass declares. False (and an error logged with file and line) when it

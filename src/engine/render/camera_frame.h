@@ -85,6 +85,9 @@ struct CameraFrame {
     std::vector<RendererComponent*> visibleRenderers;
     PassRequirements requirements;
     long frameIndex = 0;
+    /// The device's tiles and the threads that shade them (DeviceCaps::tileSize), 0 when unknown.
+    int tileSize = 0;
+    int tileThreads = 0;
 
     const VisibleLight* mainLight() const {
         return mainLightIndex >= 0 ? &visibleLights[static_cast<std::size_t>(mainLightIndex)] : nullptr;

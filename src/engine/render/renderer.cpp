@@ -1053,6 +1053,10 @@ void Renderer::renderCamera(Camera& camera) {
     frame.previousViewProjection = camera.previousViewProjection;
     frame.hasPreviousFrame = camera.previousFrameIndex >= 0 && camera.previousFrameIndex == im.frameIndex - 1;
     frame.frameIndex = im.frameIndex;
+    if (device_) {
+        frame.tileSize = device_->caps().tileSize;
+        frame.tileThreads = device_->caps().tileThreads;
+    }
 
     // Sources queue their passes and may set the jitter and exposure.
     im.passes.clear();

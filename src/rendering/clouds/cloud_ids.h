@@ -21,6 +21,10 @@ struct CloudIds {
     // Cloud state.
     Id sunColor{"_SunColor"};
     Id numPrimarySteps{"_NumPrimarySteps"};
+    Id traceSize{"_CloudsTraceSize"};
+    Id strip{"_CloudsStrip"};
+    Id depthStrip{"_CloudsDepthStrip"};
+    Id bands{"_CloudsBands"};
     Id numLightSteps{"_NumLightSteps"};
     Id maxStepSize{"_MaxStepSize"};
     Id planetCenterRadius{"_PlanetCenterRadius"};

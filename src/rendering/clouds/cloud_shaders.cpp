@@ -38,7 +38,8 @@ void registerCloudShaders() {
                              {"ShadowBlur", "clouds/shadow_blur.glsl", fullScreen()},
                              {"WriteDepth", "clouds/write_depth.glsl", depthWrite},
                              {"Reserved", "clouds/copy.glsl", fullScreen()},
-                             {"CubeFace", "clouds/cube_face.glsl", fullScreen(overClouds())}},
+                             {"CubeFace", "clouds/cube_face.glsl", fullScreen(overClouds())},
+                             {"Gather", "clouds/gather.glsl", fullScreen()}},
                             engine::kQueueOverlay});
 }
 

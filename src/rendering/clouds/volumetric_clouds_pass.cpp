@@ -15,7 +15,7 @@ using engine::TextureFormat;
 using engine::TexturePtr;
 
 namespace {
-enum Pass { kTrace = 0, kComposite = 1, kCopy = 2, kTemporal = 3, kWriteDepth = 6 };
+enum Pass { kTrace = 0, kComposite = 1, kCopy = 2, kTemporal = 3, kWriteDepth = 6, kGather = 9 };
 
 TextureDesc targetDesc(const char* name, ivec2 size, TextureFormat format, engine::FilterMode filter) {
     TextureDesc d;
@@ -59,6 +59,27 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::allocateTargets(const engine::
     if (!graphPath || outputDepth)
         ensure(cloudsDepthHandle,
                targetDesc("_VolumetricCloudsDepthTexture", scaled, TextureFormat::R32F, FilterMode::Point));
+    const ivec2 lighting(cloudsColorHandle->width(), cloudsColorHandle->height());
+    bands = engine::BandLayout::choose(lighting, frame.tileSize, frame.tileThreads);
+    if (bands.active()) {
+        const ivec2 strip = bands.stripSize();
+        ensure(stripColorHandle,
+               targetDesc("Volumetric Clouds Strip", strip, TextureFormat::RGBA16F, FilterMode::Point));
+        if (cloudsDepthHandle)
+            ensure(stripDepthHandle,
+                   targetDesc("Volumetric Clouds Depth Strip", strip, TextureFormat::R32F, FilterMode::Point));
+    } else {
+        stripColorHandle.reset();
+        stripDepthHandle.reset();
+    }
+    const CloudIds& id = CloudIds::get();
+    cloudsMaterial->setVector(id.traceSize, vec4(vec2(lighting), 0.0f, 0.0f));
+    cloudsMaterial->setVector(id.bands, vec4(0.0f));
+    if (bands.active()) {
+        cloudsMaterial->setVector(id.bands, vec4(float(bands.stride()), float(bands.bands), 0.0f, 0.0f));
+        cloudsMaterial->setTexture(id.strip, stripColorHandle);
+        if (stripDepthHandle) cloudsMaterial->setTexture(id.depthStrip, stripDepthHandle);
+    }
     if (!graphPath) {
         ensure(accumulateHandle, targetDesc("_VolumetricCloudsAccumulationTexture", full,
                                             TextureFormat::RGBA16F, FilterMode::Point));
@@ -102,6 +123,9 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::fillData(PassData& d, const en
     d.accumulate = accumulateHandle;
     d.history = historyHandle;
     d.cameraTempDepth = cameraTempDepthHandle;
+    d.bands = bands;
+    d.stripColor = stripColorHandle;
+    d.stripDepth = outputDepth ? stripDepthHandle : nullptr;
     d.outputDepth = outputDepth;
     d.denoiseClouds = denoiseClouds;
     d.historyValid = historyValid;
@@ -116,16 +140,35 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::fillData(PassData& d, const en
 }
 
 void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteTrace(const PassData& d, engine::CommandList& cmd) {
+    const bool banded = d.bands.active();
+    cmd.setRenderTarget(banded ? traceTarget(d.stripColor, d.outputDepth ? d.stripDepth : nullptr)
+                               : traceTarget(d.cloudsColor, d.outputDepth ? d.cloudsDepth : nullptr));
+    DrawTrace(d, cmd);
+    if (!banded) return;
+    cmd.setRenderTarget(traceTarget(d.cloudsColor, d.outputDepth ? d.cloudsDepth : nullptr));
+    GatherBands(d, cmd);
+}
+
+RenderTargetSetup VolumetricCloudsOrvel::VolumetricCloudsPass::traceTarget(const TexturePtr& colour,
+                                                                          const TexturePtr& depth) {
     RenderTargetSetup t;
-    t.colour[0] = {d.cloudsColor};
+    t.colour[0] = {colour};
     t.colourCount = 1;
-    if (d.outputDepth && d.cloudsDepth) {
-        t.colour[1] = {d.cloudsDepth};
+    if (depth) {
+        t.colour[1] = {depth};
         t.colourCount = 2;
     }
     t.colourLoad = LoadAction::DontCare;
-    cmd.setRenderTarget(t);
+    return t;
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::DrawTrace(const PassData& d, engine::CommandList& cmd) {
+    // In bands the shader works out its pixel of the lighting target from the strip's.
     cmd.drawFullScreen(d.cloudsMaterial, kTrace, d.cameraColor);
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::GatherBands(const PassData& d, engine::CommandList& cmd) {
+    cmd.drawFullScreen(d.cloudsMaterial, kGather, d.stripColor);
 }
 
 void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteComposite(const PassData& d,
@@ -203,11 +246,23 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::recordRenderGraph(engine::Rend
         fillData(r->data, camera, true);
         b.useTexture(frame.activeColour, AccessFlags::ReadWrite);
         if (frame.depthTexture.isValid()) b.useTexture(frame.depthTexture, AccessFlags::Read);
-        b.setRenderAttachment(lighting, 0, LoadAction::DontCare);
-        if (outputDepth) b.setRenderAttachment(cloudDepth, 1, LoadAction::DontCare);
-        b.setRenderFunc([](TraceRecord& rec, engine::RenderGraphContext& c) {
-            c.cmd.drawFullScreen(rec.data.cloudsMaterial, kTrace, rec.data.cameraColor);
-        });
+        const bool banded = bands.active();
+        engine::TextureHandle strip = banded ? graph.importTexture(stripColorHandle) : lighting;
+        engine::TextureHandle stripDepth =
+            banded && outputDepth ? graph.importTexture(stripDepthHandle) : cloudDepth;
+        b.setRenderAttachment(strip, 0, LoadAction::DontCare);
+        if (outputDepth) b.setRenderAttachment(stripDepth, 1, LoadAction::DontCare);
+        b.setRenderFunc([](TraceRecord& rec, engine::RenderGraphContext& c) { DrawTrace(rec.data, c.cmd); });
+        if (banded) {
+            TraceRecord* g = nullptr;
+            auto gather = graph.addRasterPass<TraceRecord>("Gather Volumetric Clouds", g);
+            fillData(g->data, camera, true);
+            gather.useTexture(strip, AccessFlags::Read);
+            if (outputDepth) gather.useTexture(stripDepth, AccessFlags::Read);
+            gather.setRenderAttachment(lighting, 0, LoadAction::DontCare);
+            if (outputDepth) gather.setRenderAttachment(cloudDepth, 1, LoadAction::DontCare);
+            gather.setRenderFunc([](TraceRecord& rec, engine::RenderGraphContext& c) { GatherBands(rec.data, c.cmd); });
+        }
     }
     CompositeRecord* r = nullptr;
     auto b = graph.addUnsafePass<CompositeRecord>("Volumetric Clouds", r);
@@ -252,6 +307,8 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::dispose() {
     historyValid = false;
     accumulateHandle.reset();
     cameraTempDepthHandle.reset();
+    stripColorHandle.reset();
+    stripDepthHandle.reset();
 }
 
 }  // namespace Korvath

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/band_layout.h"
 #include "engine/render/camera_histories.h"
 #include "engine/render/feature_pass.h"
 #include "rendering/clouds/volumetric_clouds.h"
@@ -40,6 +41,10 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
     // own, so that switching cameras blends nothing of another view.
     engine::TexturePtr cloudsColorHandle, cloudsDepthHandle, accumulateHandle, historyHandle,
         cameraTempDepthHandle;
+    /// Where the march runs when the device shades tiles on threads and the lighting target has
+    /// too few of them: the target's rows in bands side by side, copied into it afterwards.
+    engine::BandLayout bands;
+    engine::TexturePtr stripColorHandle, stripDepthHandle;
     /// Whether `historyHandle` holds this camera's previous frame (false on its first frame, after
     /// a frame it was not drawn, or after a resize): the blend then takes this frame alone.
     bool historyValid = false;
@@ -80,6 +85,8 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
         engine::MaterialPtr cloudsMaterial;
         engine::TexturePtr cameraColor, sceneDepth, cloudsColor, cloudsDepth, accumulate, history,
             cameraTempDepth;
+        engine::BandLayout bands;
+        engine::TexturePtr stripColor, stripDepth;  ///< when `bands` is active
         bool outputDepth = false;
         bool outputToSceneDepth = false;
         bool denoiseClouds = false;
@@ -88,6 +95,12 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
         bool immediate = true;
     };
     static void ExecuteTrace(const PassData& data, engine::CommandList& cmd);
+    /// The draws of the march into the bound target: the lighting target, or the strip's bands.
+    static void DrawTrace(const PassData& data, engine::CommandList& cmd);
+    /// Draws the strip's bands into the bound lighting (and depth) target.
+    static void GatherBands(const PassData& data, engine::CommandList& cmd);
+    static engine::RenderTargetSetup traceTarget(const engine::TexturePtr& colour,
+                                                 const engine::TexturePtr& depth);
     static void ExecuteComposite(const PassData& data, engine::CommandList& cmd);
 
   private:
