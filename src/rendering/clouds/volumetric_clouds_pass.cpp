@@ -66,8 +66,8 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::allocateTargets(const engine::
         ensure(stripColorHandle,
                targetDesc("Volumetric Clouds Strip", strip, TextureFormat::RGBA16F, FilterMode::Point));
         if (cloudsDepthHandle)
-            ensure(stripDepthHandle,
-                   targetDesc("Volumetric Clouds Depth Strip", strip, TextureFormat::R32F, FilterMode::Point));
+            ensure(stripDepthHandle, targetDesc("Volumetric Clouds Depth Strip", strip, TextureFormat::R32F,
+                                                FilterMode::Point));
     } else {
         stripColorHandle.reset();
         stripDepthHandle.reset();
@@ -150,7 +150,7 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteTrace(const PassData& d
 }
 
 RenderTargetSetup VolumetricCloudsOrvel::VolumetricCloudsPass::traceTarget(const TexturePtr& colour,
-                                                                          const TexturePtr& depth) {
+                                                                           const TexturePtr& depth) {
     RenderTargetSetup t;
     t.colour[0] = {colour};
     t.colourCount = 1;
@@ -261,7 +261,8 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::recordRenderGraph(engine::Rend
             if (outputDepth) gather.useTexture(stripDepth, AccessFlags::Read);
             gather.setRenderAttachment(lighting, 0, LoadAction::DontCare);
             if (outputDepth) gather.setRenderAttachment(cloudDepth, 1, LoadAction::DontCare);
-            gather.setRenderFunc([](TraceRecord& rec, engine::RenderGraphContext& c) { GatherBands(rec.data, c.cmd); });
+            gather.setRenderFunc(
+                [](TraceRecord& rec, engine::RenderGraphContext& c) { GatherBands(rec.data, c.cmd); });
         }
     }
     CompositeRecord* r = nullptr;

@@ -13,13 +13,13 @@ TEST(BandLayout, BandsOnlyWhereTheTilesAreTooFewForTheThreads) {
         int tile, threads;
         int bands;  // 1: drawn as it is
     } cases[] = {
-        {{224, 126}, 64, 15, 4},   // eight tiles: fourteen half tiles in an 896 x 32 strip
-        {{448, 252}, 64, 15, 1},   // twenty-eight tiles already keep fifteen threads busy
-        {{224, 126}, 0, 15, 1},    // a GPU
-        {{224, 126}, 64, 1, 1},    // one thread
-        {{224, 126}, 64, 0, 1},    // the issuing thread alone
-        {{896, 504}, 64, 15, 1},
-        {{2, 2}, 64, 15, 1},
+        {{224, 126}, 64, 15, 4},  // eight tiles: fourteen half tiles in an 896 x 32 strip
+        {{448, 252}, 64, 15, 1},  // twenty-eight tiles already keep fifteen threads busy
+        {{224, 126}, 0, 15, 1},   // a GPU
+        {{224, 126}, 64, 1, 1},   // one thread
+        {{224, 126}, 64, 0, 1},   // the issuing thread alone
+        {{896, 504}, 64, 15, 1},  // a whole screen
+        {{2, 2}, 64, 15, 1},      // too few rows to band
     };
     for (const Case& c : cases) {
         const BandLayout l = BandLayout::choose(c.size, c.tile, c.threads);
