@@ -105,16 +105,20 @@ TEST_F(FeatureFixture, QueuesPassesByCameraAndSwitchesTheKeyword) {
 
     settings->state.overrideWith(true);
     settings->shadows.overrideWith(true);
-    const V all{"Volumetric Clouds Shadows", "Volumetric Clouds Ambient Probe", "Volumetric Clouds"};
+    // In the order they run: the march ahead of the opaques, the composite after them.
+    const V all{"Volumetric Clouds Shadows", "Volumetric Clouds Ambient Probe", "Trace Volumetric Clouds",
+                "Volumetric Clouds"};
     EXPECT_EQ(queued(engine::CameraType::Game), all);
     EXPECT_TRUE(globals.isKeywordEnabled(keyword));
     EXPECT_EQ(queued(engine::CameraType::Preview), V{});
     EXPECT_TRUE(globals.isKeywordEnabled(keyword));  // on even for cameras turned away
     EXPECT_EQ(queued(engine::CameraType::Reflection), V{});
     clouds->reflectionProbe = true;
-    EXPECT_EQ(queued(engine::CameraType::Reflection), (V{"Volumetric Clouds Shadows", "Volumetric Clouds"}));
+    EXPECT_EQ(queued(engine::CameraType::Reflection),
+              (V{"Volumetric Clouds Shadows", "Trace Volumetric Clouds", "Volumetric Clouds"}));
     clouds->ambientProbe = VolumetricCloudsOrvel::CloudsAmbientMode::Static;
-    EXPECT_EQ(queued(engine::CameraType::Game), (V{"Volumetric Clouds Shadows", "Volumetric Clouds"}));
+    EXPECT_EQ(queued(engine::CameraType::Game),
+              (V{"Volumetric Clouds Shadows", "Trace Volumetric Clouds", "Volumetric Clouds"}));
 
     VolumetricCloudsOrvel::renderingDebugUiOpen = true;
     EXPECT_EQ(queued(engine::CameraType::Game), V{});

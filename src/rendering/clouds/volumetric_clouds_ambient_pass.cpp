@@ -20,7 +20,7 @@ void setFaceGlobals(engine::CommandList& cmd, const mat4& view, const mat4& proj
 }  // namespace
 
 VolumetricCloudsOrvel::VolumetricCloudsAmbientPass::VolumetricCloudsAmbientPass(engine::MaterialPtr material)
-    : FeaturePass(profilerTag, engine::RenderPassEvent::BeforeRenderingTransparents - 1),
+    : FeaturePass(profilerTag, engine::RenderPassEvent::AfterRenderingPrePasses + 1),
       cloudsMaterial(std::move(material)) {}
 
 void VolumetricCloudsOrvel::VolumetricCloudsAmbientPass::allocate(const engine::CameraFrame& frame) {

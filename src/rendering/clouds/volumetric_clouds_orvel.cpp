@@ -45,10 +45,12 @@ void VolumetricCloudsOrvel::create() {
     volumetricCloudsPass->resolutionScale = resolutionScale;
     volumetricCloudsPass->upscaleMode = upscaleMode;
     volumetricCloudsPass->dynamicAmbientProbe = ambientProbe == CloudsAmbientMode::Dynamic;
+    if (!volumetricCloudsTracePass)
+        volumetricCloudsTracePass = std::make_unique<VolumetricCloudsTracePass>(*volumetricCloudsPass);
     if (!volumetricCloudsAmbientPass) {
         volumetricCloudsAmbientPass = std::make_unique<VolumetricCloudsAmbientPass>(material);
-        volumetricCloudsAmbientPass->renderPassEvent =
-            engine::RenderPassEvent::BeforeRenderingTransparents - 1;
+        // Ahead of the march, which reads it.
+        volumetricCloudsAmbientPass->renderPassEvent = engine::RenderPassEvent::AfterRenderingPrePasses + 1;
     }
     if (!volumetricCloudsShadowsPass) {
         volumetricCloudsShadowsPass = std::make_unique<VolumetricCloudsShadowsPass>(material);
@@ -80,6 +82,7 @@ void VolumetricCloudsOrvel::addRenderPasses(engine::FeatureRenderer& renderer, e
     pass.sunAttenuation = sunAttenuation;
     volumetricCloudsShadowsPass->cloudsVolume = &clouds;
 
+    renderer.enqueuePass(*volumetricCloudsTracePass);
     renderer.enqueuePass(pass);
     if (clouds.shadows.value && lightCookieSupport) renderer.enqueuePass(*volumetricCloudsShadowsPass);
     if (ambientProbe == CloudsAmbientMode::Dynamic && !probeCamera)

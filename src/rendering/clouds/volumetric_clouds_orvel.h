@@ -31,6 +31,7 @@ class VolumetricCloudsOrvel : public engine::RenderFeature {
     enum class CloudsRenderMode { BlitTexture = 0, CopyTexture = 1 };
     enum class CloudsAmbientMode { Static = 0, Dynamic = 1 };
     class VolumetricCloudsPass;
+    class VolumetricCloudsTracePass;
     class VolumetricCloudsAmbientPass;
     class VolumetricCloudsShadowsPass;
 
@@ -64,6 +65,7 @@ class VolumetricCloudsOrvel : public engine::RenderFeature {
     static bool renderingDebugUiOpen;
 
     std::unique_ptr<VolumetricCloudsPass> volumetricCloudsPass;
+    std::unique_ptr<VolumetricCloudsTracePass> volumetricCloudsTracePass;
     std::unique_ptr<VolumetricCloudsAmbientPass> volumetricCloudsAmbientPass;
     std::unique_ptr<VolumetricCloudsShadowsPass> volumetricCloudsShadowsPass;
 

@@ -144,9 +144,6 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteTrace(const PassData& d
     cmd.setRenderTarget(banded ? traceTarget(d.stripColor, d.outputDepth ? d.stripDepth : nullptr)
                                : traceTarget(d.cloudsColor, d.outputDepth ? d.cloudsDepth : nullptr));
     DrawTrace(d, cmd);
-    if (!banded) return;
-    cmd.setRenderTarget(traceTarget(d.cloudsColor, d.outputDepth ? d.cloudsDepth : nullptr));
-    GatherBands(d, cmd);
 }
 
 RenderTargetSetup VolumetricCloudsOrvel::VolumetricCloudsPass::traceTarget(const TexturePtr& colour,
@@ -169,6 +166,12 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::DrawTrace(const PassData& d, e
 
 void VolumetricCloudsOrvel::VolumetricCloudsPass::GatherBands(const PassData& d, engine::CommandList& cmd) {
     cmd.drawFullScreen(d.cloudsMaterial, kGather, d.stripColor);
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteGather(const PassData& d, engine::CommandList& cmd) {
+    if (!d.bands.active()) return;
+    cmd.setRenderTarget(traceTarget(d.cloudsColor, d.outputDepth ? d.cloudsDepth : nullptr));
+    GatherBands(d, cmd);
 }
 
 void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteComposite(const PassData& d,
@@ -203,14 +206,34 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::setup(engine::RenderContext& c
     bindTargets(context.commands());
 }
 
-void VolumetricCloudsOrvel::VolumetricCloudsPass::execute(engine::RenderContext& context) {
+void VolumetricCloudsOrvel::VolumetricCloudsPass::bindMaterial(const engine::CameraFrame& frame) {
+    const CloudIds& id = CloudIds::get();
+    cloudsMaterial->setTexture(id.lightingTexture, cloudsColorHandle);
+    cloudsMaterial->setTexture(id.historyTexture, historyHandle);
+    if (cloudsDepthHandle) cloudsMaterial->setTexture(id.depthTexture, cloudsDepthHandle);
+    cloudsMaterial->setTexture(engine::ShaderIds::get().cameraDepthTexture, frame.depthTexture);
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::executeTrace(engine::RenderContext& context,
+                                                               engine::CommandList& cmd) {
     engine::CameraFrame& frame = context.frame();
     UpdateClouds(PhysicallyBasedSkyOrvel::PBSkyPrePass::GetMainLight(frame), frame);
-    cloudsMaterial->setTexture(engine::ShaderIds::get().cameraDepthTexture, frame.depthTexture);
+    allocateTargets(frame, false);
+    bindTargets(cmd);
+    bindMaterial(frame);
+    PassData data;
+    fillData(data, frame, false);
+    ExecuteTrace(data, cmd);
+    cmd.setRenderTarget(context.cameraTarget());
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::execute(engine::RenderContext& context) {
+    engine::CameraFrame& frame = context.frame();
+    bindMaterial(frame);
     PassData data;
     fillData(data, frame, false);
     executeInPooledBuffer(context, [&](engine::CommandList& cmd) {
-        ExecuteTrace(data, cmd);
+        ExecuteGather(data, cmd);
         ExecuteComposite(data, cmd);
         cmd.setRenderTarget(context.cameraTarget());
     });
@@ -226,44 +249,48 @@ struct CompositeRecord {
 };
 }  // namespace
 
-void VolumetricCloudsOrvel::VolumetricCloudsPass::recordRenderGraph(engine::RenderGraph& graph,
-                                                                    engine::RenderGraphFrame& frame) {
+void VolumetricCloudsOrvel::VolumetricCloudsPass::recordTrace(engine::RenderGraph& graph,
+                                                              engine::RenderGraphFrame& frame) {
     engine::CameraFrame& camera = frame.camera;
     UpdateClouds(PhysicallyBasedSkyOrvel::PBSkyPrePass::GetMainLight(camera), camera);
     allocateTargets(camera, true);
-    const CloudIds& id = CloudIds::get();
-    cloudsMaterial->setTexture(id.lightingTexture, cloudsColorHandle);
-    cloudsMaterial->setTexture(id.historyTexture, historyHandle);
-    if (outputDepth) cloudsMaterial->setTexture(id.depthTexture, cloudsDepthHandle);
-    cloudsMaterial->setTexture(engine::ShaderIds::get().cameraDepthTexture, camera.depthTexture);
-
+    bindMaterial(camera);
     engine::TextureHandle lighting = graph.importTexture(cloudsColorHandle);
     engine::TextureHandle cloudDepth =
         outputDepth ? graph.importTexture(cloudsDepthHandle) : engine::TextureHandle{};
-    {
-        TraceRecord* r = nullptr;
-        auto b = graph.addRasterPass<TraceRecord>("Trace Volumetric Clouds", r);
-        fillData(r->data, camera, true);
-        b.useTexture(frame.activeColour, AccessFlags::ReadWrite);
-        if (frame.depthTexture.isValid()) b.useTexture(frame.depthTexture, AccessFlags::Read);
-        const bool banded = bands.active();
-        engine::TextureHandle strip = banded ? graph.importTexture(stripColorHandle) : lighting;
-        engine::TextureHandle stripDepth =
-            banded && outputDepth ? graph.importTexture(stripDepthHandle) : cloudDepth;
-        b.setRenderAttachment(strip, 0, LoadAction::DontCare);
-        if (outputDepth) b.setRenderAttachment(stripDepth, 1, LoadAction::DontCare);
-        b.setRenderFunc([](TraceRecord& rec, engine::RenderGraphContext& c) { DrawTrace(rec.data, c.cmd); });
-        if (banded) {
-            TraceRecord* g = nullptr;
-            auto gather = graph.addRasterPass<TraceRecord>("Gather Volumetric Clouds", g);
-            fillData(g->data, camera, true);
-            gather.useTexture(strip, AccessFlags::Read);
-            if (outputDepth) gather.useTexture(stripDepth, AccessFlags::Read);
-            gather.setRenderAttachment(lighting, 0, LoadAction::DontCare);
-            if (outputDepth) gather.setRenderAttachment(cloudDepth, 1, LoadAction::DontCare);
-            gather.setRenderFunc(
-                [](TraceRecord& rec, engine::RenderGraphContext& c) { GatherBands(rec.data, c.cmd); });
-        }
+    TraceRecord* r = nullptr;
+    auto b = graph.addRasterPass<TraceRecord>("Trace Volumetric Clouds", r);
+    fillData(r->data, camera, true);
+    if (frame.depthTexture.isValid()) b.useTexture(frame.depthTexture, AccessFlags::Read);
+    const bool banded = bands.active();
+    engine::TextureHandle strip = banded ? graph.importTexture(stripColorHandle) : lighting;
+    engine::TextureHandle stripDepth =
+        banded && outputDepth ? graph.importTexture(stripDepthHandle) : cloudDepth;
+    b.setRenderAttachment(strip, 0, LoadAction::DontCare);
+    if (outputDepth) b.setRenderAttachment(stripDepth, 1, LoadAction::DontCare);
+    b.setRenderFunc([](TraceRecord& rec, engine::RenderGraphContext& c) { DrawTrace(rec.data, c.cmd); });
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsPass::recordRenderGraph(engine::RenderGraph& graph,
+                                                                    engine::RenderGraphFrame& frame) {
+    engine::CameraFrame& camera = frame.camera;
+    allocateTargets(camera, true);
+    bindMaterial(camera);
+    engine::TextureHandle lighting = graph.importTexture(cloudsColorHandle);
+    engine::TextureHandle cloudDepth =
+        outputDepth ? graph.importTexture(cloudsDepthHandle) : engine::TextureHandle{};
+    if (bands.active()) {
+        // The march left its pixels in the strip; they go back into place only now, after the
+        // opaques, so that nothing waited for the march before binning them.
+        TraceRecord* g = nullptr;
+        auto gather = graph.addRasterPass<TraceRecord>("Gather Volumetric Clouds", g);
+        fillData(g->data, camera, true);
+        gather.useTexture(graph.importTexture(stripColorHandle), AccessFlags::Read);
+        if (outputDepth) gather.useTexture(graph.importTexture(stripDepthHandle), AccessFlags::Read);
+        gather.setRenderAttachment(lighting, 0, LoadAction::DontCare);
+        if (outputDepth) gather.setRenderAttachment(cloudDepth, 1, LoadAction::DontCare);
+        gather.setRenderFunc(
+            [](TraceRecord& rec, engine::RenderGraphContext& c) { GatherBands(rec.data, c.cmd); });
     }
     CompositeRecord* r = nullptr;
     auto b = graph.addUnsafePass<CompositeRecord>("Volumetric Clouds", r);
@@ -298,6 +325,21 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::recordRenderGraph(engine::Rend
         TexturePtr depth = rec.activeDepth.isValid() ? c.texture(rec.activeDepth) : nullptr;
         c.cmd.setRenderTarget(d.cameraColor, depth);
     });
+}
+
+VolumetricCloudsOrvel::VolumetricCloudsTracePass::VolumetricCloudsTracePass(VolumetricCloudsPass& clouds)
+    : FeaturePass("Trace Volumetric Clouds", engine::RenderPassEvent::AfterRenderingPrePasses + 2),
+      clouds_(clouds) {
+    requirements.depth = true;
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsTracePass::execute(engine::RenderContext& context) {
+    executeInPooledBuffer(context, [&](engine::CommandList& cmd) { clouds_.executeTrace(context, cmd); });
+}
+
+void VolumetricCloudsOrvel::VolumetricCloudsTracePass::recordRenderGraph(engine::RenderGraph& graph,
+                                                                         engine::RenderGraphFrame& frame) {
+    clouds_.recordTrace(graph, frame);
 }
 
 void VolumetricCloudsOrvel::VolumetricCloudsPass::dispose() {

@@ -76,9 +76,15 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
     static float planetRadius(float earthCurvature);
 
     void setup(engine::RenderContext& context) override;
+    /// The gather, the composite, the depth and the temporal blend; the march ran earlier
+    /// (TracePass), and waiting for it (which reading its strip does) comes only now.
     void execute(engine::RenderContext& context) override;
     void recordRenderGraph(engine::RenderGraph& graph, engine::RenderGraphFrame& frame) override;
     void dispose() override;
+
+    /// The march's part of a frame, for TracePass: brings the material up to date and traces.
+    void executeTrace(engine::RenderContext& context, engine::CommandList& cmd);
+    void recordTrace(engine::RenderGraph& graph, engine::RenderGraphFrame& frame);
 
     /// What the draws of one frame need, identical for both paths.
     struct PassData {
@@ -99,6 +105,8 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
     static void DrawTrace(const PassData& data, engine::CommandList& cmd);
     /// Draws the strip's bands into the bound lighting (and depth) target.
     static void GatherBands(const PassData& data, engine::CommandList& cmd);
+    /// With bands, binds the lighting (and depth) target and gathers the strip into it.
+    static void ExecuteGather(const PassData& data, engine::CommandList& cmd);
     static engine::RenderTargetSetup traceTarget(const engine::TexturePtr& colour,
                                                  const engine::TexturePtr& depth);
     static void ExecuteComposite(const PassData& data, engine::CommandList& cmd);
@@ -113,9 +121,25 @@ class VolumetricCloudsOrvel::VolumetricCloudsPass final : public engine::Feature
     void allocateTargets(const engine::CameraFrame& frame, bool graphPath);
     void bindTargets(engine::CommandList& cmd);
     void fillData(PassData& d, const engine::CameraFrame& frame, bool graphPath) const;
+    /// Points the material at this frame's targets and the camera's depth.
+    void bindMaterial(const engine::CameraFrame& frame);
     long frameCounter_ = 0;
     bool lutUploaded_ = false;
     engine::CameraHistories<CameraHistory> histories_;
+};
+
+/// The clouds' march, queued after the depth pre-pass and ahead of the opaques: it reads only the
+/// scene's depth and the sky, so a software rasteriser's threads march the clouds while the issuing
+/// thread bins the opaques, where after them they had the threads to themselves. The composite
+/// stays with VolumetricCloudsPass, after the opaques.
+class VolumetricCloudsOrvel::VolumetricCloudsTracePass final : public engine::FeaturePass {
+  public:
+    explicit VolumetricCloudsTracePass(VolumetricCloudsPass& clouds);
+    void execute(engine::RenderContext& context) override;
+    void recordRenderGraph(engine::RenderGraph& graph, engine::RenderGraphFrame& frame) override;
+
+  private:
+    VolumetricCloudsPass& clouds_;
 };
 
 }  // namespace Korvath
