@@ -39,7 +39,8 @@ void registerCloudShaders() {
                              {"WriteDepth", "clouds/write_depth.glsl", depthWrite},
                              {"Reserved", "clouds/copy.glsl", fullScreen()},
                              {"CubeFace", "clouds/cube_face.glsl", fullScreen(overClouds())},
-                             {"Gather", "clouds/gather.glsl", fullScreen()}},
+                             {"Gather", "clouds/gather.glsl", fullScreen()},
+                             {"CompositeInto", "clouds/composite_into.glsl", fullScreen()}},
                             engine::kQueueOverlay});
 }
 

@@ -15,7 +15,15 @@ using engine::TextureFormat;
 using engine::TexturePtr;
 
 namespace {
-enum Pass { kTrace = 0, kComposite = 1, kCopy = 2, kTemporal = 3, kWriteDepth = 6, kGather = 9 };
+enum Pass {
+    kTrace = 0,
+    kComposite = 1,
+    kCopy = 2,
+    kTemporal = 3,
+    kWriteDepth = 6,
+    kGather = 9,
+    kCompositeInto = 10
+};
 
 TextureDesc targetDesc(const char* name, ivec2 size, TextureFormat format, engine::FilterMode filter) {
     TextureDesc d;
@@ -176,10 +184,19 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteGather(const PassData& 
 
 void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteComposite(const PassData& d,
                                                                    engine::CommandList& cmd) {
-    // The composite reads the clouds from their own texture and blends, so its source is only
-    // nominal: the camera colour here, the lighting target under the graph.
-    cmd.blit(d.immediate ? d.cameraColor : d.cloudsColor, colourTarget(d.cameraColor, LoadAction::Load),
-             d.cloudsMaterial, kComposite);
+    // With a history the temporal blend reads the composited colour from `accumulate`: the
+    // composite writes it there, reading the camera colour, rather than blending over the camera
+    // colour for a copy to take it across.
+    const bool temporal = d.denoiseClouds && d.historyValid;
+    if (temporal) {
+        cmd.blit(d.cameraColor, colourTarget(d.accumulate, LoadAction::DontCare), d.cloudsMaterial,
+                 kCompositeInto);
+    } else {
+        // The composite reads the clouds from their own texture and blends, so its source is only
+        // nominal: the camera colour here, the lighting target under the graph.
+        cmd.blit(d.immediate ? d.cameraColor : d.cloudsColor, colourTarget(d.cameraColor, LoadAction::Load),
+                 d.cloudsMaterial, kComposite);
+    }
     if (d.outputToSceneDepth && d.cameraTempDepth) {
         cmd.blit(d.sceneDepth, colourTarget(d.cameraTempDepth, LoadAction::DontCare), d.cloudsMaterial,
                  kCopy);
@@ -188,12 +205,9 @@ void VolumetricCloudsOrvel::VolumetricCloudsPass::ExecuteComposite(const PassDat
         cmd.blit(d.cameraTempDepth, depth, d.cloudsMaterial, kWriteDepth);
     }
     if (d.denoiseClouds) {
-        if (d.historyValid) {
-            cmd.blit(d.cameraColor, colourTarget(d.accumulate, LoadAction::DontCare), d.cloudsMaterial,
-                     kCopy);
+        if (temporal)
             cmd.blit(d.accumulate, colourTarget(d.cameraColor, LoadAction::DontCare), d.cloudsMaterial,
                      kTemporal);
-        }
         if (d.canCopy)
             cmd.copyTexture(d.cameraColor, d.history);
         else
